@@ -1,0 +1,8 @@
+// Inkwagon: an offline mail reader for QWK packets.
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Code page 437, applied only where text meets the screen or the user's keyboard. Every byte
+// maps to one Unicode character and back, so text shown and written again is byte for byte the
+// same: 0x01 shows as its glyph, 0x1B (ESC) stays ESC, 0x0D and 0x0A stay CR and LF.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace iw {
+
+/// The character shown for a byte. Bytes 0x01-0x1F and 0x7F give their glyphs (such as U+263A
+/// for 0x01), except 0x0A, 0x0D (line breaks) and 0x1B (ESC), which stay themselves, as 0x00
+/// does; 0x80-0xFF give the IBM PC characters.
+char32_t Cp437ToUnicode(unsigned char byte);
+
+/// The byte for a character: the inverse of Cp437ToUnicode, and also the control characters
+/// U+0001-U+001F and U+007F for their own bytes. No value for a character code page 437 lacks.
+std::optional<unsigned char> UnicodeToCp437(char32_t ch);
+
+/// A whole text of bytes as UTF-8, through Cp437ToUnicode.
+std::string Cp437ToUtf8(std::string_view bytes);
+
+/// A UTF-8 text as bytes; no value when it holds a character code page 437 lacks (or is not
+/// valid UTF-8).
+std::optional<std::string> Utf8ToCp437(std::string_view text);
+
+} // namespace iw

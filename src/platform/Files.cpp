@@ -1,0 +1,271 @@
+#include "platform/Files.h"
+
+#include "platform/FatalFileError.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace iw {
+namespace fs = std::filesystem;
+
+namespace {
+
+char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+// Classic wildcard match with backtracking to the last "*"; linear in practice.
+bool MatchFrom(std::string_view name, std::string_view mask)
+{
+    size_t n = 0, m = 0, star = std::string_view::npos, resume = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && (mask[m] == '?' || Lower(mask[m]) == Lower(name[n]))) {
+            ++n;
+            ++m;
+        } else if (m < mask.size() && mask[m] == '*') {
+            star = m++;
+            resume = n;
+        } else if (star != std::string_view::npos) {
+            m = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == '*') {
+        ++m;
+    }
+    return m == mask.size();
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+    int release()
+    {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void SyncDirectory(const fs::path& dir)
+{
+    Fd fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0) {
+        ::fsync(fd.get()); // best effort: some file systems refuse to sync a directory
+    }
+}
+
+} // namespace
+
+bool MatchesMask(std::string_view name, std::string_view mask) { return MatchFrom(name, mask); }
+
+std::vector<std::string> FindMatching(const fs::path& dir, std::string_view mask)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (MatchesMask(name, mask)) {
+            names.push_back(std::move(name));
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::optional<fs::path> FindEntry(const fs::path& dir, std::string_view name)
+{
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(dir / name, ec))) {
+        return dir / name;
+    }
+    std::optional<fs::path> found;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (EqualNoCase(entry, name) && (!found || entry < found->filename().string())) {
+            found = it->path();
+        }
+    }
+    return found;
+}
+
+bool EntryExists(const fs::path& path)
+{
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+std::string ReadWholeFile(const fs::path& path)
+{
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        throw FatalFileError("open", path, errno);
+    }
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw FatalFileError("read", path, errno);
+        }
+        if (n == 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    return bytes;
+}
+
+void WriteFileAtomically(const fs::path& path, std::string_view bytes)
+{
+    fs::path temp = path;
+    temp += ".tmp";
+    temp += std::to_string(::getpid());
+    {
+        Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        if (fd.get() < 0) {
+            throw FatalFileError("create", temp, errno);
+        }
+        if (!WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) {
+            int err = errno;
+            ::unlink(temp.c_str());
+            throw FatalFileError("write", path, err);
+        }
+        if (::close(fd.release()) != 0) {
+            int err = errno;
+            ::unlink(temp.c_str());
+            throw FatalFileError("write", path, err);
+        }
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        int err = errno;
+        ::unlink(temp.c_str());
+        throw FatalFileError("rename", path, err);
+    }
+    SyncDirectory(path.parent_path());
+}
+
+void AppendAndSync(const fs::path& path, std::string_view bytes)
+{
+    Fd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    if (fd.get() < 0) {
+        throw FatalFileError("open", path, errno);
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+        throw FatalFileError("read", path, errno);
+    }
+    if (!WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) {
+        int err = errno;
+        // Never leave part of a record behind.
+        if (::ftruncate(fd.get(), st.st_size) == 0) {
+            ::fsync(fd.get());
+        }
+        throw FatalFileError("write", path, err);
+    }
+}
+
+void SyncFile(const fs::path& path)
+{
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0 || ::fsync(fd.get()) != 0) {
+        throw FatalFileError("sync", path, errno);
+    }
+}
+
+void RenameFile(const fs::path& from, const fs::path& to)
+{
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        throw FatalFileError("rename", from, errno);
+    }
+    SyncDirectory(to.parent_path());
+}
+
+fs::path MoveIntoDirectoryKeepingBoth(const fs::path& file, const fs::path& dir)
+{
+    const std::string name = file.filename().string();
+    fs::path target = dir / name;
+    if (FindEntry(dir, name)) {
+        const std::string stem = file.stem().string();
+        for (int i = 1;; ++i) {
+            char ext[8];
+            std::snprintf(ext, sizeof ext, ".%03d", i);
+            target = dir / (stem + ext);
+            if (!FindEntry(dir, target.filename().string())) {
+                break;
+            }
+            if (i == 999) {
+                throw FatalFileError("find a free name in", dir, EEXIST);
+            }
+        }
+    }
+    // link() + unlink() never replaces an existing file, unlike rename(); fall back to rename
+    // on file systems without hard links.
+    if (::link(file.c_str(), target.c_str()) == 0) {
+        if (::unlink(file.c_str()) != 0) {
+            throw FatalFileError("erase", file, errno);
+        }
+    } else if (errno == EEXIST) {
+        throw FatalFileError("move", file, EEXIST);
+    } else if (::rename(file.c_str(), target.c_str()) != 0) {
+        throw FatalFileError("move", file, errno);
+    }
+    SyncDirectory(dir);
+    return target;
+}
+
+void CreateDirectoryIfMissing(const fs::path& dir)
+{
+    if (EntryExists(dir)) {
+        return;
+    }
+    if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
+        throw FatalFileError("create the directory", dir, errno);
+    }
+}
+
+} // namespace iw

@@ -1,0 +1,41 @@
+#pragma once
+// The message area's editor services: the large text area in which messages are shown and
+// written. Text crosses this port as code page 437 bytes with lines separated by CR LF;
+// positions count bytes of that text (a CR LF counts two).
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace iw {
+
+/// The most text the message area holds, in bytes of CR LF text.
+inline constexpr int kMessageAreaCapacity = 19199;
+
+class MessageArea {
+public:
+    virtual ~MessageArea() = default;
+
+    virtual std::string text() const = 0;
+    virtual void setText(std::string_view bytes) = 0;
+
+    virtual int lineCount() const = 0;
+    /// Position of the first byte of line `line` (from 0).
+    virtual int lineStart(int line) const = 0;
+    /// Length of line `line` without its CR LF.
+    virtual int lineLength(int line) const = 0;
+    virtual std::string textRange(int from, int to) const = 0;
+
+    /// The marked text as [from, to); from == to when nothing is marked.
+    virtual std::pair<int, int> selection() const = 0;
+    virtual void setSelection(int from, int to) = 0;
+    virtual void replaceSelection(std::string_view bytes) = 0;
+
+    virtual int caret() const = 0;
+    virtual void setCaret(int position) = 0;
+
+    virtual void setShown(bool shown) = 0;
+    virtual bool isShown() const = 0;
+};
+
+} // namespace iw

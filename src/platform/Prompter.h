@@ -1,0 +1,59 @@
+#pragma once
+// The user's side of every question the program asks: message boxes, the one-line input box,
+// the file boxes and the help box. Core operations ask through this port and never open a
+// window themselves; the Qt implementation shows real dialogs, tests answer from a script.
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace iw {
+
+/// The caption of every message box, but for the few the conference dialog shows without one.
+inline constexpr std::string_view kCaption = "Inkwagon";
+
+enum class Buttons { Ok, OkCancel, YesNo };
+enum class Answer { Ok, Cancel, Yes, No };
+
+/// The five lines of the help box, one per static text.
+using HelpLines = std::array<std::string, 5>;
+
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+
+    /// A modal message box. Texts are UTF-8 and may hold "\r\n" line breaks as the program's
+    /// own messages do; the answer is the button pressed (closing the box counts as Cancel or No,
+    /// or Ok for a box with one button).
+    virtual Answer message(std::string_view text, std::string_view caption, Buttons buttons) = 0;
+
+    /// The one-line input box; no value when the user cancels.
+    virtual std::optional<std::string> input(std::string_view caption, std::string_view prompt,
+                                             std::string_view initial) = 0;
+
+    /// The file-open box, starting in `dir` and showing the names that match the DOS mask
+    /// `mask` (such as "*.?W?"), without regard to case. No value when cancelled.
+    virtual std::optional<std::filesystem::path> openFile(std::string_view caption,
+                                                          const std::filesystem::path& dir,
+                                                          std::string_view mask) = 0;
+
+    /// The file-save box, as openFile.
+    virtual std::optional<std::filesystem::path> saveFile(std::string_view caption,
+                                                          const std::filesystem::path& dir,
+                                                          std::string_view mask) = 0;
+
+    /// The modal help box "Inkwagon Help" with its five lines.
+    virtual void showHelpLines(const HelpLines& lines) = 0;
+
+    // Shorthands for the usual boxes with the caption "Inkwagon".
+    void tell(std::string_view text) { message(text, kCaption, Buttons::Ok); }
+    bool askYesNo(std::string_view text) { return message(text, kCaption, Buttons::YesNo) == Answer::Yes; }
+    bool askOkCancel(std::string_view text)
+    {
+        return message(text, kCaption, Buttons::OkCancel) == Answer::Ok;
+    }
+};
+
+} // namespace iw

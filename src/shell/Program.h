@@ -1,0 +1,52 @@
+#pragma once
+// The program-wide context: the records that live for the whole run and the platform ports
+// through which core operations reach the user, the screen and the sound device. One is made
+// by the program's start (or by a test) and passed by reference; there are no globals.
+
+#include "platform/Clock.h"
+#include "platform/MainWindowPort.h"
+#include "platform/MessageArea.h"
+#include "platform/Prompter.h"
+#include "platform/SoundDevice.h"
+#include "shell/SettingsRecord.h"
+#include "startup/RunState.h"
+#include "store/CurrentHeader.h"
+#include "store/MessageLists.h"
+
+#include <filesystem>
+
+namespace iw {
+
+struct Ports {
+    Prompter& prompter;
+    SoundDevice& sound;
+    const Clock& clock;
+    MainWindowPort& window;
+    MessageArea& messageArea;
+};
+
+/// Where the program's installed files are (its own sounds and help), for files that the user
+/// has not put into the start-up directory.
+struct InstalledFiles {
+    std::filesystem::path soundDir;
+    std::filesystem::path helpDir;
+};
+
+struct Program {
+    explicit Program(Ports p, InstalledFiles files = {}) : ports(p), installed(std::move(files)) {}
+
+    Ports ports;
+    InstalledFiles installed;
+
+    SettingsRecord settings;
+    Paths paths;
+    ColorsInUse colors;
+    RunState run;
+    CurrentHeader header;
+    MessageLists lists;
+
+    /// The start-up directory as found at start (the current directory).
+    std::filesystem::path startupDir() const { return settings.StartupDir; }
+};
+
+} // namespace iw

@@ -1,0 +1,36 @@
+#pragma once
+// The run state: what the program knows about this run, held in memory and never saved.
+
+#include <cstdint>
+#include <string>
+
+namespace iw {
+
+enum class ReadingListKind : int { all = 0, personal = 1, to_all = 2 };
+
+struct RunState {
+    bool AlreadyRunning = false;
+
+    // Results of the last ScanDirectories.
+    bool InboxPresent = false;
+    bool PacketsWaiting = false;
+    bool ReplyPacketWaiting = false;
+    bool OutboxPresent = false;
+
+    ReadingListKind ReadingList = ReadingListKind::personal;
+    bool ColorView = true;
+    int32_t MessageCount = 0;
+    int32_t PersonalCount = 0;
+    int32_t ToAllCount = 0;
+    int32_t LastConferenceIndex = 0;
+    int32_t CurrentConference = 0;
+    int32_t SoundConference = 0;
+    std::string ReplyFileName;   ///< <BBSID>.MSG, empty until a control file was read
+    std::string ReplyPacketName; ///< <BBSID>.REP
+    bool CollectNames = true;
+    int32_t DatabaseListIndex = 0;
+    bool HasPcbCodes = false;
+    bool HasAnsiCodes = false;
+};
+
+} // namespace iw

@@ -1,0 +1,58 @@
+#pragma once
+// A list of texts with the lookup rules of the program's list controls: addSorted puts an entry
+// at its alphabetical place without regard to case, insertAt and append keep the given place,
+// find gives the first entry from the top that begins with a text, letters compared without
+// regard to case. A shown list (a drop-down of the main window) is a model over one of these;
+// the hidden lists are plain StringLists.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace iw {
+
+class StringList {
+public:
+    /// Told after every change, so that a view over the list can follow.
+    struct Observer {
+        virtual ~Observer() = default;
+        virtual void listReset() = 0;            ///< contents changed wholesale
+        virtual void entryInserted(int index) = 0;
+        virtual void selectionChanged(int index) = 0;
+    };
+
+    int size() const { return static_cast<int>(entries_.size()); }
+    bool empty() const { return entries_.empty(); }
+    const std::string& at(int index) const { return entries_[static_cast<size_t>(index)]; }
+    const std::vector<std::string>& entries() const { return entries_; }
+
+    void clear();
+    /// Adds at the alphabetical place (case-insensitive, after equal entries); gives the index.
+    int addSorted(std::string entry);
+    int append(std::string entry);
+    /// Inserts at `index` (clamped to 0..size()).
+    int insertAt(int index, std::string entry);
+    /// Replaces all entries at once (one reset notice); the caller gives them in list order.
+    void assign(std::vector<std::string> entries);
+
+    /// Index of the first entry that begins with `prefix` (case-insensitive), or -1.
+    int find(std::string_view prefix) const;
+
+    /// The selected entry, -1 for none.
+    int selected() const { return selected_; }
+    void select(int index);
+
+    void setObserver(Observer* observer) { observer_ = observer; }
+
+private:
+    std::vector<std::string> entries_;
+    int selected_ = -1;
+    Observer* observer_ = nullptr;
+};
+
+/// Case-insensitive comparison of 8-bit texts (ASCII letters folded), as the lists sort.
+int CompareNoCase(std::string_view a, std::string_view b);
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+
+} // namespace iw

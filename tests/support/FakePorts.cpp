@@ -1,0 +1,102 @@
+#include "support/FakePorts.h"
+
+#include <algorithm>
+
+namespace iw::test {
+
+void RecordingSoundDevice::play(const std::filesystem::path& file, std::function<void()> onEnd)
+{
+    played.push_back(file);
+    onEnd_ = std::move(onEnd);
+}
+
+void RecordingSoundDevice::endCurrent()
+{
+    if (auto f = std::exchange(onEnd_, nullptr)) {
+        f();
+    }
+}
+
+std::vector<std::string> RecordingSoundDevice::names() const
+{
+    std::vector<std::string> out;
+    for (const auto& p : played) {
+        out.push_back(p.filename().string());
+    }
+    return out;
+}
+
+void MemoryMessageArea::setText(std::string_view bytes)
+{
+    text_ = std::string(bytes.substr(0, kMessageAreaCapacity));
+    selFrom_ = selTo_ = caret_ = 0;
+}
+
+int MemoryMessageArea::lineCount() const
+{
+    int lines = 1;
+    for (size_t i = 0; i + 1 < text_.size(); ++i) {
+        if (text_[i] == '\r' && text_[i + 1] == '\n') {
+            ++lines;
+        }
+    }
+    return lines;
+}
+
+int MemoryMessageArea::lineStart(int line) const
+{
+    if (line <= 0) {
+        return 0;
+    }
+    size_t pos = 0;
+    for (int l = 0; l < line; ++l) {
+        size_t br = text_.find("\r\n", pos);
+        if (br == std::string::npos) {
+            return -1;
+        }
+        pos = br + 2;
+    }
+    return static_cast<int>(pos);
+}
+
+int MemoryMessageArea::lineLength(int line) const
+{
+    int start = lineStart(line);
+    if (start < 0) {
+        return 0;
+    }
+    size_t br = text_.find("\r\n", static_cast<size_t>(start));
+    return static_cast<int>((br == std::string::npos ? text_.size() : br) - static_cast<size_t>(start));
+}
+
+std::string MemoryMessageArea::textRange(int from, int to) const
+{
+    from = std::clamp(from, 0, static_cast<int>(text_.size()));
+    to = std::clamp(to, from, static_cast<int>(text_.size()));
+    return text_.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+}
+
+void MemoryMessageArea::setSelection(int from, int to)
+{
+    const int n = static_cast<int>(text_.size());
+    selFrom_ = std::clamp(std::min(from, to), 0, n);
+    selTo_ = std::clamp(std::max(from, to), 0, n);
+    caret_ = selTo_;
+}
+
+void MemoryMessageArea::replaceSelection(std::string_view bytes)
+{
+    const size_t room = kMessageAreaCapacity - (text_.size() - static_cast<size_t>(selTo_ - selFrom_));
+    std::string_view kept = bytes.substr(0, std::min(bytes.size(), room));
+    text_.replace(static_cast<size_t>(selFrom_), static_cast<size_t>(selTo_ - selFrom_), kept);
+    caret_ = selFrom_ + static_cast<int>(kept.size());
+    selFrom_ = selTo_ = caret_;
+}
+
+void MemoryMessageArea::setCaret(int position)
+{
+    caret_ = std::clamp(position, 0, static_cast<int>(text_.size()));
+    selFrom_ = selTo_ = caret_;
+}
+
+} // namespace iw::test

@@ -1,0 +1,73 @@
+#pragma once
+// In-memory stand-ins for the sound device, the clock, the main window and the message area.
+
+#include "platform/Clock.h"
+#include "platform/MainWindowPort.h"
+#include "platform/MessageArea.h"
+#include "platform/SoundDevice.h"
+
+#include <string>
+#include <vector>
+
+namespace iw::test {
+
+/// Records the files asked for; plays nothing. endCurrent() delivers the end notice.
+class RecordingSoundDevice final : public SoundDevice {
+public:
+    void play(const std::filesystem::path& file, std::function<void()> onEnd) override;
+    void stop() override { onEnd_ = nullptr; }
+    void endCurrent();
+
+    std::vector<std::filesystem::path> played;
+    /// The file names (without directory) of the sounds asked for, in order.
+    std::vector<std::string> names() const;
+
+private:
+    std::function<void()> onEnd_;
+};
+
+class FixedClock final : public Clock {
+public:
+    LocalTime time {1994, 3, 7, 9, 5, 0};
+    LocalTime now() const override { return time; }
+};
+
+class FakeMainWindow final : public MainWindowPort {
+public:
+    void show() override { ++shows; }
+    void setTitle(std::string_view t) override { title = std::string(t); }
+    void moveTo(const WindowRect& r) override { rect = r; }
+    void redraw() override { ++redraws; }
+    ScreenSize screenSize() const override { return screen; }
+
+    int shows = 0;
+    int redraws = 0;
+    std::string title;
+    WindowRect rect;
+    ScreenSize screen {1024, 768};
+};
+
+/// A message area over a plain byte string, with the editor rules of the real one.
+class MemoryMessageArea final : public MessageArea {
+public:
+    std::string text() const override { return text_; }
+    void setText(std::string_view bytes) override;
+    int lineCount() const override;
+    int lineStart(int line) const override;
+    int lineLength(int line) const override;
+    std::string textRange(int from, int to) const override;
+    std::pair<int, int> selection() const override { return {selFrom_, selTo_}; }
+    void setSelection(int from, int to) override;
+    void replaceSelection(std::string_view bytes) override;
+    int caret() const override { return caret_; }
+    void setCaret(int position) override;
+    void setShown(bool shown) override { shown_ = shown; }
+    bool isShown() const override { return shown_; }
+
+private:
+    std::string text_;
+    int selFrom_ = 0, selTo_ = 0, caret_ = 0;
+    bool shown_ = true;
+};
+
+} // namespace iw::test

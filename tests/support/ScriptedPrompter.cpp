@@ -1,0 +1,83 @@
+#include "support/ScriptedPrompter.h"
+
+namespace iw::test {
+
+Answer ScriptedPrompter::message(std::string_view text, std::string_view caption, Buttons buttons)
+{
+    asked_.push_back({Question::Message, std::string(text), std::string(caption), buttons});
+    if (answers_.empty()) {
+        ++unscripted_;
+        switch (buttons) {
+        case Buttons::Ok: return Answer::Ok;
+        case Buttons::OkCancel: return Answer::Cancel;
+        case Buttons::YesNo: return Answer::No;
+        }
+    }
+    Answer a = answers_.front();
+    answers_.pop_front();
+    return a;
+}
+
+std::optional<std::string> ScriptedPrompter::input(std::string_view caption, std::string_view prompt,
+                                                   std::string_view)
+{
+    asked_.push_back({Question::Input, std::string(prompt), std::string(caption)});
+    if (inputs_.empty()) {
+        ++unscripted_;
+        return std::nullopt;
+    }
+    auto v = inputs_.front();
+    inputs_.pop_front();
+    return v;
+}
+
+std::optional<std::filesystem::path> ScriptedPrompter::openFile(std::string_view caption,
+                                                                const std::filesystem::path&, std::string_view)
+{
+    asked_.push_back({Question::OpenFile, std::string(caption), {}});
+    if (files_.empty()) {
+        ++unscripted_;
+        return std::nullopt;
+    }
+    auto p = files_.front();
+    files_.pop_front();
+    return p;
+}
+
+std::optional<std::filesystem::path> ScriptedPrompter::saveFile(std::string_view caption,
+                                                                const std::filesystem::path&, std::string_view)
+{
+    asked_.push_back({Question::SaveFile, std::string(caption), {}});
+    if (files_.empty()) {
+        ++unscripted_;
+        return std::nullopt;
+    }
+    auto p = files_.front();
+    files_.pop_front();
+    return p;
+}
+
+void ScriptedPrompter::showHelpLines(const HelpLines& lines)
+{
+    std::string joined;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        joined += lines[i];
+        if (i + 1 < lines.size()) {
+            joined += '\n';
+        }
+    }
+    asked_.push_back({Question::Help, joined, "Inkwagon Help"});
+}
+
+std::vector<std::string> ScriptedPrompter::messages() const
+{
+    std::vector<std::string> texts;
+    for (const auto& q : asked_) {
+        if (q.kind == Question::Message) {
+            texts.push_back(q.text);
+        }
+    }
+    return texts;
+}
+
+} // namespace iw::test

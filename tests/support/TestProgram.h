@@ -1,0 +1,43 @@
+#pragma once
+// A Program over in-memory ports in a fresh temporary start-up directory, removed afterwards.
+
+#include "shell/Program.h"
+#include "support/FakePorts.h"
+#include "support/ScriptedPrompter.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace iw::test {
+
+/// A fresh empty directory under the system's temporary directory, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct TestProgram {
+    TestProgram();
+
+    TempDir dir;
+    ScriptedPrompter prompter;
+    RecordingSoundDevice sound;
+    FixedClock clock;
+    FakeMainWindow window;
+    MemoryMessageArea area;
+    Program program;
+
+    std::filesystem::path file(std::string_view name) const { return dir.path() / name; }
+};
+
+/// Writes `bytes` to `path`, making the parent directories.
+void WriteFile(const std::filesystem::path& path, std::string_view bytes);
+
+} // namespace iw::test
