@@ -8,6 +8,7 @@
 #include "platform/MessageArea.h"
 #include "platform/Prompter.h"
 #include "platform/SoundDevice.h"
+#include "shell/Dialogs.h"
 #include "shell/SettingsRecord.h"
 #include "startup/RunState.h"
 #include "store/CurrentHeader.h"
@@ -23,6 +24,7 @@ struct Ports {
     const Clock& clock;
     MainWindowPort& window;
     MessageArea& messageArea;
+    Dialogs& dialogs;
 };
 
 /// Where the program's installed files are (its own sounds and help), for files that the user

@@ -5,6 +5,7 @@
 #include "platform/MainWindowPort.h"
 #include "platform/MessageArea.h"
 #include "platform/SoundDevice.h"
+#include "shell/Dialogs.h"
 
 #include <string>
 #include <vector>
@@ -68,6 +69,14 @@ private:
     std::string text_;
     int selFrom_ = 0, selTo_ = 0, caret_ = 0;
     bool shown_ = true;
+};
+
+/// Records the dialogs opened, by name ("about", "sounds", ...).
+class RecordingDialogs final : public Dialogs {
+public:
+    void showAbout(Program&) override { opened.push_back("about"); }
+    void setupSounds(Program&) override { opened.push_back("sounds"); }
+    std::vector<std::string> opened;
 };
 
 } // namespace iw::test

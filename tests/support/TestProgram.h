@@ -32,6 +32,7 @@ struct TestProgram {
     FixedClock clock;
     FakeMainWindow window;
     MemoryMessageArea area;
+    RecordingDialogs dialogs;
     Program program;
 
     std::filesystem::path file(std::string_view name) const { return dir.path() / name; }

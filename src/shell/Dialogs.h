@@ -1,0 +1,18 @@
+#pragma once
+// The program's modal dialogs, as core operations open them. Each dialog's rules live in core;
+// the ui binds its controls to them. Test doubles record which dialogs were opened.
+
+namespace iw {
+
+struct Program;
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    /// The about box "About...", with its sound.
+    virtual void showAbout(Program& program) = 0;
+    /// The Setup Sounds dialog.
+    virtual void setupSounds(Program& program) = 0;
+};
+
+} // namespace iw

@@ -1,0 +1,12 @@
+#pragma once
+// Emptying and filling the message lists.
+
+namespace iw {
+
+struct Program;
+
+/// Empties the conference, message, conference offset, offset and personal lists; position 1,
+/// counts 0, reading list 0 (all).
+void ClearMessageLists(Program& program);
+
+} // namespace iw
