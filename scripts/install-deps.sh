@@ -9,7 +9,8 @@ packages=(
   libarchive-dev libpulse-dev libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
-  sox xvfb xauth xdotool x11-utils xdg-utils
+  sox pulseaudio xvfb xauth xdotool x11-utils xdg-utils
+  dbus-daemon at-spi2-core libglib2.0-bin
   arj
 )
 

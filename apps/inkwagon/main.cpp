@@ -1,8 +1,7 @@
 // Inkwagon: an offline mail reader for QWK packets.
-#include <QApplication>
+#include "startup/ui/Application.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    return 0;
+    return iw::RunApplication(argc, argv);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
@@ -15,7 +16,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char Lower(char c)
+{
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
 // Classic wildcard match with backtracking to the last "*"; linear in practice.
 bool MatchFrom(std::string_view name, std::string_view mask)
@@ -88,6 +92,14 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
+// A name of one entry inside a directory: not empty, not "." or "..", no separator. Anything
+// else (an empty reply file name, a name taken from a packet) must not reach another place.
+bool IsPlainName(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
 void SyncDirectory(const fs::path& dir)
 {
     Fd fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -96,9 +108,54 @@ void SyncDirectory(const fs::path& dir)
     }
 }
 
+// Moves a file to another file system: a synced copy under a name that must be free, then the
+// original is erased. A failure removes the copy and leaves the original in place.
+void CopyThenErase(const fs::path& from, const fs::path& to)
+{
+    Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    if (in.get() < 0 || ::fstat(in.get(), &st) != 0) {
+        throw FatalFileError("move", from, errno);
+    }
+    Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777));
+    if (out.get() < 0) {
+        throw FatalFileError("move", from, errno);
+    }
+    auto fail = [&](int err) {
+        ::unlink(to.c_str());
+        throw FatalFileError("move", from, err);
+    };
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fail(errno);
+        }
+        if (n == 0) {
+            break;
+        }
+        if (!WriteAll(out.get(), std::string_view(buffer, static_cast<size_t>(n)))) {
+            fail(errno);
+        }
+    }
+    if (::fsync(out.get()) != 0 || ::close(out.release()) != 0) {
+        fail(errno);
+    }
+    SyncDirectory(to.parent_path());
+    if (::unlink(from.c_str()) != 0) {
+        throw FatalFileError("erase", from, errno);
+    }
+}
+
 } // namespace
 
-bool MatchesMask(std::string_view name, std::string_view mask) { return MatchFrom(name, mask); }
+bool MatchesMask(std::string_view name, std::string_view mask)
+{
+    return MatchFrom(name, mask);
+}
 
 std::vector<std::string> FindMatching(const fs::path& dir, std::string_view mask)
 {
@@ -116,6 +173,9 @@ std::vector<std::string> FindMatching(const fs::path& dir, std::string_view mask
 
 std::optional<fs::path> FindEntry(const fs::path& dir, std::string_view name)
 {
+    if (!IsPlainName(name)) {
+        return std::nullopt;
+    }
     std::error_code ec;
     if (fs::exists(fs::symlink_status(dir / name, ec))) {
         return dir / name;
@@ -232,8 +292,9 @@ fs::path MoveIntoDirectoryKeepingBoth(const fs::path& file, const fs::path& dir)
     if (FindEntry(dir, name)) {
         const std::string stem = file.stem().string();
         for (int i = 1;; ++i) {
-            char ext[8];
-            std::snprintf(ext, sizeof ext, ".%03d", i);
+            std::string ext = std::to_string(i);
+            ext.insert(0, 3 - std::min<size_t>(3, ext.size()), '0');
+            ext.insert(0, 1, '.');
             target = dir / (stem + ext);
             if (!FindEntry(dir, target.filename().string())) {
                 break;
@@ -251,6 +312,8 @@ fs::path MoveIntoDirectoryKeepingBoth(const fs::path& file, const fs::path& dir)
         }
     } else if (errno == EEXIST) {
         throw FatalFileError("move", file, EEXIST);
+    } else if (errno == EXDEV) {
+        CopyThenErase(file, target);
     } else if (::rename(file.c_str(), target.c_str()) != 0) {
         throw FatalFileError("move", file, errno);
     }

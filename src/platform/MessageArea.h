@@ -9,8 +9,10 @@
 
 namespace iw {
 
-/// The most text the message area holds, in bytes of CR LF text.
-inline constexpr int kMessageAreaCapacity = 19199;
+/// The most text the message area holds, in bytes of CR LF text: the whole body of the longest
+/// record a header can declare (a block count field of "$FFFFF", 1048575 blocks, so 1048574
+/// body blocks of 128 bytes) even when every byte of it is a line end, shown as CR LF.
+inline constexpr int kMessageAreaCapacity = 2 * 1048574 * 128;
 
 class MessageArea {
 public:

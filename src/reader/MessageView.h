@@ -1,14 +1,65 @@
 #pragma once
-// Showing the message at the current position, with its header strip and coloured body.
+// Showing the message at the current position, with its header strip and coloured body, and
+// the two views of the message area: the edit view (the edit control itself) and the colour
+// view (the same lines painted by ComputeColorView).
+
+#include "reader/Paint.h"
+
+#include <string_view>
 
 namespace iw {
 
 struct Program;
 
-/// Reads the message at MessagePosition of the reading list from its file and shows it.
+inline constexpr std::string_view kSeekErrorText = "Error showing message with seek.";
+inline constexpr std::string_view kNullBytesWarning =
+    "This message contains one or more\r\nnull (ascii 0) characters. Please notify\r\nthe sender of "
+    "this message that his application\r\nmay have a problem (bug). Thank you!\r\n";
+
+/// The menu commands that choose the view.
+inline constexpr int kColorTextCommand = 258;
+inline constexpr int kEditBoxCommand = 259;
+/// Presses above this client y fall on the header strip.
+inline constexpr int kHeaderStripBottom = 66;
+
+/// Reads the message at MessagePosition of the reading list from the current database and
+/// shows it: the header into the current header, the body into the message area, the conference
+/// name, the lists brought in step, and the sounds of a message to the user or of a new
+/// conference. Without a database file the message area is left empty; without an entry at the
+/// position the user is told "Error showing message with seek.". Throws FatalFileError when the
+/// file cannot be read.
 void ShowMessage(Program& program);
 
-/// Repaints the message area from its text (colour view or edit view).
+/// Replaces the message area's text with the lines of `body` (the record's body blocks), each
+/// followed by CR LF, and sets HasPcbCodes and HasAnsiCodes from them. The first line end is
+/// looked for from the body's second byte on; the text ends at the first zero byte, and what
+/// follows the last line end is fill and not shown. A body whose text holds no line end but
+/// whose bytes hold a zero byte is reported to the user and shown once more with its zero bytes
+/// as blanks (a zero byte at its very end as a line end).
+void RenderBody(Program& program, std::string_view body);
+
+/// In the edit view shows the edit control; in the colour view hides it and asks the window to
+/// repaint, which draws ComputeColorView.
 void PaintMessageArea(Program& program);
+
+/// What the colour view draws for a client area of `width` by `height`: the painter chosen by
+/// the marks (PCBoard codes, else ANSI codes, else plain) over the message area's lines. Empty
+/// in the edit view.
+Paint ComputeColorView(const Program& program, int width, int height);
+
+/// The header strip for a client `width`: the current header, the position in the list read
+/// along and the current conference's name.
+Paint ComputeHeaderStrip(const Program& program, int width);
+
+/// Command 258 "&Color Text": the colour view.
+void ChooseColorView(Program& program);
+/// Command 259 "&Edit Box": the edit view.
+void ChooseEditView(Program& program);
+
+enum class MouseButton { left, right, other };
+
+/// A mouse button pressed at client `y`: on the header strip the left button chooses the edit
+/// view and the right one the colour view; other presses do nothing.
+void PressOnClientArea(Program& program, MouseButton button, int y);
 
 } // namespace iw

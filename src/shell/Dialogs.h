@@ -13,6 +13,9 @@ public:
     virtual void showAbout(Program& program) = 0;
     /// The Setup Sounds dialog.
     virtual void setupSounds(Program& program) = 0;
+    /// The Mail Packet Info box: the nine PacketInfo texts of the settings, and OK. Changes
+    /// nothing. (Dialogs that have no such box show nothing.)
+    virtual void showPacketInfo(Program& /*program*/) {}
 };
 
 } // namespace iw

@@ -10,11 +10,13 @@
 #include "platform/SoundDevice.h"
 #include "shell/Dialogs.h"
 #include "shell/SettingsRecord.h"
+#include "startup/ConferenceTables.h"
 #include "startup/RunState.h"
 #include "store/CurrentHeader.h"
 #include "store/MessageLists.h"
 
 #include <filesystem>
+#include <random>
 
 namespace iw {
 
@@ -46,6 +48,10 @@ struct Program {
     RunState run;
     CurrentHeader header;
     MessageLists lists;
+    /// The conference tables of the last control file read in this run (empty before).
+    ConferenceTables conferences;
+    /// The program's random numbers (the tagline choice), seeded from the time of day at set-up.
+    std::mt19937 random;
 
     /// The start-up directory as found at start (the current directory).
     std::filesystem::path startupDir() const { return settings.StartupDir; }

@@ -56,6 +56,9 @@ struct Paths {
     std::string LogFile;
 
     static constexpr int kCount = 10;
+    /// Field `i` counted from 1 in the order of iw.pth: 1 QwkDir, 2 RepDir, 3 WorkDir,
+    /// 4 BackupsDir, 5 DatabaseDir, 6 ArchiverCommand, 7 UnarchiverCommand, 8 TerminalCommand,
+    /// 9 EditorCommand, 10 LogFile. Throws std::out_of_range outside 1 to kCount.
     std::string& slot(int i);
     const std::string& slot(int i) const;
 };

@@ -1,15 +1,75 @@
 #pragma once
 // The packet's control file: packet information, conference tables and the board's id.
+//
+// control.dat is outside input. Its lines end with CR LF (LF alone and a last line without an
+// end are taken too; a Ctrl-Z ends the text as it ends a DOS text file):
+//   1-7  BBS name, location, data number, sysop, packet id ("<number>,<BBS id>"), creation,
+//        user name: the first seven packet info texts, each its first 20 characters unchanged
+//   8-9  not kept
+//   10   messages: the eighth text
+//   11   the number of conferences less one (-1 to 32767); the ninth text is its decimal text
+//   then a number line and a name line per conference: the conference tables.
+// A file that ends before a text line gives empty texts. Damage (no number where line 11
+// should hold one, a number out of range, conference lines missing) keeps what was read before
+// it, leaves the conferences read so far, and is told to the user in plain words.
+
+#include "shell/SettingsRecord.h"
+#include "startup/ConferenceTables.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace iw {
 
 struct Program;
 
-/// Reads control.dat of the WORK directory, makes the reply file names, and loads the current
-/// database.
+/// The start of the message that reports a damaged control file; the damage follows in plain
+/// words.
+inline constexpr std::string_view kDamagedControlFile = "The packet's control file is damaged: ";
+
+/// The longest BBS id: a packet id entry of 20 characters, less the comma before the id.
+inline constexpr size_t kMaxBbsIdLength = 19;
+
+/// What a control file gives.
+struct ControlFileContents {
+    /// The nine texts; "Conferences" is the decimal text of lastConferenceIndex.
+    PacketInfoTexts info;
+    /// Conferences in the tables less one: -1 when there are none. Always the tables' size - 1,
+    /// also when the file names more conferences than it holds.
+    int32_t lastConferenceIndex = -1;
+    ConferenceTables conferences;
+    /// Empty for a whole file; otherwise what was wrong, in plain words ("line 11 should hold
+    /// the number of conferences.").
+    std::string damage;
+};
+
+/// Reads the bytes of a control file. Never fails: damage is described in the result.
+ControlFileContents ParseControlFile(std::string_view bytes);
+
+/// The BBS id of a packet id entry: its text after the first comma, without surrounding blanks
+/// ("0 ,Benden" gives Benden); without a comma, the whole entry without surrounding blanks.
+std::string BbsIdOf(std::string_view packetId);
+
+/// Why `bbsId` cannot name the reply files, in plain words; empty when it can. It can when it
+/// is 1 to 19 letters, digits, "-", "_" and "." and does not begin with ".".
+std::string BbsIdProblem(std::string_view bbsId);
+
+/// Whether `bbsId` can name the reply files <BBSID>.MSG and <BBSID>.REP (BbsIdProblem is empty).
+bool IsPlainBbsId(std::string_view bbsId);
+
+/// Reads control.dat of the WORK directory (its name matched without regard to case) into the
+/// settings' PacketInfo, LastConferenceIndex and the conference tables, and tells the user of
+/// damage. No such file: nothing changes and nothing is shown. Throws FatalFileError when the
+/// file exists but cannot be read.
+void ReadControlFile(Program& program);
+
+/// ReadControlFile; then, when the BBS name is not empty, the reply file names from the BBS id
+/// (both empty, and the reason kept in UnusableBbsIdReason, when the id cannot name a file),
+/// LoadCurrentDatabase, SoundConference := CurrentConference, and SelectCurrentDatabase.
 void ReadPacketControl(Program& program);
 
-/// The Mail Packet Info box.
+/// Plays "fatman.wav" and shows the Mail Packet Info box.
 void ShowPacketInfo(Program& program);
 
 } // namespace iw

@@ -24,9 +24,16 @@ struct RunState {
     int32_t ToAllCount = 0;
     int32_t LastConferenceIndex = 0;
     int32_t CurrentConference = 0;
+    /// The current conference's name text (its name-table entry, at most 25 characters), as the
+    /// header strip shows it and the conference list is kept in step with.
+    std::string CurrentConferenceName;
     int32_t SoundConference = 0;
     std::string ReplyFileName;   ///< <BBSID>.MSG, empty until a control file was read
     std::string ReplyPacketName; ///< <BBSID>.REP
+    /// Why the board id of the control file read last cannot name the reply files, in plain
+    /// words ("the board id holds a \"/\"..."); empty when it can or when none was read. While it
+    /// is set, ReplyFileName and ReplyPacketName are empty and replies cannot be sent.
+    std::string UnusableBbsIdReason;
     bool CollectNames = true;
     int32_t DatabaseListIndex = 0;
     bool HasPcbCodes = false;

@@ -9,4 +9,8 @@ struct Program;
 /// counts 0, reading list 0 (all).
 void ClearMessageLists(Program& program);
 
+/// After a message has been shown: selects it in the message list and its conference
+/// (RunState CurrentConferenceName) in the conference list.
+void SyncLists(Program& program);
+
 } // namespace iw

@@ -2,23 +2,35 @@
 // The lists every load builds (one entry per valid record), and the main window's database list.
 // Offsets are kept as numbers: the program's lists held them as decimal texts.
 
+#include "startup/RunState.h"
 #include "store/StringList.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace iw {
 
+struct Program;
+
 struct MessageLists {
-    StringList DatabaseList;   ///< shown: folder names, "INBOX", "OUTBOX" (sorted)
-    StringList ConferenceList; ///< shown: conferences met, by name (sorted)
-    StringList MessageList;    ///< shown: one entry text per valid record, in file order
+    StringList DatabaseList;                   ///< shown: folder names, "INBOX", "OUTBOX" (sorted)
+    StringList ConferenceList;                 ///< shown: conferences met, by name (sorted)
+    StringList MessageList;                    ///< shown: one entry text per valid record, in file order
     std::vector<int64_t> OffsetList;           ///< parallel to MessageList
     std::vector<int64_t> ConferenceOffsetList; ///< parallel to ConferenceList
     std::vector<int64_t> PersonalList;         ///< offsets of personal messages, in file order
     std::vector<int64_t> ToAllList;            ///< offsets of messages to ALL, in file order
-    StringList NameList;    ///< hidden: names met in to and from (sorted)
-    StringList SubjectList; ///< hidden: subjects met (sorted)
+    StringList NameList;                       ///< hidden: names met in to and from (sorted)
+    StringList SubjectList;                    ///< hidden: subjects met (sorted)
 };
+
+/// The offsets of the list a reading list kind reads along: all (OffsetList), personal
+/// (PersonalList) or to ALL (ToAllList).
+const std::vector<int64_t>& ReadingOffsets(const MessageLists& lists, ReadingListKind kind);
+
+/// The header offset of the message shown: the entry at MessagePosition (counted from 1) of the
+/// list chosen by ReadingList. None when the position lies outside that list.
+std::optional<int64_t> ShownMessageOffset(const Program& program);
 
 } // namespace iw

@@ -76,6 +76,7 @@ class RecordingDialogs final : public Dialogs {
 public:
     void showAbout(Program&) override { opened.push_back("about"); }
     void setupSounds(Program&) override { opened.push_back("sounds"); }
+    void showPacketInfo(Program&) override { opened.push_back("packet info"); }
     std::vector<std::string> opened;
 };
 

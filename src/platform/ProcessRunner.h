@@ -1,0 +1,31 @@
+#pragma once
+// The real ProgramRunner on POSIX: posix_spawnp, no shell.
+
+#include "platform/ProgramRunner.h"
+
+#include <sys/types.h>
+#include <vector>
+
+namespace iw {
+
+/// Starts programs with posix_spawnp. Each program gets its own process group (so a timeout
+/// stops the helpers it started as well), default signal handling and an empty signal mask,
+/// standard input from /dev/null, and no file descriptor of this process but 0, 1 and 2.
+/// Programs given to start() are collected on later calls and when the runner is destroyed
+/// (without waiting for those still running).
+class ProcessRunner final : public ProgramRunner {
+public:
+    ProcessRunner() = default;
+    ProcessRunner(const ProcessRunner&) = delete;
+    ProcessRunner& operator=(const ProcessRunner&) = delete;
+    ~ProcessRunner() override;
+
+    ProgramResult run(const ProgramRequest& request) override;
+    ProgramResult start(const ProgramRequest& request) override;
+
+private:
+    void collectEnded();
+    std::vector<pid_t> running_;
+};
+
+} // namespace iw

@@ -1,0 +1,35 @@
+#include "platform/ProgramRunner.h"
+
+#include <cstring>
+
+namespace iw {
+
+std::string DescribeProgramResult(const ProgramResult& result, std::string_view program)
+{
+    const std::string name = "The program " + std::string(program);
+    switch (result.end) {
+    case ProgramEnd::Started:
+        return name + " was started.";
+    case ProgramEnd::Exited:
+        if (result.exitStatus == 0) {
+            return name + " ended normally.";
+        }
+        return name + " ended with status " + std::to_string(result.exitStatus) + ".";
+    case ProgramEnd::Signalled:
+        return name + " was stopped by signal " + std::to_string(result.exitStatus) + ".";
+    case ProgramEnd::TimedOut:
+        return name + " did not finish in time and was stopped.";
+    case ProgramEnd::NotFound:
+        return name + " could not be found.";
+    case ProgramEnd::NotExecutable:
+        return name + " could not be run: it is not a program this system can run.";
+    case ProgramEnd::NotStarted:
+        break;
+    }
+    if (result.errorNumber != 0) {
+        return name + " could not be started: " + std::strerror(result.errorNumber) + ".";
+    }
+    return name + " could not be started.";
+}
+
+} // namespace iw

@@ -1,0 +1,76 @@
+#pragma once
+// Starting other programs: the unarchiver and archiver named in the settings, the terminal
+// program, the editor, the arj program behind the archive layer. Nothing goes through a shell:
+// the caller gives the argument vector (see CommandLine.h), so a file name passed as an argument
+// can never become a command. Operations start programs through this port; the real one is
+// ProcessRunner, tests use a recording double.
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace iw {
+
+struct ProgramRequest {
+    /// The argument vector. arguments[0] names the program: searched on PATH unless it holds a
+    /// "/" (then taken relative to `workingDirectory`). Every element arrives as one argument.
+    std::vector<std::string> arguments;
+    /// The program's current directory; empty keeps this process's current directory.
+    std::filesystem::path workingDirectory;
+    /// For ProgramRunner::run only: when the program has not ended after this long it is killed
+    /// (with every process of its process group) and the result is TimedOut. None: no limit.
+    std::optional<std::chrono::milliseconds> timeout;
+    /// Sends the program's standard output and error to /dev/null instead of this process's
+    /// (for tools that print progress nobody reads, such as arj).
+    bool discardOutput = false;
+};
+
+/// How a program ended, or why it never ran.
+enum class ProgramEnd {
+    Started,       ///< start() only: the program is running; nobody waits for it
+    Exited,        ///< it ended by itself; exitStatus holds its status (0 for success)
+    Signalled,     ///< a signal ended it; exitStatus holds the signal number
+    TimedOut,      ///< run() killed it after the request's timeout
+    NotFound,      ///< no such program (not on PATH, or no file at the path given)
+    NotExecutable, ///< the file exists but may not be run, or is no program the system can run
+    NotStarted,    ///< any other failure to start it (no arguments, missing working directory, ...)
+};
+
+struct ProgramResult {
+    ProgramEnd end = ProgramEnd::NotStarted;
+    int exitStatus = 0;  ///< Exited: the exit status; Signalled: the signal number
+    int errorNumber = 0; ///< NotFound, NotExecutable, NotStarted: the errno value, when there is one
+
+    /// Whether a program ran (or runs) at all.
+    bool started() const
+    {
+        return end == ProgramEnd::Started || end == ProgramEnd::Exited || end == ProgramEnd::Signalled ||
+               end == ProgramEnd::TimedOut;
+    }
+    /// It ran to its end and reported success.
+    bool succeeded() const { return end == ProgramEnd::Exited && exitStatus == 0; }
+};
+
+/// One plain sentence on the result for the user, naming `program` (as the user wrote it):
+/// "The program arj could not be found.", "The program arj ended with status 2.", ...
+std::string DescribeProgramResult(const ProgramResult& result, std::string_view program);
+
+class ProgramRunner {
+public:
+    virtual ~ProgramRunner() = default;
+
+    /// Starts the program with its standard input from /dev/null (standard output and error are
+    /// this process's unless the request discards them) and blocks until it ends or the request's timeout
+    /// runs out. Never throws.
+    virtual ProgramResult run(const ProgramRequest& request) = 0;
+
+    /// Starts the program as run() does and returns at once: Started, or why it could not start.
+    /// The request's timeout is ignored. The runner collects the ended program later, so no
+    /// zombie process stays behind.
+    virtual ProgramResult start(const ProgramRequest& request) = 0;
+};
+
+} // namespace iw

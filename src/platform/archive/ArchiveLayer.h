@@ -1,0 +1,114 @@
+#pragma once
+// The built-in archive layer, on libarchive: unpacks QWK packets and writes ZIP reply packets.
+// The settings' default archiver names (PKUNZIP, PKZIP; see NamesBuiltInArchiver) stand for it.
+//
+// A packet is outside input. Unpacking therefore writes only regular files with plain names
+// straight into the destination, refuses archives that would fill the disk, and never leaves a
+// part of its work behind: everything is unpacked into a private folder inside the destination
+// first and moved into place only when the whole archive has passed every check.
+
+#include "platform/ProgramRunner.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace iw {
+
+/// Protection against archives that unpack to far more than they hold ("bombs").
+struct ExtractLimits {
+    /// The most bytes one extraction may write, all files together. Counted while unpacking
+    /// (an archive's own size fields are checked first, but they may lie).
+    std::uint64_t maxTotalBytes = std::uint64_t { 1 } << 30;
+    /// The most unpacked bytes per byte of the archive file; 0 turns the check off.
+    std::uint64_t maxRatio = 1000;
+    /// The ratio is checked only once this many bytes are unpacked, so small packets of
+    /// well-compressing text always pass.
+    std::uint64_t ratioAllowanceBytes = std::uint64_t { 8 } << 20;
+    /// The most files one archive may hold.
+    std::size_t maxFiles = 4096;
+    /// How long the arj program may take before it is stopped.
+    std::chrono::milliseconds outsideProgramTimeout = std::chrono::minutes(10);
+};
+
+/// Why an entry of an archive was not written.
+enum class SkipReason {
+    // Refused: entries that could reach outside the destination or are not plain data.
+    AbsolutePath,    ///< "/etc/x", "\x", "C:x"
+    ParentReference, ///< a ".." part: "../x", "a/../../x"
+    Link,            ///< a symbolic or hard link
+    SpecialFile,     ///< a device, fifo, socket or other non-file entry
+    // Skipped: harmless entries that a flat packet does not use.
+    InSubfolder,    ///< "SUB/FILE.TXT": only the archive's top level is unpacked
+    Duplicate,      ///< a second entry of a name already unpacked from this archive
+    Encrypted,      ///< protected by a password
+    BadName,        ///< empty, or longer than the system allows
+    FolderInTheWay, ///< the destination has a folder of that name
+};
+
+/// True for the reasons that mark an entry as hostile rather than merely unused.
+bool IsRefusal(SkipReason reason);
+
+/// A short phrase for the user: "it is a link", "it is in a folder of the archive", ...
+std::string_view DescribeSkipReason(SkipReason reason);
+
+struct SkippedEntry {
+    std::string name; ///< the entry's path as the archive gives it
+    SkipReason reason;
+};
+
+struct ExtractResult {
+    bool ok = false;
+    /// When not ok: one or two plain sentences for the user, naming the archive by its file name,
+    /// such as "BOARD.QWK is not an archive that Inkwagon can read.".
+    std::string reason;
+    /// The names written into the destination, in archive order, exactly as the archive spells
+    /// them (case included).
+    std::vector<std::string> written;
+    /// Entries not written, in archive order. Folders are left out silently.
+    std::vector<SkippedEntry> skipped;
+};
+
+/// Unpacks the regular files at the top level of `archive` into `destination` (which must
+/// exist).
+///
+/// The format is found from the file's content, never its name: ZIP, LHA/LZH, RAR (4 and 5),
+/// 7z, CAB, tar and cpio, also inside gzip, bzip2, xz, lzma, lzip, zstd or compress. A file that
+/// is none of these (text, an empty file) is refused with "<NAME> is not an archive that Inkwagon
+/// can read.". ARJ, which libarchive does not read, is recognised by its first two bytes
+/// (0x60 0xEA) and unpacked by the arj program, started through `runner`; when it is not
+/// installed the reason is "This packet is an ARJ archive. Install the arj program (Debian
+/// package arj) to open it.". An ARJ packet holding a link, an absolute path or ".." is refused
+/// whole, since an outside program would write it.
+///
+/// Entries are skipped as SkipReason says; the other files are still unpacked. A destination
+/// file of the same name is replaced by the whole new file (a rename; a symbolic link there is
+/// replaced, never followed). When a limit is passed, or the archive is damaged, or a write
+/// fails, ok is false, nothing in the destination has changed and nothing of this extraction is
+/// left behind. Does not throw.
+ExtractResult ExtractArchive(const std::filesystem::path& archive, const std::filesystem::path& destination,
+                             ProgramRunner& runner, const ExtractLimits& limits = {});
+
+/// One file of a ZIP to write.
+struct ZipMember {
+    std::string name;             ///< its plain name in the archive ("MYBBS.MSG"): no "/" or "\"
+    std::filesystem::path source; ///< the file whose bytes it holds
+};
+
+struct WriteResult {
+    bool ok = false;
+    std::string reason; ///< when not ok: a plain sentence for the user naming the ZIP's file name
+};
+
+/// Writes `zip` (such as REP/MYBBS.REP) as a ZIP archive holding `members` at its root,
+/// deflated, in the order given. The archive is written to a temporary file in the same folder,
+/// synced and renamed over `zip`, so a crash or a failure leaves the old file or none, never a
+/// part of the new one. A member name with a path, or a source that cannot be read, fails the
+/// whole write. Does not throw.
+WriteResult WriteZip(const std::filesystem::path& zip, std::span<const ZipMember> members);
+
+} // namespace iw

@@ -1,0 +1,289 @@
+#include "reader/MessageView.h"
+
+#include "platform/FatalFileError.h"
+#include "reader/Painters.h"
+#include "shell/Program.h"
+#include "shell/Sounds.h"
+#include "store/DatabaseFiles.h"
+#include "store/Loading.h"
+#include "store/MessageLists.h"
+#include "store/QwkRecord.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace iw {
+
+namespace {
+
+/// The longest conference name text the header strip and the lists carry.
+constexpr size_t kConferenceNameWidth = 25;
+
+/// A database file opened for reading blocks at given offsets; closed with the object.
+class RecordFile {
+public:
+    explicit RecordFile(std::filesystem::path path)
+        : path_(std::move(path)), fd_(::open(path_.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        struct stat st {};
+        if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+            const int error = errno;
+            close();
+            throw FatalFileError("open", path_, error);
+        }
+        size_ = st.st_size;
+    }
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+    ~RecordFile() { close(); }
+
+    int64_t size() const { return size_; }
+
+    /// Exactly `length` bytes at `offset`; a file that ends before them is a read error.
+    std::string read(int64_t offset, int64_t length)
+    {
+        std::string bytes(static_cast<size_t>(length), '\0');
+        size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::pread(fd_, bytes.data() + got, bytes.size() - got,
+                                      static_cast<off_t>(offset + static_cast<int64_t>(got)));
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                throw FatalFileError("read", path_, n < 0 ? errno : 0);
+            }
+            got += static_cast<size_t>(n);
+        }
+        return bytes;
+    }
+
+    void close()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+
+private:
+    std::filesystem::path path_;
+    int fd_;
+    int64_t size_ = 0;
+};
+
+struct RenderedLines {
+    std::string text; ///< the lines, each followed by CR LF
+    bool hasPcbCodes = false;
+    bool hasAnsiCodes = false;
+};
+
+/// The lines of a body as RenderBody takes them; none when the first line end is not found.
+std::optional<RenderedLines> SplitRendered(std::string_view body)
+{
+    const std::string_view text = body.substr(0, body.find('\0'));
+    size_t end = text.find(LineEnd, 1);
+    if (end == std::string_view::npos) {
+        return std::nullopt;
+    }
+    RenderedLines out;
+    size_t start = 0;
+    while (end != std::string_view::npos) {
+        const std::string_view line = text.substr(start, end - start);
+        out.text += line;
+        out.text += "\r\n";
+        if (line.find("@X") != std::string_view::npos) {
+            out.hasPcbCodes = true;
+        } else if (line.find("\x1B[") != std::string_view::npos) {
+            out.hasAnsiCodes = true;
+        }
+        start = end + 1;
+        end = text.find(LineEnd, start);
+    }
+    return out;
+}
+
+/// The first `count` lines of the message area as the edit control splits them (at CR LF).
+std::vector<std::string> FirstLines(const MessageArea& area, size_t count)
+{
+    std::vector<std::string> lines;
+    const std::string text = area.text();
+    size_t start = 0;
+    while (lines.size() < count) {
+        const size_t br = text.find("\r\n", start);
+        if (br == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, br - start));
+        start = br + 2;
+    }
+    return lines;
+}
+
+int32_t CurrentListLength(const Program& program)
+{
+    switch (program.run.ReadingList) {
+    case ReadingListKind::personal:
+        return program.run.PersonalCount;
+    case ReadingListKind::to_all:
+        return program.run.ToAllCount;
+    case ReadingListKind::all:
+        break;
+    }
+    return program.run.MessageCount;
+}
+
+/// Whether the first L bytes of `to`, L being the user name's length, occur in the user name.
+bool IsToUser(std::string_view to, std::string_view userName)
+{
+    return !userName.empty() && userName.find(to.substr(0, userName.size())) != std::string_view::npos;
+}
+
+void PlayShowSounds(Program& program)
+{
+    RunState& run = program.run;
+    const bool firstPosition = program.settings.MessagePosition == 1;
+    if (IsToUser(program.header.field(HeaderField::to), program.settings.PacketInfo[PacketInfoTexts::UserName]) &&
+        !firstPosition && run.ReadingList == ReadingListKind::all) {
+        PlaySoundFile(program, "redalert.wav");
+    } else if (run.CurrentConference != run.SoundConference && !firstPosition) {
+        run.SoundConference = run.CurrentConference;
+        PlaySoundFile(program, "hugearpg.wav");
+    }
+}
+
+} // namespace
+
+void ShowMessage(Program& program)
+{
+    MessageArea& area = program.ports.messageArea;
+    area.setShown(false);
+    area.setText("");
+
+    const std::optional<std::filesystem::path> path = FindCurrentDatabase(program);
+    if (!path) {
+        return;
+    }
+    std::string body;
+    {
+        RecordFile file(*path);
+        const std::optional<int64_t> offset = ShownMessageOffset(program);
+        if (!offset) {
+            file.close();
+            program.ports.prompter.tell(kSeekErrorText);
+            return;
+        }
+        const std::string block = file.read(*offset, static_cast<int64_t>(kBlockSize));
+        SplitHeader(block, program.header);
+        program.run.CurrentConference = program.header.conference;
+        program.run.CurrentConferenceName =
+            program.conferences.NameOf(program.run.CurrentConference).substr(0, kConferenceNameWidth);
+        // The body is read whole, however long, when the record lies within the file; a record
+        // cut short by a change of the file since it was loaded shows its header only.
+        if (IsRecordAt(program.header.block_count, *offset, file.size())) {
+            const int64_t length = static_cast<int64_t>(program.header.block_count - 1) * kBlockSize;
+            body = file.read(*offset + static_cast<int64_t>(kBlockSize), length);
+        }
+    }
+
+    RenderBody(program, body);
+    program.ports.window.redraw(); // the header strip
+    PaintMessageArea(program);
+    SyncLists(program);
+    PlayShowSounds(program);
+}
+
+void RenderBody(Program& program, std::string_view body)
+{
+    program.run.HasPcbCodes = false;
+    program.run.HasAnsiCodes = false;
+
+    const std::optional<RenderedLines> lines = SplitRendered(body);
+    if (!lines && body.find('\0') != std::string_view::npos) {
+        program.ports.prompter.tell(kNullBytesWarning);
+        std::string rebuilt(body);
+        for (char& byte : rebuilt) {
+            if (byte == '\0') {
+                byte = ' ';
+            }
+        }
+        if (body.back() == '\0') {
+            rebuilt.back() = LineEnd;
+        }
+        RenderBody(program, rebuilt); // holds no zero byte, so this does not come back here
+        return;
+    }
+    program.ports.messageArea.setText(lines ? std::string_view(lines->text) : std::string_view());
+    if (lines) {
+        program.run.HasPcbCodes = lines->hasPcbCodes;
+        program.run.HasAnsiCodes = lines->hasAnsiCodes;
+    }
+}
+
+void PaintMessageArea(Program& program)
+{
+    if (!program.run.ColorView) {
+        program.ports.messageArea.setShown(true);
+        return;
+    }
+    program.ports.messageArea.setShown(false);
+    program.ports.window.redraw();
+}
+
+Paint ComputeColorView(const Program& program, int width, int height)
+{
+    if (!program.run.ColorView) {
+        return {};
+    }
+    const ClientSize size {width, height};
+    const std::vector<std::string> lines =
+        FirstLines(program.ports.messageArea, static_cast<size_t>(ColorViewRows(size)));
+    if (program.run.HasPcbCodes) {
+        return PaintPcBoard(lines, size);
+    }
+    if (program.run.HasAnsiCodes) {
+        return PaintAnsi(lines, size);
+    }
+    return PaintPlain(lines, size, program.colors, program.header.field(HeaderField::to));
+}
+
+Paint ComputeHeaderStrip(const Program& program, int width)
+{
+    return PaintHeader(HeaderStripValues {program.header, program.run.MessageCount,
+                                          program.settings.MessagePosition, CurrentListLength(program),
+                                          program.run.CurrentConferenceName},
+                       width);
+}
+
+void ChooseColorView(Program& program)
+{
+    program.run.ColorView = true;
+    PaintMessageArea(program);
+}
+
+void ChooseEditView(Program& program)
+{
+    program.run.ColorView = false;
+    PaintMessageArea(program);
+}
+
+void PressOnClientArea(Program& program, MouseButton button, int y)
+{
+    if (y >= kHeaderStripBottom) {
+        return;
+    }
+    if (button == MouseButton::left) {
+        ChooseEditView(program);
+    } else if (button == MouseButton::right) {
+        ChooseColorView(program);
+    }
+}
+
+} // namespace iw

@@ -1,0 +1,31 @@
+#pragma once
+// The main window's own small commands, apart from the edit control's cut, copy and paste: the
+// Exit button's question and the help index.
+
+#include "platform/Prompter.h"
+
+#include <string_view>
+
+namespace iw {
+
+struct Program;
+
+inline constexpr std::string_view kExitQuestion = "Send the Inkwagon on his way?";
+
+/// The five lines of the help index.
+inline const HelpLines kHelpIndexLines {
+    "Windows help is not yet available, but will be soon.",
+    "Quick new user tip: To quote and reply to a message you see,",
+    "click the blue header to go to edit mode. Drag text to be",
+    "quoted with mouse. Click on Reply button. Add your new text.",
+    "To send message to outbox, click on Send.",
+};
+
+/// The Exit button: plays "flame2.wav" and asks "Send the Inkwagon on his way?" (OK and
+/// Cancel). True when the user chose OK, and the window is then to close.
+bool AskToExit(Program& program);
+
+/// Help, Index: plays "kaboom.wav" and opens the help box with the new user's tip.
+void ShowHelpIndex(Program& program);
+
+} // namespace iw

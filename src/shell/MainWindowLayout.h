@@ -1,0 +1,115 @@
+#pragma once
+// The main window's controls as data, and where each goes when the client area changes size.
+// The window itself (ui) only applies the rectangles computed here.
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace iw {
+
+/// Control numbers of the main window.
+namespace control {
+inline constexpr int MessageArea = 601;
+inline constexpr int DatabaseList = 539;
+inline constexpr int ConferenceList = 532;
+inline constexpr int MessageList = 534;
+inline constexpr int Next = 501;
+inline constexpr int Last = 502;
+inline constexpr int Reply = 503;
+inline constexpr int New = 504;
+inline constexpr int Send = 505;
+inline constexpr int Trash = 506;
+inline constexpr int Dial = 507;
+inline constexpr int Spell = 508;
+inline constexpr int Steal = 509;
+inline constexpr int Results = 510;
+inline constexpr int Exit = 511;
+inline constexpr int Database = 512;
+inline constexpr int Query = 513;
+inline constexpr int Personal = 580;
+inline constexpr int All = 581;
+inline constexpr int Other = 582;
+} // namespace control
+
+/// A rectangle in client-area pixels. Width or height may come out zero or negative for a very
+/// small client area; the window shows such a control with no size.
+struct ControlRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const ControlRect&) const = default;
+};
+
+enum class ControlKind {
+    MessageArea,   ///< the multi-line edit control
+    BarButton,     ///< a picture button of the button bar
+    SmallButton,   ///< one of the three list-choice buttons
+    DropDownList,  ///< a drop-down list along the bottom edge
+};
+
+/// The visible field of a drop-down list is this high; the list part opens below it.
+inline constexpr int kDropDownFieldHeight = 24;
+/// How high a drop-down list opens, field included.
+inline constexpr int kDropDownListHeight = 430;
+
+struct ControlSpec {
+    int id;
+    ControlKind kind;
+    std::string_view label; ///< the word or letter a picture button shows; empty for the others
+    ControlRect madeAt;     ///< where the control is made, before the first size change
+};
+
+inline constexpr int kControlCount = 20;
+
+/// The thirteen bar buttons from top to bottom.
+inline constexpr std::array<int, 13> kBarButtonOrder {control::Next,    control::Last,  control::Reply,
+                                                      control::New,     control::Send,  control::Database,
+                                                      control::Trash,   control::Steal, control::Query,
+                                                      control::Results, control::Spell, control::Dial,
+                                                      control::Exit};
+
+/// Every shown control: the message area, the thirteen bar buttons in their order, the three
+/// small buttons and the three drop-down lists.
+const std::array<ControlSpec, kControlCount>& MainWindowControls();
+
+/// The control with number `id`; nullptr for a number that is not one of the shown controls.
+const ControlSpec* FindControl(int id);
+
+struct ControlPlacement {
+    int id = 0;
+    ControlRect rect;
+    bool operator==(const ControlPlacement&) const = default;
+};
+
+/// Placements in the order of MainWindowControls().
+using MainWindowPlacements = std::array<ControlPlacement, kControlCount>;
+
+/// Where every control goes for a client area of `width` x `height`: the drop-down lists along
+/// the bottom edge (H - 24) at widths 175, 175 and W - 350; the bar buttons 64 x 30 at
+/// x W - 64 from y -1 down in steps of 30; the small buttons at y 389; the message area at
+/// 0, 67, W - 64, H - 90.
+MainWindowPlacements LayOutMainWindow(int width, int height);
+
+/// The rectangle of control `id` in `placements`; nullopt when it is not among them.
+std::optional<ControlRect> PlacementOf(const MainWindowPlacements& placements, int id);
+
+/// Follows the client area's size reports: a report is handled only when its width or height
+/// differs from the last one handled (the first report is always handled).
+class MainWindowLayout {
+public:
+    /// The new placements, or nullopt when the size is the one last handled.
+    std::optional<MainWindowPlacements> clientResized(int width, int height);
+
+    bool hasSize() const { return handled_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    bool handled_ = false;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+} // namespace iw

@@ -1,0 +1,247 @@
+#include "shell/Settings.h"
+
+#include "platform/FatalFileError.h"
+#include "platform/Files.h"
+#include "shell/Program.h"
+#include "shell/SettingsFile.h"
+
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace iw {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The labels of the Setup Paths dialog, slot 1 first, for messages about the paths.
+constexpr std::array<std::string_view, Paths::kCount> kSlotLabels {
+    "Path to QWK packets",
+    "Path to REP packets",
+    "Path to WORK dir",
+    "Path to BACKUPS dir",
+    "Path to DATABASE dir",
+    "Path/Name-commands to Archive util",
+    "Path/Name-commands to UnArchive util",
+    "Path/Name-commands to TERM program",
+    "Path/Name-commands to ext. EDITOR",
+    "Path/Name to LOG file",
+};
+
+std::string_view SlotLabel(int slot)
+{
+    return kSlotLabels[static_cast<size_t>(slot - 1)];
+}
+
+std::string CurrentDirectory()
+{
+    std::error_code ec;
+    fs::path dir = fs::current_path(ec);
+    if (ec) {
+        throw FatalFileError("find the current directory", fs::path(), ec.value());
+    }
+    return dir.string();
+}
+
+// The settings files are found without regard to case (IW.CFG from an older copy counts), and
+// are written back under the name found so that one file stays.
+fs::path SettingsFilePath(const std::string& startupDir, std::string_view name)
+{
+    return FindEntry(startupDir, name).value_or(fs::path(startupDir) / name);
+}
+
+uintmax_t FileSize(const fs::path& path)
+{
+    std::error_code ec;
+    uintmax_t size = fs::file_size(path, ec);
+    if (ec) {
+        throw FatalFileError("read", path, ec.value());
+    }
+    return size;
+}
+
+bool HoldsWholeSettingsRecords(uintmax_t size)
+{
+    return size >= kSettingsFileSize && size < kSettingsFileSize + kFileRecordSize;
+}
+
+void ReadSettingsFile(Program& program, const std::string& startupDir)
+{
+    std::optional<fs::path> path = FindEntry(startupDir, kSettingsFileName);
+    if (!path) {
+        return;
+    }
+    if (HoldsWholeSettingsRecords(FileSize(*path))) {
+        std::string bytes = ReadWholeFile(*path);
+        if (HoldsWholeSettingsRecords(bytes.size())) {
+            DecodeSettingsFile(bytes, program.settings, program.header, program.paths, startupDir);
+            return;
+        }
+    }
+    program.ports.window.show();
+    program.ports.prompter.tell(kWrongSettingsFileMessage);
+    std::error_code ec;
+    if (!fs::remove(*path, ec) && ec) {
+        throw FatalFileError("erase", *path, ec.value());
+    }
+}
+
+void ReadPathsFile(Program& program, const std::string& startupDir)
+{
+    std::optional<fs::path> path = FindEntry(startupDir, kPathsFileName);
+    if (!path) {
+        return;
+    }
+    const int read = DecodePathsFile(ReadWholeFile(*path), program.paths, startupDir);
+    if (read == Paths::kCount) {
+        return;
+    }
+    // A cut-short file still gives the slots it holds; the others keep what they had (the copy
+    // in iw.cfg, written at the same exit, or the defaults). The user is told which.
+    std::string text = "IW.PTH is damaged: it is shorter than it should be.\r\n"
+                       "These Setup|Paths entries could not be read from it and are now:\r\n";
+    for (int i = read + 1; i <= Paths::kCount; ++i) {
+        text += std::string(SlotLabel(i)) + ": " + program.paths.slot(i) + "\r\n";
+    }
+    text += "Please check them in Setup|Paths.";
+    program.ports.window.show();
+    program.ports.prompter.tell(text);
+}
+
+} // namespace
+
+std::string JoinPath(std::string_view dir, std::string_view name)
+{
+    std::string path(dir);
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
+    }
+    path += name;
+    return path;
+}
+
+Paths DefaultPathsFor(std::string_view startupDir)
+{
+    Paths paths; // the four commands have their fixed defaults
+    paths.QwkDir = JoinPath(startupDir, "QWK");
+    paths.RepDir = JoinPath(startupDir, "REP");
+    paths.WorkDir = JoinPath(startupDir, "WORK");
+    paths.BackupsDir = JoinPath(startupDir, "BACKUPS");
+    paths.DatabaseDir = JoinPath(startupDir, "DATABASE");
+    paths.LogFile = JoinPath(startupDir, "IW.LOG");
+    return paths;
+}
+
+void DefaultPaths(Program& program)
+{
+    program.paths = DefaultPathsFor(program.settings.StartupDir);
+}
+
+WindowRect DefaultWindowRect(ScreenSize screen)
+{
+    if (screen.width == 640) {
+        return { 0, 0, 640, 480 };
+    }
+    return { 40, (screen.height - 520) / 2, 720, 520 };
+}
+
+void SetDefaultWindowRect(Program& program)
+{
+    program.settings.Window = DefaultWindowRect(program.ports.window.screenSize());
+}
+
+void TakeClientSize(SettingsRecord& settings, int clientWidth, int clientHeight)
+{
+    settings.Window.width = clientWidth + 8;
+    settings.Window.height = clientHeight + 46;
+}
+
+void TakeWindowMove(SettingsRecord& settings, int left, int top)
+{
+    settings.Window.left = left;
+    settings.Window.top = top;
+}
+
+void LoadSettings(Program& program)
+{
+    SettingsRecord& s = program.settings;
+    const SettingsRecord defaults;
+
+    // 1. The start-up directory is the one current now, and stays so for the whole run.
+    const std::string startupDir = CurrentDirectory();
+    s.StartupDir = startupDir;
+
+    // 2.
+    DefaultPaths(program);
+
+    // 3.
+    for (std::string& text : program.header.fields) {
+        text.clear();
+    }
+    for (std::string& text : s.PacketInfo.texts) {
+        text.clear();
+    }
+
+    // 4.
+    program.colors = ColorsInUse {};
+    s.BackgroundColor = static_cast<uint8_t>(program.colors.background);
+    s.MessageColor = static_cast<uint8_t>(program.colors.message);
+    s.QuoteColor = static_cast<uint8_t>(program.colors.quote);
+    s.TaglineColor = static_cast<uint8_t>(program.colors.tagline);
+
+    // 5. The window rectangle is set again from the screen, as the main window set it when made.
+    s.MessagePosition = defaults.MessagePosition;
+    s.DatabaseFile = defaults.DatabaseFile;
+    s.DatabaseKind = defaults.DatabaseKind;
+    s.TextFileMask = defaults.TextFileMask;
+    s.Tagline = defaults.Tagline;
+    s.TaglineKeep = defaults.TaglineKeep;
+    s.TaglineInSequence = defaults.TaglineInSequence;
+    s.TaglineAtRandom = defaults.TaglineAtRandom;
+    s.TaglineBestMatch = defaults.TaglineBestMatch;
+    s.TaglinePerConference = defaults.TaglinePerConference;
+    s.SpellWhileTyping = defaults.SpellWhileTyping;
+    s.SpellWhenSending = defaults.SpellWhenSending;
+    s.StopStealing = defaults.StopStealing;
+    s.StopAsking = defaults.StopAsking;
+    SetDefaultWindowRect(program);
+
+    // 6. The stored start-up directory is not honoured: files are looked for where the
+    // program started.
+    ReadSettingsFile(program, startupDir);
+    s.StartupDir = startupDir;
+
+    // 7.
+    program.colors = ColorsInUse { s.BackgroundColor, s.MessageColor, s.QuoteColor, s.TaglineColor };
+
+    // 8.
+    program.ports.window.moveTo(s.Window);
+    program.ports.window.setTitle(kWindowTitle);
+
+    // 9.
+    ReadPathsFile(program, startupDir);
+}
+
+void SaveSettings(Program& program)
+{
+    const std::string& startupDir = program.settings.StartupDir;
+    std::vector<int> replaced;
+    const StoredPathSlots stored = StorePaths(program.paths, startupDir, replaced);
+
+    WriteFileAtomically(SettingsFilePath(startupDir, kSettingsFileName),
+                        EncodeSettingsFile(program.settings, program.header, stored));
+    WriteFileAtomically(SettingsFilePath(startupDir, kPathsFileName), EncodePathsFile(stored));
+
+    if (!replaced.empty()) {
+        std::string text = "These Setup|Paths entries are too long to be kept in IW.PTH:\r\n";
+        for (int slot : replaced) {
+            text += std::string(SlotLabel(slot)) + ": " + program.paths.slot(slot) + "\r\n";
+        }
+        text += "The next start uses their defaults instead.";
+        program.ports.prompter.tell(text);
+    }
+}
+
+} // namespace iw

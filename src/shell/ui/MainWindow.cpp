@@ -1,0 +1,389 @@
+#include "shell/ui/MainWindow.h"
+
+#include "platform/ui/QtText.h"
+#include "shell/CommandGuard.h"
+#include "shell/MainCommands.h"
+#include "shell/MainMenu.h"
+#include "shell/Program.h"
+#include "shell/Settings.h"
+#include "shell/ui/DropDownList.h"
+#include "shell/ui/MessageEdit.h"
+#include "shell/ui/PictureButton.h"
+#include "shell/ui/QtMessageArea.h"
+#include "store/DatabaseFiles.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace iw {
+
+namespace {
+
+const QColor kBackground(64, 128, 64);
+
+} // namespace
+
+/// The main window's client area: its background, the painter hook over it, and the size
+/// reports that drive the layout.
+class ClientArea final : public QWidget {
+public:
+    explicit ClientArea(MainWindow& window) : QWidget(&window), window_(window)
+    {
+        setObjectName(QStringLiteral("client"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), kBackground);
+        if (window_.paintClient) {
+            window_.paintClient(painter);
+        }
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        window_.clientResized(event->size());
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (window_.onClientPress) {
+            window_.onClientPress(event->button(), event->position().toPoint());
+        }
+    }
+
+private:
+    MainWindow& window_;
+};
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Inkwagon"));
+    setWindowTitle(QStringLiteral("Inkwagon"));
+    client_ = new ClientArea(*this);
+    setCentralWidget(client_);
+    buildMenus();
+    buildControls();
+    titleTimer_.setInterval(kTitleClockIntervalMs);
+    connect(&titleTimer_, &QTimer::timeout, this, &MainWindow::tickTitleClock);
+    moveTo(DefaultWindowRect(screenSize()));
+    updateCommandStates();
+}
+
+MainWindow::~MainWindow()
+{
+    titleTimer_.stop();
+    releaseProgram();
+}
+
+MessageArea& MainWindow::messageArea() { return *area_; }
+
+QWidget& MainWindow::clientArea() { return *client_; }
+
+QWidget* MainWindow::control(int id) const
+{
+    const auto it = controls_.find(id);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+void MainWindow::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    // The Help menu sits at the right end, which a native (global) menu bar cannot show.
+    bar->setNativeMenuBar(false);
+    for (const Menu& menu : MainMenu()) {
+        QMenuBar* holder = bar;
+        if (menu.atRightEnd) {
+            holder = new QMenuBar(bar);
+            holder->setObjectName(QStringLiteral("rightMenuBar"));
+            holder->setNativeMenuBar(false);
+            bar->setCornerWidget(holder, Qt::TopRightCorner);
+        }
+        QMenu* qmenu = holder->addMenu(Utf8ToQString(menu.title));
+        for (const MenuItem& item : menu.items) {
+            if (item.isSeparator()) {
+                qmenu->addSeparator();
+                continue;
+            }
+            QAction* action = qmenu->addAction(Utf8ToQString(item.text));
+            action->setObjectName(QStringLiteral("menu%1").arg(item.command));
+            action->setData(item.command);
+            const int command = item.command;
+            connect(action, &QAction::triggered, this, [this, command] { runCommand(Source::Menu, command); });
+            actions_[item.command] = action;
+        }
+    }
+}
+
+void MainWindow::buildControls()
+{
+    for (const ControlSpec& spec : MainWindowControls()) {
+        QWidget* widget = nullptr;
+        switch (spec.kind) {
+        case ControlKind::MessageArea:
+            edit_ = new MessageEdit(client_);
+            edit_->setObjectName(QString::number(spec.id));
+            area_ = std::make_unique<QtMessageArea>(*edit_);
+            widget = edit_;
+            break;
+        case ControlKind::BarButton:
+        case ControlKind::SmallButton: {
+            auto* button = new PictureButton(spec.id, Utf8ToQString(spec.label), client_);
+            const int id = spec.id;
+            connect(button, &QAbstractButton::clicked, this, [this, id] { runCommand(Source::Control, id); });
+            buttons_[spec.id] = button;
+            widget = button;
+            break;
+        }
+        case ControlKind::DropDownList: {
+            auto* list = new DropDownList(spec.id, client_);
+            list->onChosen = [this](int id, int index) {
+                if (onListSelected) {
+                    runGuarded([this, id, index] { onListSelected(id, index); });
+                }
+            };
+            lists_[spec.id] = list;
+            widget = list;
+            break;
+        }
+        }
+        const ControlRect& r = spec.madeAt;
+        widget->setGeometry(r.x, r.y, r.width, r.height);
+        if (auto* list = qobject_cast<DropDownList*>(widget)) {
+            list->setListHeight(kDropDownListHeight);
+        }
+        controls_[spec.id] = widget;
+    }
+}
+
+void MainWindow::setProgram(Program& program)
+{
+    releaseProgram();
+    program_ = &program;
+    const std::pair<int, StringList*> shown[] = {
+        {control::DatabaseList, &program.lists.DatabaseList},
+        {control::ConferenceList, &program.lists.ConferenceList},
+        {control::MessageList, &program.lists.MessageList},
+    };
+    for (const auto& [id, list] : shown) {
+        auto* model = new StringListModel(*list, this);
+        models_[id] = model;
+        lists_.at(id)->setListModel(model);
+    }
+    updateCommandStates();
+}
+
+void MainWindow::releaseProgram()
+{
+    // The models stop following the program's lists before the lists go.
+    for (auto& [id, model] : models_) {
+        model->detach();
+    }
+    program_ = nullptr;
+    updateCommandStates();
+}
+
+void MainWindow::startTitleClock()
+{
+    titleClock_.restart();
+    titleTimer_.start();
+}
+
+void MainWindow::tickTitleClock()
+{
+    if (program_ == nullptr) {
+        return;
+    }
+    program_->ports.window.setTitle(titleClock_.tick(program_->ports.clock.now()));
+}
+
+void MainWindow::show() { QMainWindow::show(); }
+
+void MainWindow::setTitle(std::string_view title) { setWindowTitle(Utf8ToQString(title)); }
+
+void MainWindow::moveTo(const WindowRect& rect)
+{
+    // The rectangle's width and height are the client size + 8 and + 46 (the window fields'
+    // rule), so a rectangle taken from the window gives the same client area back.
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    const int clientWidth = std::max(0, rect.width - 8);
+    const int clientHeight = std::max(0, rect.height - 46);
+    QMenuBar* bar = menuBar();
+    const int barHeight = bar->hasHeightForWidth() ? bar->heightForWidth(clientWidth) : bar->sizeHint().height();
+    move(rect.left, rect.top);
+    resize(clientWidth, clientHeight + std::max(0, barHeight));
+}
+
+void MainWindow::redraw()
+{
+    update();
+    client_->update();
+    edit_->viewport()->update();
+}
+
+ScreenSize MainWindow::screenSize() const
+{
+    const QScreen* s = screen();
+    if (s == nullptr) {
+        return {};
+    }
+    return {s->size().width(), s->size().height()};
+}
+
+MainWindow::Handler MainWindow::handlerFor(Source source, int number)
+{
+    if (source == Source::Menu) {
+        switch (number) {
+        case 105: // Exit: closing runs the exit steps
+            return [this] { close(); };
+        case 204:
+            return [this] { edit_->cut(); };
+        case 205:
+            return [this] { edit_->copy(); };
+        case 206:
+            return [this] { edit_->paste(); };
+        default:
+            break;
+        }
+        if (program_ == nullptr) {
+            return {};
+        }
+        switch (number) {
+        case 703:
+            return [this] { program_->ports.dialogs.setupSounds(*program_); };
+        case 901:
+            return [this] { ShowHelpIndex(*program_); };
+        case 902:
+            return [this] { program_->ports.dialogs.showAbout(*program_); };
+        default:
+            return {};
+        }
+    }
+    if (program_ == nullptr) {
+        return {};
+    }
+    switch (number) {
+    case control::Trash:
+        return [this] { DeleteShownMessage(*program_); };
+    case control::Exit:
+        return [this] {
+            if (AskToExit(*program_)) {
+                close();
+            }
+        };
+    default:
+        return {};
+    }
+}
+
+void MainWindow::runCommand(Source source, int number)
+{
+    if (fatal_) {
+        return;
+    }
+    if (const Handler handler = handlerFor(source, number)) {
+        runGuarded(handler);
+    }
+}
+
+void MainWindow::runGuarded(const Handler& step)
+{
+    if (program_ == nullptr) {
+        step();
+        return;
+    }
+    if (!RunGuarded(*program_, step)) {
+        fail();
+    }
+}
+
+void MainWindow::fail()
+{
+    if (fatal_) {
+        return;
+    }
+    fatal_ = true;
+    titleTimer_.stop();
+    releaseProgram();
+    if (onFatal) {
+        onFatal();
+    }
+}
+
+void MainWindow::updateCommandStates()
+{
+    for (auto& [number, action] : actions_) {
+        const MenuItem* item = FindMenuItem(number);
+        action->setEnabled(!fatal_ && item != nullptr && !item->greyed && handlerFor(Source::Menu, number) != nullptr);
+    }
+    for (auto& [id, button] : buttons_) {
+        button->setEnabled(!fatal_ && handlerFor(Source::Control, id) != nullptr);
+    }
+}
+
+bool MainWindow::minimised() const { return (windowState() & Qt::WindowMinimized) != 0 || isMinimized(); }
+
+void MainWindow::clientResized(QSize size)
+{
+    if (minimised()) {
+        return;
+    }
+    const std::optional<MainWindowPlacements> placements = layout_.clientResized(size.width(), size.height());
+    if (!placements) {
+        return;
+    }
+    if (program_ != nullptr) {
+        TakeClientSize(program_->settings, size.width(), size.height());
+    }
+    applyPlacements(*placements);
+}
+
+void MainWindow::applyPlacements(const MainWindowPlacements& placements)
+{
+    for (const ControlPlacement& placement : placements) {
+        QWidget* widget = control(placement.id);
+        if (widget == nullptr) {
+            continue;
+        }
+        const ControlRect& r = placement.rect;
+        widget->setGeometry(r.x, r.y, std::max(0, r.width), std::max(0, r.height));
+        if (auto* list = qobject_cast<DropDownList*>(widget)) {
+            list->setListHeight(kDropDownListHeight);
+        }
+    }
+    edit_->viewport()->update();
+    client_->update();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    const Qt::WindowStates state = windowState();
+    if (program_ == nullptr || (state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        return;
+    }
+    const QRect frame = frameGeometry();
+    TakeWindowMove(program_->settings, frame.x(), frame.y());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!closed_) {
+        closed_ = true;
+        titleTimer_.stop();
+        if (!fatal_ && onClosing) {
+            runGuarded(onClosing);
+        }
+        releaseProgram();
+    }
+    event->accept();
+}
+
+} // namespace iw

@@ -1,0 +1,131 @@
+#pragma once
+// The program's one top-level window: the menu, the message area, the button bar, the three
+// drop-down lists along the bottom edge and the title clock. The client area is laid out by
+// absolute positions (MainWindowLayout); every command runs through RunGuarded.
+//
+// Use: make the window, make the Program over its ports (the window is the MainWindowPort,
+// messageArea() the MessageArea), setProgram(), set the hooks, run the set-up (which starts the
+// title clock through startTitleClock()), show().
+
+#include "platform/MainWindowPort.h"
+#include "platform/MessageArea.h"
+#include "shell/MainWindowLayout.h"
+#include "shell/TitleClock.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QAction;
+class QPainter;
+
+namespace iw {
+
+struct Program;
+class MessageEdit;
+class QtMessageArea;
+class DropDownList;
+class PictureButton;
+class StringListModel;
+class ClientArea;
+
+class MainWindow final : public QMainWindow, public MainWindowPort {
+    Q_OBJECT
+public:
+    /// Menu commands and control notifications have numbers of their own (menu command 501 is
+    /// not button 501).
+    enum class Source { Menu, Control };
+    using Handler = std::function<void()>;
+
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    /// The message area port over the edit control 601.
+    MessageArea& messageArea();
+    MessageEdit& messageEdit() { return *edit_; }
+    /// The client area (the strip above the message area, and the colour view, paint here).
+    QWidget& clientArea();
+    /// The control with number `id` (see MainWindowControls()); nullptr for another number.
+    QWidget* control(int id) const;
+
+    /// Binds the window to the program: the drop-down lists show its lists, the window fields of
+    /// its settings follow the window, and the commands that need it are enabled. The Program
+    /// must stay alive until the window closes (closing releases it), or releaseProgram() must
+    /// be called before it goes.
+    void setProgram(Program& program);
+    /// Unbinds the program: the lists show nothing and only the program-free commands remain.
+    void releaseProgram();
+
+    /// Starts the title clock: tick count 0, a tick every ten seconds.
+    void startTitleClock();
+    /// One tick of the title clock (what the timer does).
+    void tickTitleClock();
+    bool titleClockRunning() const { return titleTimer_.isActive(); }
+
+    // MainWindowPort
+    void show() override;
+    void setTitle(std::string_view title) override;
+    void moveTo(const WindowRect& rect) override;
+    void redraw() override;
+    ScreenSize screenSize() const override;
+
+    /// The operation behind a menu command or a control's notification; empty when none is
+    /// built (its menu item or button is then disabled). The one place commands are bound.
+    Handler handlerFor(Source source, int number);
+    /// Runs the operation of a command or notification through RunGuarded. A fatal file error
+    /// ends the window's work: onFatal is called and the window no longer saves at close.
+    void runCommand(Source source, int number);
+    /// Enables exactly the menu items and buttons that have an operation.
+    void updateCommandStates();
+
+    /// Called once when the window closes, by any way, unless a fatal error came first: store
+    /// the window rectangle, save the settings, run the exit steps. Runs guarded.
+    std::function<void()> onClosing;
+    /// Called after a fatal file error has been reported: end the program at once, saving
+    /// nothing.
+    std::function<void()> onFatal;
+    /// A user's choice in drop-down list `id` (539, 532, 534) of entry `index`. Runs guarded.
+    std::function<void(int id, int index)> onListSelected;
+    /// Paints over the client area's background (the header strip, the colour view).
+    std::function<void(QPainter& painter)> paintClient;
+    /// A mouse press in the client area, outside every control.
+    std::function<void(Qt::MouseButton button, QPoint at)> onClientPress;
+
+    /// The client size last laid out; none before the first size change.
+    const MainWindowLayout& layoutState() const { return layout_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    friend class ClientArea;
+
+    void buildMenus();
+    void buildControls();
+    void clientResized(QSize size);
+    void applyPlacements(const MainWindowPlacements& placements);
+    void runGuarded(const Handler& step);
+    void fail();
+    bool minimised() const;
+
+    Program* program_ = nullptr;
+    ClientArea* client_ = nullptr;
+    MessageEdit* edit_ = nullptr;
+    std::unique_ptr<QtMessageArea> area_;
+    std::map<int, QWidget*> controls_;
+    std::map<int, PictureButton*> buttons_;
+    std::map<int, DropDownList*> lists_;
+    std::map<int, QAction*> actions_;
+    std::map<int, StringListModel*> models_;
+    MainWindowLayout layout_;
+    TitleClock titleClock_;
+    QTimer titleTimer_;
+    bool closed_ = false;
+    bool fatal_ = false;
+};
+
+} // namespace iw

@@ -1,0 +1,48 @@
+#pragma once
+// A picture button of the main window, drawn by the program: a raised bevel when up, a sunken
+// one while pressed, a dotted outline when it has the focus, and inside it a small icon beside
+// the label word (the bar buttons) or the label letter alone (the list-choice buttons).
+
+#include <QAbstractButton>
+
+namespace iw {
+
+class PictureButton final : public QAbstractButton {
+    Q_OBJECT
+public:
+    enum class Icon {
+        None, ///< the label alone, as a letter (P, A, O)
+        ArrowRight,
+        ArrowLeft,
+        LaughingFace,
+        Exclamation,
+        StackedLines,
+        WasteBin,
+        PageOfText,
+        QuestionMark,
+        List,
+        LettersAbc,
+        Telephone,
+        Cross,
+    };
+
+    /// The icon the button with control number `id` shows.
+    static Icon IconFor(int id);
+
+    PictureButton(int id, const QString& label, QWidget* parent = nullptr);
+
+    int id() const { return id_; }
+    Icon icon() const { return icon_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return {8, 8}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int id_;
+    Icon icon_;
+};
+
+} // namespace iw

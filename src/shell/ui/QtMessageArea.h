@@ -1,0 +1,49 @@
+#pragma once
+// The message area port over the main window's edit control. The control holds one paragraph
+// per line; across the port the text is code page 437 bytes with CR LF between lines, and every
+// position counts bytes of that text. A CR or LF byte that is not part of a CR LF pair stays in
+// its line, shown as its code page 437 glyph, so that every byte comes back as it went in.
+
+#include "platform/MessageArea.h"
+
+#include <QString>
+
+namespace iw {
+
+class MessageEdit;
+
+class QtMessageArea final : public MessageArea {
+public:
+    explicit QtMessageArea(MessageEdit& edit);
+
+    std::string text() const override;
+    void setText(std::string_view bytes) override;
+
+    int lineCount() const override;
+    int lineStart(int line) const override;
+    int lineLength(int line) const override;
+    std::string textRange(int from, int to) const override;
+
+    std::pair<int, int> selection() const override;
+    void setSelection(int from, int to) override;
+    void replaceSelection(std::string_view bytes) override;
+
+    int caret() const override;
+    void setCaret(int position) override;
+
+    void setShown(bool shown) override;
+    bool isShown() const override;
+
+    /// Bytes of CR LF text as the edit control's text ("\n" between lines).
+    static QString ToEditText(std::string_view bytes);
+
+private:
+    /// The document position of byte position `position` (a position inside a CR LF pair gives
+    /// the end of its line).
+    int documentPosition(int position) const;
+    int byteLength() const;
+
+    MessageEdit& edit_;
+};
+
+} // namespace iw

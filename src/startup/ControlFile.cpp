@@ -1,0 +1,288 @@
+#include "startup/ControlFile.h"
+
+#include "platform/FatalFileError.h"
+#include "platform/Files.h"
+#include "reader/Navigation.h"
+#include "shell/Program.h"
+#include "shell/Sounds.h"
+#include "store/DatabaseFiles.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+namespace iw {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kTextWidth = 20;  // a packet info text
+constexpr size_t kLongLine = 255;  // lines 8 and 9 and the conference lines
+constexpr int32_t kMaxLastConferenceIndex = 32767;
+constexpr char kEndOfText = '\x1a'; // Ctrl-Z: the end of a DOS text file
+constexpr std::string_view kPacketInfoSound = "fatman.wav";
+
+/// Enough for every conference line the file can name (32768 pairs of 255 characters and their
+/// line ends) with the first lines; a longer file is read only this far.
+constexpr size_t kMaxControlFileBytes = size_t {32} << 20;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+/// The text without its trailing blanks; a text of blanks only keeps one blank.
+std::string TrimRight(std::string_view text)
+{
+    size_t end = text.find_last_not_of(' ');
+    if (end == std::string_view::npos) {
+        return text.empty() ? std::string() : std::string(" ");
+    }
+    return std::string(text.substr(0, end + 1));
+}
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+/// The lines of a text, one at a time, without their ends.
+class LineReader {
+public:
+    explicit LineReader(std::string_view bytes) : bytes_(bytes.substr(0, bytes.find(kEndOfText))) {}
+
+    /// The next line without its LF or CR LF; none at the end of the text.
+    std::optional<std::string_view> next()
+    {
+        if (pos_ >= bytes_.size()) {
+            return std::nullopt;
+        }
+        const size_t lf = bytes_.find('\n', pos_);
+        const size_t end = lf == std::string_view::npos ? bytes_.size() : lf;
+        std::string_view line = bytes_.substr(pos_, end - pos_);
+        pos_ = lf == std::string_view::npos ? bytes_.size() : lf + 1;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        ++linesRead_;
+        return line;
+    }
+
+    /// A line read as a text of at most `limit` characters; a missing line is an empty text.
+    std::string text(size_t limit)
+    {
+        std::optional<std::string_view> line = next();
+        return line ? std::string(line->substr(0, limit)) : std::string();
+    }
+
+    int linesRead() const { return linesRead_; }
+
+private:
+    std::string_view bytes_;
+    size_t pos_ = 0;
+    int linesRead_ = 0;
+};
+
+/// What reading line 11 gave: the number, or the damage in plain words.
+struct NumberRead {
+    int32_t value = -1;
+    std::string damage;
+};
+
+/// Reads a whole number as a text reader does: blanks and empty lines before it are skipped,
+/// the rest of its line after a blank is not read.
+NumberRead ReadLastConferenceIndex(LineReader& lines)
+{
+    std::optional<std::string_view> line;
+    do {
+        line = lines.next();
+        if (!line) {
+            const int read = lines.linesRead();
+            if (read == 0) {
+                return {-1, "the file is empty."};
+            }
+            return {-1, "the file ends after line " + std::to_string(read) +
+                            ", before the number of conferences on line 11."};
+        }
+        while (!line->empty() && IsBlank(line->front())) {
+            line->remove_prefix(1);
+        }
+    } while (line->empty());
+
+    const std::string notANumber = "line 11 should hold the number of conferences.";
+    std::string_view digits = *line;
+    const bool negative = digits.front() == '-';
+    if (negative || digits.front() == '+') {
+        digits.remove_prefix(1);
+    }
+    size_t length = 0;
+    while (length < digits.size() && digits[length] >= '0' && digits[length] <= '9') {
+        ++length;
+    }
+    if (length == 0 || (length < digits.size() && !IsBlank(digits[length]))) {
+        return {-1, notANumber};
+    }
+    // More digits than any index has: out of range, without reading them into a number.
+    int64_t magnitude = 0;
+    if (length > 6 || std::from_chars(digits.data(), digits.data() + length, magnitude).ec != std::errc()) {
+        magnitude = int64_t {1} << 40;
+    }
+    const int64_t value = negative ? -magnitude : magnitude;
+    if (value < -1 || value > kMaxLastConferenceIndex) {
+        return {-1, "line 11 should hold the number of conferences less one, from -1 to 32767."};
+    }
+    return {static_cast<int32_t>(value), {}};
+}
+
+/// The control file's bytes, at most kMaxControlFileBytes of them.
+std::string ReadControlBytes(const fs::path& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        throw FatalFileError("open", path, errno);
+    }
+    std::string bytes;
+    char buffer[65536];
+    while (bytes.size() < kMaxControlFileBytes) {
+        const size_t want = std::min(sizeof buffer, kMaxControlFileBytes - bytes.size());
+        const size_t got = std::fread(buffer, 1, want, file);
+        bytes.append(buffer, got);
+        if (got < want) {
+            break;
+        }
+    }
+    const bool failed = std::ferror(file) != 0;
+    const int error = errno;
+    std::fclose(file);
+    if (failed) {
+        throw FatalFileError("read", path, error);
+    }
+    return bytes;
+}
+
+/// Makes ReplyFileName and ReplyPacketName from the BBS id of the packet id entry; an id that
+/// cannot name a file leaves both empty and keeps the reason.
+void MakeReplyFileNames(Program& program)
+{
+    RunState& run = program.run;
+    const std::string id = BbsIdOf(program.settings.PacketInfo[PacketInfoTexts::PacketId]);
+    run.UnusableBbsIdReason = BbsIdProblem(id);
+    if (run.UnusableBbsIdReason.empty()) {
+        run.ReplyFileName = id + ".MSG";
+        run.ReplyPacketName = id + ".REP";
+    } else {
+        run.ReplyFileName.clear();
+        run.ReplyPacketName.clear();
+    }
+}
+
+} // namespace
+
+ControlFileContents ParseControlFile(std::string_view bytes)
+{
+    ControlFileContents result;
+    PacketInfoTexts& info = result.info;
+    LineReader lines(bytes);
+
+    for (PacketInfoTexts::Entry e : {PacketInfoTexts::BbsName, PacketInfoTexts::Location, PacketInfoTexts::DataNumber,
+                                     PacketInfoTexts::SysopName, PacketInfoTexts::PacketId, PacketInfoTexts::Creation,
+                                     PacketInfoTexts::UserName}) {
+        info[e] = lines.text(kTextWidth);
+    }
+    lines.next(); // lines 8 and 9 are not kept
+    lines.next();
+    info[PacketInfoTexts::Messages] = lines.text(kTextWidth);
+
+    NumberRead number = ReadLastConferenceIndex(lines);
+    result.damage = std::move(number.damage);
+    const int32_t named = number.value + 1; // conferences the file names
+
+    ConferenceTables& tables = result.conferences;
+    for (int32_t i = 0; i < named; ++i) {
+        std::optional<std::string_view> numberLine = lines.next();
+        std::optional<std::string_view> nameLine = numberLine ? lines.next() : std::nullopt;
+        if (!nameLine) {
+            result.damage = "it names " + std::to_string(named) + " conferences but holds only " +
+                            std::to_string(tables.numbers.size()) + ".";
+            break;
+        }
+        std::string numberText = TrimRight(numberLine->substr(0, kLongLine));
+        tables.names.push_back(TrimRight(nameLine->substr(0, kLongLine)) + " - " + numberText);
+        tables.numbers.push_back(std::move(numberText));
+    }
+    result.lastConferenceIndex = static_cast<int32_t>(tables.numbers.size()) - 1;
+    info[PacketInfoTexts::Conferences] = std::to_string(result.lastConferenceIndex);
+    return result;
+}
+
+std::string BbsIdOf(std::string_view packetId)
+{
+    const size_t comma = packetId.find(',');
+    return std::string(TrimBlanks(comma == std::string_view::npos ? packetId : packetId.substr(comma + 1)));
+}
+
+std::string BbsIdProblem(std::string_view bbsId)
+{
+    if (bbsId.empty()) {
+        return "the packet gives no board id.";
+    }
+    if (bbsId.size() > kMaxBbsIdLength) {
+        return "the packet's board id is longer than 19 characters.";
+    }
+    if (bbsId.front() == '.') {
+        return "the packet's board id begins with \".\".";
+    }
+    for (char c : bbsId) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '_' || c == '.';
+        if (!plain) {
+            return "the packet's board id holds characters other than letters, digits, \"-\", \"_\" and \".\".";
+        }
+    }
+    return {};
+}
+
+bool IsPlainBbsId(std::string_view bbsId) { return BbsIdProblem(bbsId).empty(); }
+
+void ReadControlFile(Program& program)
+{
+    std::optional<fs::path> file = FindEntry(program.paths.WorkDir, "control.dat");
+    std::error_code ec;
+    if (!file || !fs::is_regular_file(*file, ec)) {
+        return;
+    }
+    ControlFileContents contents = ParseControlFile(ReadControlBytes(*file));
+    program.settings.PacketInfo = std::move(contents.info);
+    program.run.LastConferenceIndex = contents.lastConferenceIndex;
+    program.conferences = std::move(contents.conferences);
+    if (!contents.damage.empty()) {
+        program.ports.prompter.tell(std::string(kDamagedControlFile) + contents.damage);
+    }
+}
+
+void ReadPacketControl(Program& program)
+{
+    ReadControlFile(program);
+    if (program.settings.PacketInfo[PacketInfoTexts::BbsName].empty()) {
+        return;
+    }
+    MakeReplyFileNames(program);
+    LoadCurrentDatabase(program);
+    program.run.SoundConference = program.run.CurrentConference;
+    SelectCurrentDatabase(program);
+}
+
+void ShowPacketInfo(Program& program)
+{
+    PlaySoundFile(program, kPacketInfoSound);
+    program.ports.dialogs.showPacketInfo(program);
+}
+
+} // namespace iw

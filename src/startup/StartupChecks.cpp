@@ -1,0 +1,121 @@
+#include "startup/StartupChecks.h"
+
+#include "accessories/TextViewers.h"
+#include "platform/Files.h"
+#include "reader/MessageView.h"
+#include "reader/Navigation.h"
+#include "shell/Program.h"
+#include "startup/ControlFile.h"
+#include "startup/Directories.h"
+#include "startup/PacketManager.h"
+#include "store/DatabaseFiles.h"
+#include "store/Loading.h"
+#include "writer/SpellCheck.h"
+#include "writer/Taglines.h"
+
+#include <filesystem>
+
+namespace iw {
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Moves the file `name` (found without regard to case) from `dir` into the BACKUPS directory,
+/// keeping both when BACKUPS already holds one of that name. No file, or no name, moves
+/// nothing. The reply file names come from the packet's control file, which is outside input:
+/// only a plain file name is looked up.
+void MoveToBackups(Program& program, const std::string& dir, std::string_view name)
+{
+    if (!IsPlainFileName(name)) {
+        return;
+    }
+    std::optional<fs::path> file = FindEntry(dir, name);
+    std::error_code ec;
+    if (!file || !fs::is_regular_file(fs::symlink_status(*file, ec))) {
+        return;
+    }
+    MoveIntoDirectoryKeepingBoth(*file, program.paths.BackupsDir);
+}
+
+} // namespace
+
+void StartupChecks(Program& program)
+{
+    RunState& run = program.run;
+    SettingsRecord& settings = program.settings;
+    Prompter& prompter = program.ports.prompter;
+
+    // 1-2
+    program.ports.window.show();
+    CreateDirectories(program);
+    ScanDirectories(program);
+
+    // 3. Nothing to read yet.
+    if (!run.InboxPresent && !run.PacketsWaiting) {
+        program.ports.messageArea.setText(kNoPacketText);
+        run.ReadingList = ReadingListKind::all;
+        PaintMessageArea(program);
+    }
+
+    // 4. An unpacked packet and new packets: the user may put the old one aside.
+    if (run.InboxPresent && run.PacketsWaiting &&
+        prompter.message(kMoveInboxQuestion, kCaption, Buttons::YesNo) == Answer::Yes) {
+        MoveToBackups(program, program.paths.WorkDir, "messages.dat");
+        MoveToBackups(program, program.paths.WorkDir, "control.dat");
+        ScanDirectories(program);
+    }
+
+    // 5. Packets wait and none is unpacked: offer them.
+    if (run.PacketsWaiting && !run.InboxPresent) {
+        if (std::optional<fs::path> packet = RunPacketManager(program)) {
+            RunUnarchiver(program, *packet);
+            ClearMessageLists(program);
+            settings.DatabaseKind = DatabaseType::inbox;
+            settings.DatabaseFile = "MESSAGES.DAT";
+            ScanDirectories(program);
+        }
+    }
+
+    // 6. Still no INBOX: the tutorial folder, when there is one.
+    if (!run.InboxPresent) {
+        settings.DatabaseKind = DatabaseType::folder;
+        settings.DatabaseFile = DatabaseFileName(kTutorialFolder);
+        LoadCurrentDatabase(program);
+        if (run.MessageCount > 0) {
+            ShowMessage(program);
+        }
+    }
+
+    // 7-9
+    program.ports.window.redraw();
+    FillDatabaseList(program);
+    ShowWelcome(program);
+
+    // 10-14
+    if (run.InboxPresent) {
+        ReadPacketControl(program);
+    }
+    LoadWordList(program);
+    if (run.InboxPresent) {
+        ShowPacketInfo(program);
+    }
+    if (run.InboxPresent && run.MessageCount > 0) {
+        ShowMessage(program);
+    }
+    PickTagline(program);
+
+    // 15
+    program.ports.dialogs.showAbout(program);
+
+    // 16-17. Only this board's reply packet and OUTBOX are moved: the names come from the
+    // control file read in step 10.
+    if (run.ReplyPacketWaiting &&
+        prompter.message(kMoveReplyPacketQuestion, kCaption, Buttons::YesNo) == Answer::Yes) {
+        MoveToBackups(program, program.paths.RepDir, run.ReplyPacketName);
+    }
+    if (run.OutboxPresent && prompter.message(kMoveOutboxQuestion, kCaption, Buttons::YesNo) == Answer::Yes) {
+        MoveToBackups(program, program.paths.WorkDir, run.ReplyFileName);
+    }
+}
+
+} // namespace iw

@@ -1,0 +1,422 @@
+#include "store/DatabaseFiles.h"
+
+#include "platform/FatalFileError.h"
+#include "platform/Files.h"
+#include "reader/MessageView.h"
+#include "reader/Navigation.h"
+#include "shell/Program.h"
+#include "shell/Sounds.h"
+#include "store/MessageLists.h"
+#include "store/QwkRecord.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace iw {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kTempName = "temp.xdb";
+constexpr std::string_view kHeaderSizeError =
+    "Message header size error in database.\r\nExecute database pack on this database.";
+// Databases are copied through buffers of this size, never held whole in memory.
+constexpr size_t kChunk = size_t { 1 } << 20;
+
+char Upper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+/// A file read front to back through one read-ahead buffer.
+class SourceFile {
+public:
+    explicit SourceFile(fs::path path)
+        : path_(std::move(path)), fd_(::open(path_.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        struct stat st {};
+        if (fd_.get() < 0 || ::fstat(fd_.get(), &st) != 0) {
+            throw FatalFileError("open", path_, errno);
+        }
+        size_ = st.st_size;
+        mode_ = st.st_mode & 0777;
+    }
+
+    int64_t size() const { return size_; }
+    mode_t mode() const { return mode_; }
+
+    /// The `length` (at most kChunk) bytes at `offset`; valid until the next call.
+    std::string_view bytes(int64_t offset, size_t length)
+    {
+        if (offset < start_ ||
+            offset + static_cast<int64_t>(length) > start_ + static_cast<int64_t>(buffer_.size())) {
+            fill(offset, std::max(length, kChunk));
+        }
+        if (offset + static_cast<int64_t>(length) > start_ + static_cast<int64_t>(buffer_.size())) {
+            throw FatalFileError("read", path_, 0); // the file is shorter than it was
+        }
+        return std::string_view(buffer_).substr(static_cast<size_t>(offset - start_), length);
+    }
+
+private:
+    void fill(int64_t offset, size_t wanted)
+    {
+        buffer_.resize(wanted);
+        size_t got = 0;
+        while (got < wanted) {
+            const ssize_t n = ::pread(fd_.get(), buffer_.data() + got, wanted - got,
+                                      static_cast<off_t>(offset + static_cast<int64_t>(got)));
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                throw FatalFileError("read", path_, errno);
+            }
+            if (n == 0) {
+                break;
+            }
+            got += static_cast<size_t>(n);
+        }
+        buffer_.resize(got);
+        start_ = offset;
+    }
+
+    fs::path path_;
+    Fd fd_;
+    int64_t size_ = 0;
+    mode_t mode_ = 0644;
+    std::string buffer_;
+    int64_t start_ = 0;
+};
+
+/// A new file written through a buffer, then synced and closed by finish().
+class OutputFile {
+public:
+    OutputFile(fs::path path, mode_t mode)
+        : path_(std::move(path)), fd_(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode))
+    {
+        if (fd_.get() < 0) {
+            throw FatalFileError("create", path_, errno);
+        }
+    }
+
+    void write(std::string_view bytes)
+    {
+        pending_ += bytes;
+        if (pending_.size() >= kChunk) {
+            flush();
+        }
+    }
+
+    void finish()
+    {
+        flush();
+        if (::fsync(fd_.get()) != 0 || ::close(fd_.release()) != 0) {
+            throw FatalFileError("write", path_, errno);
+        }
+    }
+
+private:
+    void flush()
+    {
+        const char* p = pending_.data();
+        size_t left = pending_.size();
+        while (left > 0) {
+            const ssize_t n = ::write(fd_.get(), p, left);
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                throw FatalFileError("write", path_, errno);
+            }
+            p += n;
+            left -= static_cast<size_t>(n);
+        }
+        pending_.clear();
+    }
+
+    fs::path path_;
+    Fd fd_;
+    std::string pending_;
+};
+
+void CopyRange(SourceFile& from, OutputFile& to, int64_t offset, int64_t length)
+{
+    while (length > 0) {
+        const size_t n = static_cast<size_t>(std::min<int64_t>(length, static_cast<int64_t>(kChunk)));
+        to.write(from.bytes(offset, n));
+        offset += static_cast<int64_t>(n);
+        length -= static_cast<int64_t>(n);
+    }
+}
+
+void EraseIfPresent(const fs::path& path)
+{
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        throw FatalFileError("erase", path, errno);
+    }
+}
+
+/// Makes `backup` hold the contents of `database`: a hard link when the file system has them,
+/// else a synced copy. `backup` must not exist.
+void MakeBackup(const fs::path& database, const fs::path& backup)
+{
+    if (::link(database.c_str(), backup.c_str()) == 0) {
+        return;
+    }
+    try {
+        SourceFile from(database);
+        OutputFile to(backup, from.mode());
+        CopyRange(from, to, 0, from.size());
+        to.finish();
+    } catch (...) {
+        ::unlink(backup.c_str());
+        throw;
+    }
+}
+
+void ReportDamagedBlock(Program& program)
+{
+    PlaySoundFile(program, "ohgodamn.wav");
+    program.ports.prompter.tell(kHeaderSizeError);
+}
+
+/// Copies the database into `temp` without the record whose header lies at `doomed`.
+void CopyWithout(Program& program, const fs::path& database, const fs::path& temp, int64_t doomed)
+{
+    SourceFile from(database);
+    OutputFile to(temp, from.mode());
+    const int64_t size = from.size();
+    const int64_t first = std::min<int64_t>(size, kBlockSize);
+    CopyRange(from, to, 0, first);
+    for (int64_t offset = first; offset < size;) {
+        if (size - offset < static_cast<int64_t>(kBlockSize)) {
+            // A tail shorter than a block cannot be a record; keep it as it is.
+            ReportDamagedBlock(program);
+            CopyRange(from, to, offset, size - offset);
+            break;
+        }
+        const int32_t blocks = ParseBlockCount(from.bytes(offset, kBlockSize));
+        if (IsRecordAt(blocks, offset, size)) {
+            const int64_t length = static_cast<int64_t>(blocks) * static_cast<int64_t>(kBlockSize);
+            if (offset != doomed) {
+                CopyRange(from, to, offset, length);
+            }
+            offset += length;
+        } else {
+            ReportDamagedBlock(program);
+            CopyRange(from, to, offset, kBlockSize);
+            offset += kBlockSize;
+        }
+    }
+    to.finish();
+}
+
+/// Rewrites the database without the record at `doomed`. At every moment the database file is
+/// either the old one or the new one; afterwards the backup holds the old contents.
+void RewriteWithout(Program& program, const fs::path& database, int64_t doomed)
+{
+    const fs::path dir = database.parent_path();
+    const fs::path temp = dir / kTempName;
+    const std::string backupName = BackupFileName(program.settings.DatabaseFile);
+    const fs::path backup = FindEntry(dir, backupName).value_or(dir / backupName);
+    try {
+        EraseIfPresent(temp); // a leftover of an earlier run
+        CopyWithout(program, database, temp, doomed);
+        EraseIfPresent(backup);
+        MakeBackup(database, backup);
+        RenameFile(temp, database);
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+}
+
+void ReadNameBlock(const fs::path& path, std::string& block)
+{
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        throw FatalFileError("open", path, errno);
+    }
+    block.assign(kBlockSize, '\0');
+    size_t got = 0;
+    while (got < kBlockSize) {
+        const ssize_t n = ::read(fd.get(), block.data() + got, kBlockSize - got);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw FatalFileError("read", path, errno);
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<size_t>(n);
+    }
+    block.resize(got);
+}
+
+int FindExact(const StringList& list, std::string_view entry)
+{
+    const auto& entries = list.entries();
+    const auto it = std::find(entries.begin(), entries.end(), entry);
+    return it == entries.end() ? list.find(entry) : static_cast<int>(it - entries.begin());
+}
+
+} // namespace
+
+std::string DatabaseFileName(std::string_view folderName)
+{
+    while (!folderName.empty() && folderName.back() == ' ') {
+        folderName.remove_suffix(1);
+    }
+    std::string name(folderName.substr(0, 8));
+    for (char& c : name) {
+        if (c == ' ' || c == '/' || c == '\\' || c == '\0') {
+            c = '_';
+        }
+    }
+    name += ".db";
+    std::transform(name.begin(), name.end(), name.begin(), Upper);
+    return name;
+}
+
+std::string BackupFileName(std::string_view databaseFile)
+{
+    return std::string(databaseFile.substr(0, databaseFile.find('.'))) + ".bak";
+}
+
+bool IsPlainFileName(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
+fs::path DatabaseDirectory(const Program& program)
+{
+    if (program.settings.DatabaseKind == DatabaseType::folder) {
+        return program.startupDir();
+    }
+    return program.paths.WorkDir;
+}
+
+std::optional<fs::path> FindCurrentDatabase(const Program& program)
+{
+    const std::string& file = program.settings.DatabaseFile;
+    if (!IsPlainFileName(file)) {
+        return std::nullopt;
+    }
+    std::optional<fs::path> found = FindEntry(DatabaseDirectory(program), file);
+    std::error_code ec;
+    if (found && !fs::is_regular_file(*found, ec)) {
+        return std::nullopt;
+    }
+    return found;
+}
+
+fs::path CurrentDatabasePath(const Program& program)
+{
+    const fs::path dir = DatabaseDirectory(program);
+    return FindEntry(dir, program.settings.DatabaseFile).value_or(dir / program.settings.DatabaseFile);
+}
+
+void CreateDatabase(const Program& program, std::string_view fileName, std::string_view folderName)
+{
+    const fs::path dir = program.startupDir();
+    if (!IsPlainFileName(fileName)) {
+        throw FatalFileError("create", dir / fs::path(std::string(fileName)).filename(), EINVAL);
+    }
+    std::string block(kBlockSize, ' ');
+    const std::string_view name = folderName.substr(0, kBlockSize);
+    block.replace(0, name.size(), name);
+    WriteFileAtomically(FindEntry(dir, fileName).value_or(dir / fileName), block);
+}
+
+void ListDatabases(const Program& program, StringList& list)
+{
+    list.clear();
+    const fs::path dir = program.startupDir();
+    std::string block;
+    for (const std::string& name : FindMatching(dir, "*.db")) {
+        const fs::path path = dir / name;
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec)) {
+            continue;
+        }
+        ReadNameBlock(path, block);
+        list.addSorted(block.substr(0, block.find('\0')));
+    }
+}
+
+void FillDatabaseList(Program& program)
+{
+    StringList& list = program.lists.DatabaseList;
+    ListDatabases(program, list);
+    list.addSorted("INBOX");
+    list.addSorted("OUTBOX");
+    SelectCurrentDatabase(program);
+}
+
+void SelectCurrentDatabase(Program& program)
+{
+    const std::string& file = program.settings.DatabaseFile;
+    StringList& list = program.lists.DatabaseList;
+    int index = list.find(std::string_view(file).substr(0, 3));
+    if (file.find(".DAT") != std::string::npos) {
+        index = FindExact(list, "INBOX");
+    }
+    if (file.find(".MSG") != std::string::npos) {
+        index = FindExact(list, "OUTBOX");
+    }
+    if (index >= 0) {
+        list.select(index);
+    }
+}
+
+void DeleteShownMessage(Program& program)
+{
+    PlaySoundFile(program, "mccoy.wav");
+    Prompter& prompter = program.ports.prompter;
+    if (program.run.MessageCount <= 0) {
+        prompter.tell("This database has no messages to delete!");
+        return;
+    }
+    if (!prompter.askYesNo("Delete this message from database?")) {
+        return;
+    }
+    const std::optional<int64_t> doomed = ShownMessageOffset(program);
+    const std::optional<fs::path> database = FindCurrentDatabase(program);
+    if (!doomed || !database) {
+        return;
+    }
+    RewriteWithout(program, *database, *doomed);
+
+    LoadCurrentDatabase(program);
+    if (program.run.MessageCount > 0) {
+        ShowMessage(program);
+    }
+}
+
+} // namespace iw

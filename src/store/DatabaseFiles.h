@@ -1,0 +1,74 @@
+#pragma once
+// The database files: where each kind lives and how its file is named, folder databases and
+// their name block, the database list, and deleting the message shown.
+//
+// A database is a file of QWK records behind one 128-byte first block. Folder databases live in
+// the start-up directory, named from their folder name; the INBOX (MESSAGES.DAT) and the OUTBOX
+// (the reply file <BBSID>.MSG) live in the WORK directory. File names are matched without
+// regard to case.
+
+#include "store/StringList.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace iw {
+
+struct Program;
+
+/// The file name of a folder: trailing blanks removed, the first 8 characters kept, blanks,
+/// "/", "\" and zero bytes among them turned into "_", then ".db", all in upper case. So
+/// "My Stuff" gives MY_STUFF.DB, and no folder name can name a path outside its directory.
+std::string DatabaseFileName(std::string_view folderName);
+
+/// The backup of a database file: its name up to the first "." and ".bak" (MY_STUFF.DB gives
+/// MY_STUFF.bak, MESSAGES.DAT gives MESSAGES.bak).
+std::string BackupFileName(std::string_view databaseFile);
+
+/// Whether `name` names a file inside a directory: not empty, not "." or "..", and holding
+/// neither "/" nor a zero byte.
+bool IsPlainFileName(std::string_view name);
+
+/// The directory of the current database (settings DatabaseKind): the start-up directory for a
+/// folder database, the WORK directory for the INBOX and the OUTBOX.
+std::filesystem::path DatabaseDirectory(const Program& program);
+
+/// The existing file of the current database (settings DatabaseFile in DatabaseDirectory),
+/// its name matched without regard to case. None when there is no such file, or when
+/// DatabaseFile is not a plain file name.
+std::optional<std::filesystem::path> FindCurrentDatabase(const Program& program);
+
+/// Where the current database is or would be: the existing entry when one matches without
+/// regard to case, otherwise DatabaseDirectory / DatabaseFile.
+std::filesystem::path CurrentDatabasePath(const Program& program);
+
+/// Creates the folder database `fileName` in the start-up directory (an existing file of that
+/// name, in any case, is emptied) holding only its name block: `folderName` completed with
+/// blanks to 128 bytes (its first 128 bytes when longer). Throws FatalFileError.
+void CreateDatabase(const Program& program, std::string_view fileName, std::string_view folderName);
+
+/// Empties `list`, then adds, sorted without regard to case, the name block of every file of
+/// the start-up directory that matches "*.db": its first 128 bytes, cut at a zero byte.
+/// Throws FatalFileError when such a file cannot be read.
+void ListDatabases(const Program& program, StringList& list);
+
+/// Fills the database list: the folders, "INBOX" and "OUTBOX" sorted in among them, then
+/// SelectCurrentDatabase.
+void FillDatabaseList(Program& program);
+
+/// Selects in the database list the first entry that begins with the first three characters
+/// of DatabaseFile (without regard to case); then "INBOX" instead when DatabaseFile contains
+/// ".DAT", and "OUTBOX" when it contains ".MSG".
+void SelectCurrentDatabase(Program& program);
+
+/// The Delete button: after the user agrees, removes the message shown from the current
+/// database and reloads it. Every other block is kept byte for byte; damaged blocks are
+/// reported, one message each, and kept. The file is rewritten through temp.xdb, which is
+/// synced and then renamed over the database, while the previous contents become the backup
+/// (BackupFileName); at no moment is the database file missing or partly written.
+/// Throws FatalFileError (after removing temp.xdb, with the database as it was).
+void DeleteShownMessage(Program& program);
+
+} // namespace iw

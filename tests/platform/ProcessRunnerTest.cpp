@@ -1,0 +1,203 @@
+#include "platform/ProcessRunner.h"
+
+#include "support/TestProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace iw {
+namespace {
+namespace fs = std::filesystem;
+using test::TempDir;
+
+const std::string kProbe = IW_PROGRAM_PROBE;
+
+std::string Slurp(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The NUL-ended fields of the probe's report.
+std::vector<std::string> ReportFields(const fs::path& file)
+{
+    std::vector<std::string> fields;
+    std::string text = Slurp(file), field;
+    for (char c : text) {
+        if (c == '\0') {
+            fields.push_back(field);
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    return fields;
+}
+
+ProgramRequest Request(std::vector<std::string> arguments, fs::path dir = {})
+{
+    ProgramRequest r;
+    r.arguments = std::move(arguments);
+    r.workingDirectory = std::move(dir);
+    return r;
+}
+
+class ProcessRunnerTest : public testing::Test {
+protected:
+    ProcessRunner real;
+    ProgramRunner& runner = real;
+    TempDir dir;
+};
+
+TEST_F(ProcessRunnerTest, ReportsExitStatuses)
+{
+    ProgramResult t = runner.run(Request({ "true" }));
+    EXPECT_EQ(t.end, ProgramEnd::Exited);
+    EXPECT_EQ(t.exitStatus, 0);
+    EXPECT_TRUE(t.succeeded());
+
+    ProgramResult f = runner.run(Request({ "/bin/false" }));
+    EXPECT_EQ(f.end, ProgramEnd::Exited);
+    EXPECT_EQ(f.exitStatus, 1);
+    EXPECT_FALSE(f.succeeded());
+    EXPECT_TRUE(f.started());
+
+    EXPECT_EQ(runner.run(Request({ kProbe, "exit", "7" })).exitStatus, 7);
+}
+
+TEST_F(ProcessRunnerTest, MissingProgramIsNotFound)
+{
+    ProgramResult on_path = runner.run(Request({ "inkwagon-no-such-program" }));
+    EXPECT_EQ(on_path.end, ProgramEnd::NotFound);
+    EXPECT_FALSE(on_path.started());
+    EXPECT_EQ(runner.run(Request({ (dir.path() / "missing").string() })).end, ProgramEnd::NotFound);
+}
+
+TEST_F(ProcessRunnerTest, FileThatCannotRunIsNotExecutable)
+{
+    const fs::path no_mode = dir.path() / "data.txt";
+    std::ofstream(no_mode) << "hello\n";
+    ::chmod(no_mode.c_str(), 0644);
+    EXPECT_EQ(runner.run(Request({ no_mode.string() })).end, ProgramEnd::NotExecutable);
+
+    const fs::path garbage = dir.path() / "garbage";
+    std::ofstream(garbage) << "\x7f\x01\x02 not a program";
+    ::chmod(garbage.c_str(), 0755);
+    EXPECT_EQ(runner.run(Request({ garbage.string() })).end, ProgramEnd::NotExecutable);
+}
+
+TEST_F(ProcessRunnerTest, ArgumentsArriveWholeInTheWorkingDirectory)
+{
+    const std::vector<std::string> odd = { "two words",
+                                           "; rm -rf ~",
+                                           "$HOME",
+                                           "*",
+                                           "\"quoted\"",
+                                           "",
+                                           "back\\slash",
+                                           "-",
+                                           "--help",
+                                           "\xc3\xbc"
+                                           "mlaut" };
+    std::vector<std::string> arguments = { kProbe, "report" };
+    arguments.insert(arguments.end(), odd.begin(), odd.end());
+
+    // A descriptor this process leaves open across exec must not reach the program.
+    int leaked = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(leaked, 0);
+    ProgramResult r = runner.run(Request(arguments, dir.path()));
+    ::close(leaked);
+
+    ASSERT_TRUE(r.succeeded()) << DescribeProgramResult(r, "probe");
+    std::vector<std::string> fields = ReportFields(dir.path() / "probe.out");
+    ASSERT_EQ(fields.size(), 4 + odd.size());
+    EXPECT_EQ(fs::canonical(fields[0]), fs::canonical(dir.path()));
+    EXPECT_EQ(fields[1], "devnull");
+    EXPECT_EQ(fields[3], "0");
+    EXPECT_EQ(std::vector<std::string>(fields.begin() + 4, fields.end()), odd);
+}
+
+TEST_F(ProcessRunnerTest, OutputCanBeDiscarded)
+{
+    ProgramRequest r = Request({ kProbe, "report" }, dir.path());
+    r.discardOutput = true;
+    ASSERT_TRUE(runner.run(r).succeeded());
+    std::vector<std::string> fields = ReportFields(dir.path() / "probe.out");
+    ASSERT_EQ(fields.size(), 4u);
+    EXPECT_EQ(fields[2], "devnull");
+}
+
+TEST_F(ProcessRunnerTest, MissingWorkingDirectoryIsNotStartedRatherThanNotFound)
+{
+    ProgramResult r = runner.run(Request({ "true" }, dir.path() / "gone"));
+    EXPECT_EQ(r.end, ProgramEnd::NotStarted);
+    EXPECT_EQ(r.errorNumber, ENOENT);
+    EXPECT_EQ(runner.run(Request({})).end, ProgramEnd::NotStarted);
+    EXPECT_EQ(runner.run(Request({ std::string("tr\0ue", 5) })).end, ProgramEnd::NotStarted);
+}
+
+TEST_F(ProcessRunnerTest, TimeoutStopsTheProgram)
+{
+    ProgramRequest r = Request({ kProbe, "sleep", "30" });
+    r.timeout = std::chrono::milliseconds(200);
+    const auto before = std::chrono::steady_clock::now();
+    ProgramResult result = runner.run(r);
+    EXPECT_EQ(result.end, ProgramEnd::TimedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10));
+
+    r = Request({ "true" });
+    r.timeout = std::chrono::seconds(20);
+    EXPECT_TRUE(runner.run(r).succeeded());
+}
+
+TEST_F(ProcessRunnerTest, SignalEndIsReported)
+{
+    ProgramResult r = runner.run(Request({ "/bin/sh", "-c", "kill -TERM $$" }));
+    EXPECT_EQ(r.end, ProgramEnd::Signalled);
+    EXPECT_EQ(r.exitStatus, SIGTERM);
+}
+
+TEST_F(ProcessRunnerTest, StartReturnsAtOnce)
+{
+    ProgramResult r = runner.start(Request({ kProbe, "report", "started" }, dir.path()));
+    ASSERT_EQ(r.end, ProgramEnd::Started);
+    EXPECT_TRUE(r.started());
+    const fs::path out = dir.path() / "probe.out";
+    for (int i = 0; i < 500 && ReportFields(out).size() < 5; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::vector<std::string> fields = ReportFields(out);
+    ASSERT_EQ(fields.size(), 5u);
+    EXPECT_EQ(fields[4], "started");
+    EXPECT_EQ(runner.start(Request({ "inkwagon-no-such-program" })).end, ProgramEnd::NotFound);
+}
+
+TEST(DescribeProgramResultTest, PlainSentences)
+{
+    EXPECT_EQ(DescribeProgramResult({ ProgramEnd::NotFound, 0, ENOENT }, "arj"),
+              "The program arj could not be found.");
+    EXPECT_EQ(DescribeProgramResult({ ProgramEnd::Exited, 2, 0 }, "arj"),
+              "The program arj ended with status 2.");
+    EXPECT_EQ(DescribeProgramResult({ ProgramEnd::Exited, 0, 0 }, "TELIX"),
+              "The program TELIX ended normally.");
+    EXPECT_EQ(DescribeProgramResult({ ProgramEnd::TimedOut, 0, 0 }, "arj"),
+              "The program arj did not finish in time and was stopped.");
+    EXPECT_EQ(DescribeProgramResult({ ProgramEnd::NotStarted, 0, ENOTDIR }, "x"),
+              "The program x could not be started: Not a directory.");
+}
+
+} // namespace
+} // namespace iw

@@ -1,0 +1,235 @@
+#include "startup/StartupChecks.h"
+
+#include "platform/Files.h"
+#include "startup/StartupFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace iw::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+
+/// Checks that the message boxes shown were exactly `texts`, each with the caption "Inkwagon"
+/// and Yes and No.
+void ExpectQuestions(const ScriptedPrompter& prompter, const Strings& texts)
+{
+    EXPECT_EQ(prompter.messages(), texts);
+    for (const Question& q : prompter.asked()) {
+        EXPECT_EQ(q.caption, "Inkwagon");
+        EXPECT_EQ(q.buttons, Buttons::YesNo);
+    }
+}
+
+TEST(StartupChecks, FirstStartInAnEmptyDirectory)
+{
+    StartupProgram t;
+    StartupChecks(t.program);
+
+    EXPECT_EQ(Names(t.dir.path()), (Strings { "BACKUPS", "QWK", "REP", "WORK" }));
+    EXPECT_EQ(t.area.text(), "No .QWK mail packet was loaded.\r\n");
+    EXPECT_EQ(t.program.run.ReadingList, ReadingListKind::all);
+    EXPECT_TRUE(t.prompter.asked().empty());
+    EXPECT_EQ(t.dialogs.opened, (Strings { "about" }));
+    EXPECT_EQ(t.program.settings.DatabaseKind, DatabaseType::folder);
+    EXPECT_EQ(t.program.settings.DatabaseFile, "TUTORIAL.DB");
+    EXPECT_GE(t.window.shows, 1);
+    EXPECT_GE(t.window.redraws, 1);
+    const RunState& run = t.program.run;
+    EXPECT_FALSE(run.InboxPresent || run.PacketsWaiting || run.ReplyPacketWaiting || run.OutboxPresent);
+    // The database list holds the two fixed entries (no folder exists yet).
+    EXPECT_EQ(t.program.lists.DatabaseList.entries(), (Strings { "INBOX", "OUTBOX" }));
+}
+
+TEST(StartupChecks, AnInboxAndAPacketAskAndNoKeepsTheInbox)
+{
+    StartupProgram t;
+    WriteFile(t.work("control.dat"), kControlDat);
+    WriteFile(t.work("messages.dat"), EmptyInbox());
+    WriteFile(t.qwk("BOARD.QWK"), "packet");
+    t.program.settings.DatabaseFile = "MESSAGES.DAT";
+    t.prompter.answer(Answer::No);
+
+    StartupChecks(t.program);
+
+    ExpectQuestions(t.prompter, { "Both the INBOX and the QWK dir\r\ncontain files.\r\n"
+                                  "Move INBOX messages to backup dir?" });
+    EXPECT_EQ(Names(t.work()), (Strings { "control.dat", "messages.dat" }));
+    EXPECT_EQ(Names(t.qwk()), (Strings { "BOARD.QWK" }));
+    EXPECT_TRUE(Names(t.backups()).empty());
+    EXPECT_TRUE(t.program.run.InboxPresent);
+    // The INBOX stays the current database: the tutorial is not chosen, nothing is put in the
+    // message area for "no packet".
+    EXPECT_EQ(t.program.settings.DatabaseKind, DatabaseType::inbox);
+    EXPECT_EQ(t.program.settings.DatabaseFile, "MESSAGES.DAT");
+    EXPECT_EQ(t.area.text(), "");
+}
+
+TEST(StartupChecks, AnInboxAndAPacketYesMovesTheInboxIntoBackups)
+{
+    StartupProgram t;
+    WriteFile(t.work("CONTROL.DAT"), kControlDat);
+    WriteFile(t.work("MESSAGES.DAT"), EmptyInbox());
+    WriteFile(t.work("BLT-0.1"), "bulletin");
+    WriteFile(t.qwk("board.qwk"), "packet");
+    t.prompter.answer(Answer::Yes);
+
+    StartupChecks(t.program);
+
+    ExpectQuestions(t.prompter, { std::string(kMoveInboxQuestion) });
+    EXPECT_EQ(Names(t.backups()), (Strings { "CONTROL.DAT", "MESSAGES.DAT" }));
+    EXPECT_EQ(ReadWholeFile(t.backups("CONTROL.DAT")), kControlDat);
+    EXPECT_EQ(ReadWholeFile(t.backups("MESSAGES.DAT")), EmptyInbox());
+    EXPECT_EQ(Names(t.work()), (Strings { "BLT-0.1" }));
+    EXPECT_EQ(Names(t.qwk()), (Strings { "board.qwk" }));
+    EXPECT_FALSE(t.program.run.InboxPresent); // scanned again
+    EXPECT_TRUE(t.program.run.PacketsWaiting);
+}
+
+TEST(StartupChecks, MovingTheInboxKeepsAnEarlierBackupOfTheSameName)
+{
+    StartupProgram t;
+    WriteFile(t.work("control.dat"), "new control");
+    WriteFile(t.backups("CONTROL.DAT"), "old control");
+    WriteFile(t.qwk("b.qwk"), "packet");
+    t.prompter.answer(Answer::Yes);
+
+    StartupChecks(t.program);
+
+    // messages.dat is missing: nothing is moved for it, and nothing is said.
+    ExpectQuestions(t.prompter, { std::string(kMoveInboxQuestion) });
+    EXPECT_EQ(Names(t.backups()), (Strings { "CONTROL.DAT", "control.001" }));
+    EXPECT_EQ(ReadWholeFile(t.backups("CONTROL.DAT")), "old control");
+    EXPECT_EQ(ReadWholeFile(t.backups("control.001")), "new control");
+}
+
+TEST(StartupChecks, NoQuestionForAnInboxWithoutPackets)
+{
+    StartupProgram t;
+    WriteFile(t.work("control.dat"), kControlDat);
+    StartupChecks(t.program);
+    EXPECT_TRUE(t.prompter.asked().empty());
+    EXPECT_TRUE(t.program.run.InboxPresent);
+    EXPECT_EQ(t.area.text(), "");
+}
+
+TEST(StartupChecks, AnotherBoardsReplyPacketIsAskedAboutButNotMoved)
+{
+    StartupProgram t;
+    WriteFile(t.rep("OTHER.REP"), "other board");
+    t.program.run.ReplyPacketName = "MYBBS.REP";
+    t.prompter.answer(Answer::Yes);
+
+    StartupChecks(t.program);
+
+    ExpectQuestions(t.prompter, { "The REP dir contains a reply packet.\r\nMove it to the backup dir?" });
+    EXPECT_EQ(Names(t.rep()), (Strings { "OTHER.REP" }));
+    EXPECT_TRUE(Names(t.backups()).empty());
+}
+
+struct MoveCase {
+    const char* name;
+    const char* replyName; ///< ReplyPacketName, or ReplyFileName
+    Answer answer;
+    Strings leftBehind;
+    Strings inBackups;
+};
+
+class ReplyPacketMoveTest : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(ReplyPacketMoveTest, MovesOnlyTheNamedPacket)
+{
+    const MoveCase& c = GetParam();
+    StartupProgram t;
+    WriteFile(t.rep("mybbs.rep"), "mine");
+    WriteFile(t.rep("OTHER.REP"), "other");
+    WriteFile(t.file("outside.rep"), "outside");
+    t.program.run.ReplyPacketName = c.replyName;
+    t.prompter.answer(c.answer);
+
+    StartupChecks(t.program);
+
+    ExpectQuestions(t.prompter, { std::string(kMoveReplyPacketQuestion) });
+    EXPECT_EQ(Names(t.rep()), c.leftBehind);
+    EXPECT_EQ(Names(t.backups()), c.inBackups);
+    EXPECT_TRUE(fs::exists(t.file("outside.rep")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplyPacketMoveTest,
+    ::testing::Values(
+        MoveCase { "YesMovesItWhateverTheCase", "MYBBS.REP", Answer::Yes, { "OTHER.REP" }, { "mybbs.rep" } },
+        MoveCase { "NoKeepsIt", "MYBBS.REP", Answer::No, { "OTHER.REP", "mybbs.rep" }, {} },
+        MoveCase { "NoNameMovesNothing", "", Answer::Yes, { "OTHER.REP", "mybbs.rep" }, {} },
+        MoveCase {
+            "ANameOutsideRepMovesNothing", "../outside.rep", Answer::Yes, { "OTHER.REP", "mybbs.rep" }, {} }),
+    [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+
+TEST(StartupChecks, YesMovesTheOutboxAndKeepsTheOneAlreadyInBackups)
+{
+    StartupProgram t;
+    WriteFile(t.work("MYBBS.MSG"), "new replies");
+    WriteFile(t.backups("MYBBS.MSG"), "old replies");
+    t.program.run.ReplyFileName = "MYBBS.MSG";
+    t.prompter.answer(Answer::Yes);
+
+    StartupChecks(t.program);
+
+    ExpectQuestions(t.prompter, { "The OUTBOX contains messages.\r\nMove them to the backup dir?" });
+    EXPECT_TRUE(Names(t.work()).empty());
+    EXPECT_EQ(Names(t.backups()), (Strings { "MYBBS.001", "MYBBS.MSG" }));
+    EXPECT_EQ(ReadWholeFile(t.backups("MYBBS.MSG")), "old replies");
+    EXPECT_EQ(ReadWholeFile(t.backups("MYBBS.001")), "new replies");
+}
+
+TEST(StartupChecks, OutboxOfAnotherNameOrNoNameMovesNothing)
+{
+    for (const char* name : { "OTHER.MSG", "", "../MYBBS.MSG" }) {
+        StartupProgram t;
+        WriteFile(t.work("MYBBS.MSG"), "replies");
+        WriteFile(t.file("MYBBS.MSG"), "outside");
+        t.program.run.ReplyFileName = name;
+        t.prompter.answer(Answer::Yes);
+        StartupChecks(t.program);
+        ExpectQuestions(t.prompter, { std::string(kMoveOutboxQuestion) });
+        EXPECT_EQ(Names(t.work()), (Strings { "MYBBS.MSG" })) << name;
+        EXPECT_TRUE(Names(t.backups()).empty()) << name;
+        EXPECT_TRUE(fs::exists(t.file("MYBBS.MSG"))) << name;
+    }
+}
+
+/// Records how many questions had been asked when the About box opened.
+class OrderDialogs final : public Dialogs {
+public:
+    explicit OrderDialogs(const ScriptedPrompter& p) : prompter(p) {}
+    void showAbout(Program&) override { questionsBeforeAbout.push_back(prompter.asked().size()); }
+    void setupSounds(Program&) override {}
+    const ScriptedPrompter& prompter;
+    std::vector<size_t> questionsBeforeAbout;
+};
+
+TEST(StartupChecks, TheAboutBoxComesBeforeTheReplyAndOutboxQuestionsInThatOrder)
+{
+    StartupProgram t;
+    OrderDialogs dialogs(t.prompter);
+    Program program(Ports { t.prompter, t.sound, t.clock, t.window, t.area, dialogs });
+    program.settings = t.program.settings;
+    program.paths = t.program.paths;
+    WriteFile(t.rep("MYBBS.REP"), "packet");
+    WriteFile(t.work("MYBBS.MSG"), "replies");
+    program.run.ReplyPacketName = "MYBBS.REP";
+    program.run.ReplyFileName = "MYBBS.MSG";
+    t.prompter.answer(Answer::No);
+    t.prompter.answer(Answer::Yes);
+
+    StartupChecks(program);
+
+    EXPECT_EQ(dialogs.questionsBeforeAbout, (std::vector<size_t> { 0 }));
+    ExpectQuestions(t.prompter, { std::string(kMoveReplyPacketQuestion), std::string(kMoveOutboxQuestion) });
+    EXPECT_EQ(Names(t.rep()), (Strings { "MYBBS.REP" }));
+    EXPECT_EQ(Names(t.backups()), (Strings { "MYBBS.MSG" }));
+}
+
+} // namespace
+} // namespace iw::test

@@ -1,0 +1,404 @@
+// The main window: its controls, layout, window fields, title clock, menu and commands.
+
+#include "shell/ui/MainWindow.h"
+
+#include "platform/FatalFileError.h"
+#include "shell/MainMenu.h"
+#include "shell/Program.h"
+#include "shell/ui/DropDownList.h"
+#include "shell/ui/MessageEdit.h"
+#include "shell/ui/PictureButton.h"
+#include "support/FakePorts.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestProgram.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+namespace iw {
+namespace {
+
+using test::Question;
+
+QRect ToQRect(const ControlRect& r) { return {r.x, r.y, std::max(0, r.width), std::max(0, r.height)}; }
+
+/// Dialogs whose about box fails as a broken file would.
+class FailingDialogs final : public Dialogs {
+public:
+    void showAbout(Program&) override { throw FatalFileError("read about.bmp", "about.bmp", 5); }
+    void setupSounds(Program&) override { ++sounds; }
+    int sounds = 0;
+};
+
+/// A main window bound to a program over in-memory ports (the window itself is the window
+/// port and its message area the message area port).
+template <typename DialogsT = test::RecordingDialogs>
+struct Fixture {
+    Fixture()
+    {
+        program.settings.StartupDir = dir.path().string();
+        window->setProgram(program);
+        window->onClosing = [this] { ++closings; };
+        window->onFatal = [this] { ++fatals; };
+    }
+    ~Fixture() { window.reset(); }
+    Fixture(const Fixture&) = delete;
+    Fixture& operator=(const Fixture&) = delete;
+
+    void showAtClient(int width, int height)
+    {
+        window->show();
+        window->moveTo({10, 20, width + 8, height + 46});
+        QApplication::processEvents();
+    }
+    QAction* action(int command) const
+    {
+        return window->findChild<QAction*>(QStringLiteral("menu%1").arg(command));
+    }
+    void sound(const char* name) const { test::WriteFile(dir.path() / name, "RIFF"); }
+
+    test::TempDir dir;
+    test::ScriptedPrompter prompter;
+    test::RecordingSoundDevice sound_;
+    test::FixedClock clock;
+    DialogsT dialogs;
+    std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>();
+    Program program {Ports {prompter, sound_, clock, *window, window->messageArea(), dialogs}};
+    int closings = 0;
+    int fatals = 0;
+};
+
+TEST(MainWindow, ControlsStandAtTheirMadeAtPlacesAfterConstruction)
+{
+    MainWindow window;
+    EXPECT_EQ(window.objectName(), "Inkwagon");
+    EXPECT_EQ(window.windowTitle(), "Inkwagon");
+    for (const ControlSpec& spec : MainWindowControls()) {
+        SCOPED_TRACE(spec.id);
+        QWidget* control = window.findChild<QWidget*>(QString::number(spec.id));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control, window.control(spec.id));
+        EXPECT_EQ(control->parentWidget(), &window.clientArea());
+        EXPECT_EQ(control->geometry(), ToQRect(spec.madeAt));
+        switch (spec.kind) {
+        case ControlKind::MessageArea:
+            EXPECT_NE(qobject_cast<MessageEdit*>(control), nullptr);
+            break;
+        case ControlKind::BarButton:
+        case ControlKind::SmallButton:
+            ASSERT_NE(qobject_cast<PictureButton*>(control), nullptr);
+            EXPECT_EQ(qobject_cast<PictureButton*>(control)->text().toStdString(), spec.label);
+            break;
+        case ControlKind::DropDownList:
+            EXPECT_NE(qobject_cast<DropDownList*>(control), nullptr);
+            break;
+        }
+    }
+    auto* edit = qobject_cast<MessageEdit*>(window.control(601));
+    EXPECT_EQ(edit->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(edit->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_TRUE(QFontInfo(edit->font()).fixedPitch());
+}
+
+TEST(MainWindow, ClientOf640By480LaysOutEveryControlAndSetsTheWindowFields)
+{
+    Fixture<> f;
+    f.showAtClient(640, 480);
+    ASSERT_EQ(f.window->clientArea().size(), QSize(640, 480));
+    for (const ControlPlacement& p : LayOutMainWindow(640, 480)) {
+        EXPECT_EQ(f.window->control(p.id)->geometry(), ToQRect(p.rect)) << p.id;
+    }
+    EXPECT_EQ(f.program.settings.Window.width, 648);
+    EXPECT_EQ(f.program.settings.Window.height, 526);
+}
+
+TEST(MainWindow, NarrowClientLeavesTheMessageListWithoutWidth)
+{
+    Fixture<> f;
+    f.showAtClient(320, 300);
+    ASSERT_EQ(f.window->clientArea().width(), 320);
+    EXPECT_EQ(f.window->control(534)->width(), 0);
+    EXPECT_EQ(f.window->control(601)->geometry(), QRect(0, 67, 256, 210));
+    EXPECT_EQ(f.program.settings.Window.width, 328);
+}
+
+TEST(MainWindow, ASizeReportOfTheLastSizeChangesNothing)
+{
+    Fixture<> f;
+    f.showAtClient(640, 480);
+    QWidget* next = f.window->control(501);
+    next->move(5, 5);
+    f.program.settings.Window.width = 1;
+    QResizeEvent same(QSize(640, 480), QSize(640, 480));
+    QApplication::sendEvent(&f.window->clientArea(), &same);
+    EXPECT_EQ(next->pos(), QPoint(5, 5));
+    EXPECT_EQ(f.program.settings.Window.width, 1);
+
+    QResizeEvent other(QSize(600, 480), QSize(640, 480));
+    QApplication::sendEvent(&f.window->clientArea(), &other);
+    EXPECT_EQ(next->pos(), QPoint(536, -1));
+    EXPECT_EQ(f.program.settings.Window.width, 608);
+}
+
+TEST(MainWindow, NoLayoutWhileMinimised)
+{
+    Fixture<> f;
+    f.showAtClient(640, 480);
+    f.window->setWindowState(Qt::WindowMinimized);
+    const int width = f.program.settings.Window.width;
+    QResizeEvent smaller(QSize(500, 400), QSize(640, 480));
+    QApplication::sendEvent(&f.window->clientArea(), &smaller);
+    EXPECT_EQ(f.window->control(511)->x(), 576);
+    EXPECT_EQ(f.program.settings.Window.width, width);
+}
+
+TEST(MainWindow, MovingStoresTheLeftAndTopEdges)
+{
+    Fixture<> f;
+    f.showAtClient(640, 480);
+    f.window->move(33, 44);
+    QApplication::processEvents();
+    EXPECT_EQ(f.program.settings.Window.left, f.window->frameGeometry().x());
+    EXPECT_EQ(f.program.settings.Window.top, f.window->frameGeometry().y());
+    EXPECT_EQ(f.window->frameGeometry().topLeft(), QPoint(33, 44));
+}
+
+TEST(MainWindow, MoveToGivesBackTheClientOfTheWindowFields)
+{
+    Fixture<> f;
+    f.showAtClient(700, 500);
+    const WindowRect stored = f.program.settings.Window;
+    EXPECT_EQ(stored, (WindowRect {10, 20, 708, 546}));
+    f.showAtClient(500, 400);
+    f.window->moveTo(stored);
+    QApplication::processEvents();
+    EXPECT_EQ(f.window->clientArea().size(), QSize(700, 500));
+}
+
+TEST(MainWindow, TitleClockAlternatesTheNameAndTheDateAndTime)
+{
+    Fixture<> f;
+    EXPECT_FALSE(f.window->titleClockRunning());
+    f.window->startTitleClock();
+    EXPECT_TRUE(f.window->titleClockRunning());
+    f.window->tickTitleClock();
+    EXPECT_EQ(f.window->windowTitle(), "Inkwagon v1.09");
+    f.window->tickTitleClock();
+    EXPECT_EQ(f.window->windowTitle(), "The date is 3-7-1994 and the time is 9:05");
+    f.clock.time.hour = 13;
+    f.clock.time.minute = 7;
+    f.window->tickTitleClock();
+    f.window->tickTitleClock();
+    EXPECT_EQ(f.window->windowTitle(), "The date is 3-7-1994 and the time is 1:07");
+    f.window->startTitleClock(); // starts counting again
+    f.window->tickTitleClock();
+    EXPECT_EQ(f.window->windowTitle(), "Inkwagon v1.09");
+}
+
+TEST(MainWindow, MenuHoldsEveryItemAndOnlyBuiltCommandsAreEnabled)
+{
+    Fixture<> f;
+    const std::set<int> built {105, 204, 205, 206, 703, 901, 902};
+    int items = 0;
+    for (const Menu& menu : MainMenu()) {
+        for (const MenuItem& item : menu.items) {
+            if (item.isSeparator()) {
+                continue;
+            }
+            ++items;
+            QAction* action = f.action(item.command);
+            ASSERT_NE(action, nullptr) << item.command;
+            EXPECT_EQ(action->text().toStdString(), item.text);
+            EXPECT_EQ(action->data().toInt(), item.command);
+            EXPECT_EQ(action->isEnabled(), built.count(item.command) == 1) << item.command;
+        }
+    }
+    EXPECT_EQ(items, 59);
+    // Help sits at the right end of the menu bar.
+    auto* corner = qobject_cast<QMenuBar*>(f.window->menuBar()->cornerWidget(Qt::TopRightCorner));
+    ASSERT_NE(corner, nullptr);
+    ASSERT_EQ(corner->actions().size(), 1);
+    EXPECT_EQ(corner->actions()[0]->text(), "&Help");
+    EXPECT_EQ(f.window->menuBar()->actions().size(), 8);
+    EXPECT_EQ(f.window->menuBar()->actions()[0]->text(), "&File");
+
+    for (const ControlSpec& spec : MainWindowControls()) {
+        if (auto* button = qobject_cast<PictureButton*>(f.window->control(spec.id))) {
+            EXPECT_EQ(button->isEnabled(), spec.id == 506 || spec.id == 511) << spec.id;
+        }
+    }
+}
+
+TEST(MainWindow, WithoutAProgramOnlyTheEditAndExitCommandsAreEnabled)
+{
+    MainWindow window;
+    for (int command : {105, 204, 205, 206}) {
+        EXPECT_TRUE(window.findChild<QAction*>(QStringLiteral("menu%1").arg(command))->isEnabled()) << command;
+    }
+    for (int command : {703, 901, 902, 101}) {
+        EXPECT_FALSE(window.findChild<QAction*>(QStringLiteral("menu%1").arg(command))->isEnabled()) << command;
+    }
+    EXPECT_FALSE(window.control(511)->isEnabled());
+}
+
+TEST(MainWindow, ExitButtonAsksAndCancelKeepsTheWindow)
+{
+    Fixture<> f;
+    f.sound("flame2.wav");
+    f.showAtClient(640, 480);
+    f.prompter.answer(Answer::Cancel);
+    QTest::mouseClick(f.window->control(511), Qt::LeftButton);
+    ASSERT_EQ(f.prompter.asked().size(), 1u);
+    EXPECT_EQ(f.prompter.asked()[0].text, "Send the Inkwagon on his way?");
+    EXPECT_EQ(f.prompter.asked()[0].caption, "Inkwagon");
+    EXPECT_EQ(f.prompter.asked()[0].buttons, Buttons::OkCancel);
+    EXPECT_EQ(f.sound_.names(), std::vector<std::string> {"flame2.wav"});
+    EXPECT_TRUE(f.window->isVisible());
+    EXPECT_EQ(f.closings, 0);
+
+    f.prompter.answer(Answer::Ok);
+    QTest::mouseClick(f.window->control(511), Qt::LeftButton);
+    EXPECT_FALSE(f.window->isVisible());
+    EXPECT_EQ(f.closings, 1);
+    EXPECT_EQ(f.fatals, 0);
+    f.window->close(); // a second close does not run the exit again
+    EXPECT_EQ(f.closings, 1);
+}
+
+TEST(MainWindow, ExitMenuClosesWithoutAsking)
+{
+    Fixture<> f;
+    f.showAtClient(640, 480);
+    f.action(105)->trigger();
+    EXPECT_FALSE(f.window->isVisible());
+    EXPECT_EQ(f.closings, 1);
+    EXPECT_TRUE(f.prompter.asked().empty());
+}
+
+TEST(MainWindow, ClosingByTheSystemMenuRunsTheExitOnce)
+{
+    Fixture<> f;
+    f.showAtClient(640, 480);
+    EXPECT_TRUE(f.window->close());
+    EXPECT_EQ(f.closings, 1);
+}
+
+TEST(MainWindow, SoundsAboutAndHelpIndexOpenTheirBoxes)
+{
+    Fixture<> f;
+    f.sound("kaboom.wav");
+    f.action(703)->trigger();
+    f.action(902)->trigger();
+    EXPECT_EQ(f.dialogs.opened, (std::vector<std::string> {"sounds", "about"}));
+    f.action(901)->trigger();
+    EXPECT_EQ(f.sound_.names(), std::vector<std::string> {"kaboom.wav"});
+    ASSERT_EQ(f.prompter.asked().size(), 1u);
+    EXPECT_EQ(f.prompter.asked()[0].kind, Question::Help);
+    EXPECT_EQ(f.prompter.asked()[0].text.substr(0, 52), "Windows help is not yet available, but will be soon.");
+}
+
+TEST(MainWindow, TrashButtonRunsTheDelete)
+{
+    Fixture<> f;
+    f.sound("mccoy.wav");
+    QTest::mouseClick(f.window->control(506), Qt::LeftButton);
+    EXPECT_EQ(f.sound_.names(), std::vector<std::string> {"mccoy.wav"});
+    EXPECT_EQ(f.prompter.messages(), std::vector<std::string> {"This database has no messages to delete!"});
+}
+
+TEST(MainWindow, CutCopyAndPasteWorkOnTheMessageArea)
+{
+    Fixture<> f;
+    MessageArea& area = f.window->messageArea();
+    area.setText("Hello\r\nworld");
+    area.setSelection(7, 12);
+    f.action(205)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "world");
+    f.action(204)->trigger();
+    EXPECT_EQ(area.text(), "Hello\r\n");
+    area.setCaret(0);
+    f.action(206)->trigger();
+    EXPECT_EQ(area.text(), "worldHello\r\n");
+}
+
+TEST(MainWindow, FatalErrorInACommandEndsWithoutTheExitSteps)
+{
+    Fixture<FailingDialogs> f;
+    f.showAtClient(640, 480);
+    f.action(902)->trigger();
+    EXPECT_EQ(f.fatals, 1);
+    ASSERT_EQ(f.prompter.asked().size(), 1u); // the run-time error report
+    EXPECT_EQ(f.prompter.asked()[0].kind, Question::Message);
+    EXPECT_EQ(f.prompter.asked()[0].text, FatalFileError("read about.bmp", "about.bmp", 5).report());
+    // Nothing runs any more, and closing saves nothing.
+    EXPECT_FALSE(f.action(703)->isEnabled());
+    f.window->runCommand(MainWindow::Source::Menu, 703);
+    EXPECT_EQ(f.dialogs.sounds, 0);
+    f.window->close();
+    EXPECT_EQ(f.closings, 0);
+    EXPECT_EQ(f.fatals, 1);
+}
+
+TEST(MainWindow, FatalErrorWhileClosingCallsOnFatal)
+{
+    Fixture<> f;
+    f.showAtClient(640, 480);
+    f.window->onClosing = [&f] {
+        ++f.closings;
+        throw FatalFileError("write iw.cfg", "iw.cfg", 28);
+    };
+    f.window->close();
+    EXPECT_EQ(f.closings, 1);
+    EXPECT_EQ(f.fatals, 1);
+}
+
+TEST(MainWindow, UsersListChoiceReachesTheHookGuarded)
+{
+    Fixture<> f;
+    f.program.lists.DatabaseList.assign({"INBOX", "MY STUFF", "OUTBOX"});
+    f.program.lists.DatabaseList.select(0);
+    f.showAtClient(640, 480);
+    auto* list = qobject_cast<DropDownList*>(f.window->control(539));
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_EQ(list->currentIndex(), 0);
+    std::vector<std::pair<int, int>> chosen;
+    f.window->onListSelected = [&chosen](int id, int index) { chosen.emplace_back(id, index); };
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(chosen, (std::vector<std::pair<int, int>> {{539, 1}}));
+    EXPECT_EQ(f.program.lists.DatabaseList.selected(), 1);
+
+    f.program.lists.DatabaseList.select(2); // the program's own choice is no notification
+    EXPECT_EQ(list->currentIndex(), 2);
+    EXPECT_EQ(chosen.size(), 1u);
+
+    f.window->onListSelected = [](int, int) { throw FatalFileError("read MY_STUFF.DB", "MY_STUFF.DB", 5); };
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(f.fatals, 1);
+}
+
+TEST(MainWindow, ReleasedProgramLeavesTheListsEmpty)
+{
+    Fixture<> f;
+    f.program.lists.MessageList.assign({"one", "two"});
+    auto* list = qobject_cast<DropDownList*>(f.window->control(534));
+    EXPECT_EQ(list->count(), 2);
+    f.window->releaseProgram();
+    EXPECT_EQ(list->count(), 0);
+    f.program.lists.MessageList.append("three"); // no longer followed
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_FALSE(f.window->control(511)->isEnabled());
+}
+
+} // namespace
+} // namespace iw

@@ -1,0 +1,212 @@
+// The message area port over the edit control: bytes, CR LF positions and the text limit.
+
+#include "shell/ui/QtMessageArea.h"
+
+#include "shell/ui/MessageEdit.h"
+#include "support/FakePorts.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <QTextBlock>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace iw {
+namespace {
+
+using namespace std::string_literals;
+
+class QtMessageAreaTest : public ::testing::Test {
+protected:
+    QWidget window; // the edit is a child control, as in the main window
+    MessageEdit edit {&window};
+    QtMessageArea area {edit};
+};
+
+TEST_F(QtMessageAreaTest, EveryByteComesBackAsItWentIn)
+{
+    std::string all;
+    for (int b = 1; b < 256; ++b) {
+        all += static_cast<char>(b);
+    }
+    const std::string texts[] = {
+        "\x01 smile \xB3 bar \x1B[1;33m ANSI\r\nsecond line\r\n",
+        all,
+        "lone CR\rlone LF\nthen CR LF\r\n\r\n\n\r",
+        "\r\n",
+        "",
+        "tab\there \x7F\xFF",
+    };
+    for (const std::string& bytes : texts) {
+        area.setText(bytes);
+        EXPECT_EQ(area.text(), bytes);
+    }
+}
+
+TEST_F(QtMessageAreaTest, ShowsTheCodePage437Glyphs)
+{
+    area.setText("\x01\xB3\x1B\r\n\xDB");
+    ASSERT_EQ(edit.document()->blockCount(), 2);
+    EXPECT_EQ(edit.document()->firstBlock().text(), QString::fromUcs4(U"\u263A\u2502\x1B"));
+    EXPECT_EQ(edit.document()->lastBlock().text(), QString::fromUcs4(U"\u2588"));
+}
+
+TEST_F(QtMessageAreaTest, LinesAreCountedInBytesOfCrLfText)
+{
+    area.setText("ab\r\ncde\r\n\r\nf");
+    EXPECT_EQ(area.lineCount(), 4);
+    const int starts[] = {0, 4, 9, 11};
+    const int lengths[] = {2, 3, 0, 1};
+    for (int line = 0; line < 4; ++line) {
+        EXPECT_EQ(area.lineStart(line), starts[line]) << line;
+        EXPECT_EQ(area.lineLength(line), lengths[line]) << line;
+    }
+    EXPECT_EQ(area.lineStart(4), -1);
+    EXPECT_EQ(area.lineLength(4), 0);
+    EXPECT_EQ(area.textRange(4, 11), "cde\r\n\r\n");
+    EXPECT_EQ(area.textRange(2, 4), "\r\n");
+}
+
+TEST_F(QtMessageAreaTest, SelectionAndCaretCrossAsBytePositions)
+{
+    area.setText("ab\r\ncde\r\n\r\nf");
+    area.setSelection(7, 4);
+    EXPECT_EQ(edit.textCursor().selectedText(), "cde");
+    EXPECT_EQ(area.selection(), std::make_pair(4, 7));
+    EXPECT_EQ(area.caret(), 7);
+
+    // A selection made in the control: document positions 3 to 9 ("cde", two breaks, "f").
+    QTextCursor cursor = edit.textCursor();
+    cursor.setPosition(3);
+    cursor.setPosition(9, QTextCursor::KeepAnchor);
+    edit.setTextCursor(cursor);
+    EXPECT_EQ(area.selection(), std::make_pair(4, 12));
+    EXPECT_EQ(area.textRange(area.selection().first, area.selection().second), "cde\r\n\r\nf");
+
+    area.setCaret(11);
+    EXPECT_EQ(edit.textCursor().position(), 8);
+    EXPECT_EQ(area.selection(), std::make_pair(11, 11));
+    area.setCaret(100);
+    EXPECT_EQ(area.caret(), 12);
+}
+
+TEST_F(QtMessageAreaTest, ReplaceSelectionPutsBytesInPlace)
+{
+    area.setText("ab\r\ncde");
+    area.setSelection(4, 5);
+    area.replaceSelection("X\r\nY");
+    EXPECT_EQ(area.text(), "ab\r\nX\r\nYde");
+    EXPECT_EQ(area.caret(), 8);
+    EXPECT_EQ(area.lineCount(), 3);
+}
+
+// The port behaves as the in-memory message area that core tests use.
+TEST_F(QtMessageAreaTest, AgreesWithTheMemoryMessageArea)
+{
+    test::MemoryMessageArea memory;
+    const std::string text = "first\r\n\r\nthird \xB3 line\r\n>quoted\r\nlast";
+    area.setText(text);
+    memory.setText(text);
+    ASSERT_EQ(area.lineCount(), memory.lineCount());
+    for (int line = -1; line <= memory.lineCount() + 1; ++line) {
+        EXPECT_EQ(area.lineStart(line), memory.lineStart(line)) << line;
+        EXPECT_EQ(area.lineLength(line), memory.lineLength(line)) << line;
+    }
+    const std::pair<int, int> steps[] = {{0, 5}, {12, 3}, {7, 7}, {-4, 200}, {30, 34}};
+    for (const auto& [from, to] : steps) {
+        area.setSelection(from, to);
+        memory.setSelection(from, to);
+        EXPECT_EQ(area.selection(), memory.selection()) << from << "," << to;
+        EXPECT_EQ(area.caret(), memory.caret());
+        EXPECT_EQ(area.textRange(from, to), memory.textRange(from, to));
+    }
+    area.setSelection(9, 14);
+    memory.setSelection(9, 14);
+    area.replaceSelection("new\r\ntext");
+    memory.replaceSelection("new\r\ntext");
+    EXPECT_EQ(area.text(), memory.text());
+    EXPECT_EQ(area.caret(), memory.caret());
+}
+
+TEST_F(QtMessageAreaTest, HoldsAtMost19199Bytes)
+{
+    area.setText(std::string(20000, 'x'));
+    EXPECT_EQ(area.text().size(), 19199u);
+    EXPECT_EQ(edit.byteLength(), 19199);
+
+    // Each line break counts two bytes.
+    std::string lines;
+    while (lines.size() < 19190) {
+        lines += "abc\r\n";
+    }
+    area.setText(lines);
+    EXPECT_EQ(edit.byteLength(), static_cast<int>(lines.size()));
+    area.setCaret(static_cast<int>(lines.size()));
+    area.replaceSelection(std::string(50, 'y'));
+    EXPECT_EQ(area.text().size(), 19199u);
+    // Replacing a marked text makes room for as much.
+    area.setSelection(0, 10);
+    area.replaceSelection(std::string(15, 'z'));
+    EXPECT_EQ(area.text().size(), 19199u);
+    EXPECT_EQ(area.text().substr(0, 12), std::string(10, 'z') + "ab");
+}
+
+TEST_F(QtMessageAreaTest, TypingStopsAtTheLimit)
+{
+    area.setText(std::string(19197, 'x'));
+    area.setCaret(19197);
+    edit.setFocus();
+    QTest::keyClick(&edit, Qt::Key_Return); // needs two bytes: fits
+    EXPECT_EQ(area.text().size(), 19199u);
+    QTest::keyClicks(&edit, "ab");
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(area.text(), std::string(19197, 'x') + "\r\n");
+
+    area.setText(std::string(19198, 'x'));
+    area.setCaret(19198);
+    QTest::keyClick(&edit, Qt::Key_Return, Qt::ShiftModifier); // no room for a line break
+    QTest::keyClicks(&edit, "ab");
+    EXPECT_EQ(area.text(), std::string(19198, 'x') + "a");
+
+    // A marked text gives its room to what replaces it.
+    area.setSelection(0, 3);
+    QTest::keyClicks(&edit, "Q");
+    EXPECT_EQ(area.text().substr(0, 2), "Qx");
+    EXPECT_EQ(area.text().size(), 19197u);
+}
+
+TEST_F(QtMessageAreaTest, PasteIsCutToTheRoomLeft)
+{
+    area.setText(std::string(19190, 'x'));
+    area.setCaret(19190);
+    QApplication::clipboard()->setText(QStringLiteral("12345\n7890abc"));
+    edit.paste();
+    EXPECT_EQ(area.text(), std::string(19190, 'x') + "12345\r\n78");
+    edit.paste();
+    EXPECT_EQ(area.text().size(), 19199u);
+}
+
+TEST_F(QtMessageAreaTest, TypedAndPastedTextBecomesCodePage437)
+{
+    area.setText("");
+    QApplication::clipboard()->setText(QString::fromUcs4(U"a\u20ACb\r\nc\u2028d\u0001\u00FC"));
+    edit.paste();
+    EXPECT_EQ(area.text(), "a?b\r\nc\r\nd\x01\x81");
+    EXPECT_EQ(edit.document()->lastBlock().text(), QString::fromUcs4(U"d\u263A\u00FC"));
+    EXPECT_EQ(MessageEdit::TakeIn(QString::fromUcs4(U"x\r\ry\U0001F600")), QStringLiteral("x\n\ny?"));
+}
+
+TEST_F(QtMessageAreaTest, ShownOrHidden)
+{
+    EXPECT_TRUE(area.isShown());
+    area.setShown(false);
+    EXPECT_FALSE(area.isShown());
+    EXPECT_TRUE(edit.isHidden());
+    area.setShown(true);
+    EXPECT_TRUE(area.isShown());
+}
+
+} // namespace
+} // namespace iw
