@@ -20,7 +20,8 @@ std::vector<std::string> Entries()
     std::vector<std::string> entries;
     entries.reserve(kEntries);
     for (int i = 0; i < kEntries; ++i) {
-        entries.push_back("   " + std::to_string(i + 1) + "  Somebody Someone    Re: what the board said about it");
+        entries.push_back("   " + std::to_string(i + 1) +
+                          "  Somebody Someone    Re: what the board said about it");
     }
     return entries;
 }
@@ -38,7 +39,7 @@ struct ShownList {
     }
     QWidget parent;
     iw::StringListModel model;
-    iw::DropDownList box {534, &parent};
+    iw::DropDownList box { 534, &parent };
 };
 
 void BM_FillByAssign(benchmark::State& state)

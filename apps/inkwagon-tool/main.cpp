@@ -1,4 +1,12 @@
-// inkwagon-tool: lists, shows and checks packets and message files from the command line.
-#include <cstdio>
+// inkwagon-tool: lists, shows and makes packets and message files from the command line.
+#include "accessories/InkwagonTool.h"
 
-int main() { return 0; }
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return iw::RunInkwagonTool(args, std::cout, std::cerr);
+}

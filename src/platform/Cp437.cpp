@@ -187,6 +187,21 @@ std::string Cp437ToUtf8(std::string_view bytes)
     return out;
 }
 
+char32_t Ibm437ToUnicode(unsigned char byte)
+{
+    return byte < 0x20 || byte == 0x7F ? char32_t { byte } : kToUnicode[byte];
+}
+
+std::string Ibm437ToUtf8(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes) {
+        AppendUtf8(out, Ibm437ToUnicode(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
 std::optional<std::string> Utf8ToCp437(std::string_view text)
 {
     std::string out;

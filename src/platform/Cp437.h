@@ -21,6 +21,14 @@ std::optional<unsigned char> UnicodeToCp437(char32_t ch);
 /// A whole text of bytes as UTF-8, through Cp437ToUnicode.
 std::string Cp437ToUtf8(std::string_view bytes);
 
+/// The character of a byte by the standard IBM437 table, for text that leaves the program as
+/// data (the command-line tool's output): bytes 0x00-0x1F and 0x7F are the control characters of
+/// the same value, every other byte gives what Cp437ToUnicode gives.
+char32_t Ibm437ToUnicode(unsigned char byte);
+
+/// A whole text of bytes as UTF-8, through Ibm437ToUnicode.
+std::string Ibm437ToUtf8(std::string_view bytes);
+
 /// A UTF-8 text as bytes; no value when it holds a character code page 437 lacks (or is not
 /// valid UTF-8).
 std::optional<std::string> Utf8ToCp437(std::string_view text);

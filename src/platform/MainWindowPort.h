@@ -28,6 +28,12 @@ public:
     /// Repaints the whole window: header strip, message area, lists.
     virtual void redraw() = 0;
     virtual ScreenSize screenSize() const = 0;
+    /// Opens the drop-down of the shown list with control number `id` (539 the database list,
+    /// 532 the conference list, 534 the message list), as if the user had clicked it open.
+    virtual void openDropDown(int /*id*/) {}
+    /// Shows that the program is busy (a wait cursor) while a long step, such as unpacking a
+    /// packet, runs on the one thread; false ends it.
+    virtual void setBusy(bool /*busy*/) {}
 };
 
 } // namespace iw

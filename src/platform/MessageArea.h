@@ -38,6 +38,12 @@ public:
 
     virtual void setShown(bool shown) = 0;
     virtual bool isShown() const = 0;
+
+    /// The most bytes of CR LF text the area takes; replaceSelection and setText cut what goes
+    /// beyond it, so operations that must not lose text check the room first.
+    virtual int capacity() const { return kMessageAreaCapacity; }
+    /// Gives the area the keyboard focus.
+    virtual void takeFocus() {}
 };
 
 } // namespace iw

@@ -150,7 +150,8 @@ void PlayShowSounds(Program& program)
 {
     RunState& run = program.run;
     const bool firstPosition = program.settings.MessagePosition == 1;
-    if (IsToUser(program.header.field(HeaderField::to), program.settings.PacketInfo[PacketInfoTexts::UserName]) &&
+    if (IsToUser(program.header.field(HeaderField::to),
+                 program.settings.PacketInfo[PacketInfoTexts::UserName]) &&
         !firstPosition && run.ReadingList == ReadingListKind::all) {
         PlaySoundFile(program, "redalert.wav");
     } else if (run.CurrentConference != run.SoundConference && !firstPosition) {
@@ -242,7 +243,7 @@ Paint ComputeColorView(const Program& program, int width, int height)
     if (!program.run.ColorView) {
         return {};
     }
-    const ClientSize size {width, height};
+    const ClientSize size { width, height };
     const std::vector<std::string> lines =
         FirstLines(program.ports.messageArea, static_cast<size_t>(ColorViewRows(size)));
     if (program.run.HasPcbCodes) {
@@ -256,9 +257,9 @@ Paint ComputeColorView(const Program& program, int width, int height)
 
 Paint ComputeHeaderStrip(const Program& program, int width)
 {
-    return PaintHeader(HeaderStripValues {program.header, program.run.MessageCount,
-                                          program.settings.MessagePosition, CurrentListLength(program),
-                                          program.run.CurrentConferenceName},
+    return PaintHeader(HeaderStripValues { program.header, program.run.MessageCount,
+                                           program.settings.MessagePosition, CurrentListLength(program),
+                                           program.run.CurrentConferenceName },
                        width);
 }
 

@@ -32,8 +32,14 @@ int ColorViewRows(ClientSize size);
 /// The columns the colour view draws at most: (width - 66) div 8, never below 0.
 int ColorViewColumns(ClientSize size);
 
-inline constexpr int RowTop(int row) { return kFirstRowTop + kCellHeight * row; }
-inline constexpr int ColumnLeft(int column) { return kFirstColumnLeft + kCellWidth * column; }
+inline constexpr int RowTop(int row)
+{
+    return kFirstRowTop + kCellHeight * row;
+}
+inline constexpr int ColumnLeft(int column)
+{
+    return kFirstColumnLeft + kCellWidth * column;
+}
 
 inline constexpr bool SameRgb(Rgb a, Rgb b)
 {
@@ -44,10 +50,10 @@ inline constexpr bool SameRgb(Rgb a, Rgb b)
 struct PaintColor {
     /// 0 to 15 for a palette colour; -1 for the fixed colour `fixed`.
     int palette = -1;
-    Rgb fixed {0, 0, 0};
+    Rgb fixed { 0, 0, 0 };
 
-    static PaintColor Palette(int index) { return PaintColor {index, {0, 0, 0}}; }
-    static PaintColor Fixed(Rgb rgb) { return PaintColor {-1, rgb}; }
+    static PaintColor Palette(int index) { return PaintColor { index, { 0, 0, 0 } }; }
+    static PaintColor Fixed(Rgb rgb) { return PaintColor { -1, rgb }; }
     Rgb rgb() const { return palette >= 0 ? ColorPalette[static_cast<size_t>(palette) & 15] : fixed; }
     bool operator==(const PaintColor& other) const
     {
@@ -84,7 +90,7 @@ struct TextRun {
     int x = 0;
     int y = 0;
     std::string bytes;
-    Rgb foreground {255, 255, 255};
+    Rgb foreground { 255, 255, 255 };
     /// The opaque background behind the text; none for a transparent one.
     std::optional<Rgb> background;
 };

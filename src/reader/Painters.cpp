@@ -10,10 +10,10 @@ namespace iw {
 namespace {
 
 constexpr char kEscape = '\x1B';
-constexpr Rgb kBlack {0, 0, 0};
+constexpr Rgb kBlack { 0, 0, 0 };
 // The ANSI colour numbers 0-7 (black, red, green, yellow, blue, magenta, cyan, white) as
 // palette indices; the bright ones are 8 further.
-constexpr std::array<uint8_t, 8> kAnsiToPalette {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr std::array<uint8_t, 8> kAnsiToPalette { 0, 4, 2, 6, 1, 5, 3, 7 };
 // Parameters above this are read as this; no meaningful one comes near it.
 constexpr int kParameterLimit = 9999;
 
@@ -61,7 +61,7 @@ struct AnsiColors {
 /// text holds anything else (private markers such as "?").
 std::optional<std::vector<int>> ReadParameters(std::string_view text)
 {
-    std::vector<int> values {0};
+    std::vector<int> values { 0 };
     for (char c : text) {
         if (c == ';') {
             values.push_back(0);
@@ -95,9 +95,18 @@ void SelectGraphicRendition(const std::vector<int>& parameters, AnsiColors& colo
     }
 }
 
-bool IsParameterByte(unsigned char c) { return c >= 0x30 && c <= 0x3F; }
-bool IsIntermediateByte(unsigned char c) { return c >= 0x20 && c <= 0x2F; }
-bool IsFinalByte(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
+bool IsParameterByte(unsigned char c)
+{
+    return c >= 0x30 && c <= 0x3F;
+}
+bool IsIntermediateByte(unsigned char c)
+{
+    return c >= 0x20 && c <= 0x2F;
+}
+bool IsFinalByte(unsigned char c)
+{
+    return c >= 0x40 && c <= 0x7E;
+}
 
 } // namespace
 
@@ -113,7 +122,7 @@ int ColorViewColumns(ClientSize size)
 
 Fill MessageAreaFill(ClientSize size, PaintColor color)
 {
-    return Fill {0, 67, size.width - 65, size.height - 24, color, PaintColor::Fixed(kBlack), 1};
+    return Fill { 0, 67, size.width - 65, size.height - 24, color, PaintColor::Fixed(kBlack), 1 };
 }
 
 std::string PlainInitials(std::string_view to)
@@ -156,7 +165,7 @@ Paint PaintPlain(const std::vector<std::string>& lines, ClientSize size, const C
         const size_t drawn = std::min(line.size(), columns);
         for (size_t c = 0; c < drawn; ++c) {
             paint.cells.push_back(
-                Cell {static_cast<int>(k), static_cast<int>(c), line[c], PaletteIndex(color), 0});
+                Cell { static_cast<int>(k), static_cast<int>(c), line[c], PaletteIndex(color), 0 });
         }
     }
     return paint;
@@ -186,7 +195,7 @@ Paint PaintPcBoard(const std::vector<std::string>& lines, ClientSize size)
                 i += 4;
                 continue;
             }
-            paint.cells.push_back(Cell {static_cast<int>(k), c, line[i], foreground, background});
+            paint.cells.push_back(Cell { static_cast<int>(k), c, line[i], foreground, background });
             ++c;
             ++i;
         }
@@ -210,8 +219,8 @@ Paint PaintAnsi(const std::vector<std::string>& lines, ClientSize size)
         while (i < n) {
             if (line[i] != kEscape) {
                 if (c < columns) {
-                    paint.cells.push_back(Cell {static_cast<int>(k), c, line[i], colors.foregroundIndex(),
-                                                colors.backgroundIndex()});
+                    paint.cells.push_back(Cell { static_cast<int>(k), c, line[i], colors.foregroundIndex(),
+                                                 colors.backgroundIndex() });
                 }
                 c = std::min(c + 1, kParameterLimit * 2);
                 ++i;
@@ -257,11 +266,11 @@ Paint PaintAnsi(const std::vector<std::string>& lines, ClientSize size)
 Paint PaintHeader(const HeaderStripValues& values, int width)
 {
     Paint paint;
-    paint.fills.push_back(Fill {0, 0, width - 65, 66, PaintColor::Fixed(kHeaderBlue),
-                                PaintColor::Fixed(kHeaderBlue), 3});
+    paint.fills.push_back(
+        Fill { 0, 0, width - 65, 66, PaintColor::Fixed(kHeaderBlue), PaintColor::Fixed(kHeaderBlue), 3 });
 
     const auto text = [&paint](int x, int y, std::string bytes, Rgb color) {
-        paint.runs.push_back(TextRun {x, y, std::move(bytes), color, kHeaderBlue});
+        paint.runs.push_back(TextRun { x, y, std::move(bytes), color, kHeaderBlue });
     };
     text(10, 7, "Date", kHeaderWhite);
     text(10, 21, "To", kHeaderWhite);

@@ -16,9 +16,9 @@
 namespace iw {
 
 /// The header strip's fixed colours.
-inline constexpr Rgb kHeaderBlue {0, 0, 128};
-inline constexpr Rgb kHeaderWhite {255, 255, 255};
-inline constexpr Rgb kHeaderYellow {255, 255, 0};
+inline constexpr Rgb kHeaderBlue { 0, 0, 128 };
+inline constexpr Rgb kHeaderWhite { 255, 255, 255 };
+inline constexpr Rgb kHeaderYellow { 255, 255, 0 };
 
 /// The palette colour the PCBoard and ANSI painters start each paint with.
 inline constexpr uint8_t kStartForeground = 15;

@@ -8,9 +8,9 @@
 namespace iw {
 
 struct MenuItem {
-    int command = 0;        ///< 0 for a separator
-    std::string_view text;  ///< empty for a separator
-    bool greyed = false;    ///< shown greyed whatever the program offers
+    int command = 0;       ///< 0 for a separator
+    std::string_view text; ///< empty for a separator
+    bool greyed = false;   ///< shown greyed whatever the program offers
     bool isSeparator() const { return command == 0; }
 };
 

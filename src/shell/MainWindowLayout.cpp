@@ -15,12 +15,14 @@ constexpr int kMadeAtSmallSize = 20;
 
 constexpr ControlSpec Bar(int id, std::string_view label, int row)
 {
-    return {id, ControlKind::BarButton, label,
-            {kMadeAtBarX, row * kBarButtonHeight, kBarButtonWidth, kBarButtonHeight}};
+    return { id,
+             ControlKind::BarButton,
+             label,
+             { kMadeAtBarX, row * kBarButtonHeight, kBarButtonWidth, kBarButtonHeight } };
 }
 
 constexpr std::array<ControlSpec, kControlCount> kControls {
-    ControlSpec {control::MessageArea, ControlKind::MessageArea, "", {0, 67, 573, 345}},
+    ControlSpec { control::MessageArea, ControlKind::MessageArea, "", { 0, 67, 573, 345 } },
     Bar(control::Next, "Next", 0),
     Bar(control::Last, "Last", 1),
     Bar(control::Reply, "Reply", 2),
@@ -34,12 +36,18 @@ constexpr std::array<ControlSpec, kControlCount> kControls {
     Bar(control::Spell, "Spell", 10),
     Bar(control::Dial, "Dial", 11),
     Bar(control::Exit, "Exit", 12),
-    ControlSpec {control::Personal, ControlKind::SmallButton, "P", {573, 390, kMadeAtSmallSize, kMadeAtSmallSize}},
-    ControlSpec {control::All, ControlKind::SmallButton, "A", {594, 390, kMadeAtSmallSize, kMadeAtSmallSize}},
-    ControlSpec {control::Other, ControlKind::SmallButton, "O", {615, 390, kMadeAtSmallSize, kMadeAtSmallSize}},
-    ControlSpec {control::DatabaseList, ControlKind::DropDownList, "", {2, 414, 164, kDropDownFieldHeight}},
-    ControlSpec {control::ConferenceList, ControlKind::DropDownList, "", {168, 414, 143, kDropDownFieldHeight}},
-    ControlSpec {control::MessageList, ControlKind::DropDownList, "", {313, 414, 323, kDropDownFieldHeight}},
+    ControlSpec {
+        control::Personal, ControlKind::SmallButton, "P", { 573, 390, kMadeAtSmallSize, kMadeAtSmallSize } },
+    ControlSpec {
+        control::All, ControlKind::SmallButton, "A", { 594, 390, kMadeAtSmallSize, kMadeAtSmallSize } },
+    ControlSpec {
+        control::Other, ControlKind::SmallButton, "O", { 615, 390, kMadeAtSmallSize, kMadeAtSmallSize } },
+    ControlSpec {
+        control::DatabaseList, ControlKind::DropDownList, "", { 2, 414, 164, kDropDownFieldHeight } },
+    ControlSpec {
+        control::ConferenceList, ControlKind::DropDownList, "", { 168, 414, 143, kDropDownFieldHeight } },
+    ControlSpec {
+        control::MessageList, ControlKind::DropDownList, "", { 313, 414, 323, kDropDownFieldHeight } },
 };
 
 ControlRect RectFor(int id, int w, int h)
@@ -47,23 +55,23 @@ ControlRect RectFor(int id, int w, int h)
     const auto bar = std::find(kBarButtonOrder.begin(), kBarButtonOrder.end(), id);
     if (bar != kBarButtonOrder.end()) {
         const int row = static_cast<int>(bar - kBarButtonOrder.begin());
-        return {w - 64, -1 + row * 30, 64, 30};
+        return { w - 64, -1 + row * 30, 64, 30 };
     }
     switch (id) {
     case control::DatabaseList:
-        return {0, h - 24, 175, kDropDownFieldHeight};
+        return { 0, h - 24, 175, kDropDownFieldHeight };
     case control::ConferenceList:
-        return {175, h - 24, 175, kDropDownFieldHeight};
+        return { 175, h - 24, 175, kDropDownFieldHeight };
     case control::MessageList:
-        return {350, h - 24, w - 350, kDropDownFieldHeight};
+        return { 350, h - 24, w - 350, kDropDownFieldHeight };
     case control::Personal:
-        return {w - 64, 389, 16, 16};
+        return { w - 64, 389, 16, 16 };
     case control::All:
-        return {w - 43, 389, 22, 22};
+        return { w - 43, 389, 22, 22 };
     case control::Other:
-        return {w - 22, 389, 22, 22};
+        return { w - 22, 389, 22, 22 };
     case control::MessageArea:
-        return {0, 67, w - 64, h - 90};
+        return { 0, 67, w - 64, h - 90 };
     default:
         return {};
     }
@@ -71,11 +79,15 @@ ControlRect RectFor(int id, int w, int h)
 
 } // namespace
 
-const std::array<ControlSpec, kControlCount>& MainWindowControls() { return kControls; }
+const std::array<ControlSpec, kControlCount>& MainWindowControls()
+{
+    return kControls;
+}
 
 const ControlSpec* FindControl(int id)
 {
-    const auto it = std::find_if(kControls.begin(), kControls.end(), [id](const ControlSpec& c) { return c.id == id; });
+    const auto it =
+        std::find_if(kControls.begin(), kControls.end(), [id](const ControlSpec& c) { return c.id == id; });
     return it == kControls.end() ? nullptr : &*it;
 }
 
@@ -83,7 +95,7 @@ MainWindowPlacements LayOutMainWindow(int width, int height)
 {
     MainWindowPlacements out {};
     for (size_t i = 0; i < kControls.size(); ++i) {
-        out[i] = {kControls[i].id, RectFor(kControls[i].id, width, height)};
+        out[i] = { kControls[i].id, RectFor(kControls[i].id, width, height) };
     }
     return out;
 }

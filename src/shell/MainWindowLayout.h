@@ -43,10 +43,10 @@ struct ControlRect {
 };
 
 enum class ControlKind {
-    MessageArea,   ///< the multi-line edit control
-    BarButton,     ///< a picture button of the button bar
-    SmallButton,   ///< one of the three list-choice buttons
-    DropDownList,  ///< a drop-down list along the bottom edge
+    MessageArea,  ///< the multi-line edit control
+    BarButton,    ///< a picture button of the button bar
+    SmallButton,  ///< one of the three list-choice buttons
+    DropDownList, ///< a drop-down list along the bottom edge
 };
 
 /// The visible field of a drop-down list is this high; the list part opens below it.
@@ -64,11 +64,11 @@ struct ControlSpec {
 inline constexpr int kControlCount = 20;
 
 /// The thirteen bar buttons from top to bottom.
-inline constexpr std::array<int, 13> kBarButtonOrder {control::Next,    control::Last,  control::Reply,
-                                                      control::New,     control::Send,  control::Database,
-                                                      control::Trash,   control::Steal, control::Query,
-                                                      control::Results, control::Spell, control::Dial,
-                                                      control::Exit};
+inline constexpr std::array<int, 13> kBarButtonOrder { control::Next,    control::Last,  control::Reply,
+                                                       control::New,     control::Send,  control::Database,
+                                                       control::Trash,   control::Steal, control::Query,
+                                                       control::Results, control::Spell, control::Dial,
+                                                       control::Exit };
 
 /// Every shown control: the message area, the thirteen bar buttons in their order, the three
 /// small buttons and the three drop-down lists.

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/MainWindowPort.h"
 #include "platform/MessageArea.h"
+#include "platform/ProgramRunner.h"
 #include "platform/Prompter.h"
 #include "platform/SoundDevice.h"
 #include "shell/Dialogs.h"
@@ -27,6 +28,9 @@ struct Ports {
     MainWindowPort& window;
     MessageArea& messageArea;
     Dialogs& dialogs;
+    /// Starts other programs (the unarchiver, the archiver, the arj program behind the archive
+    /// layer).
+    ProgramRunner& runner;
 };
 
 /// Where the program's installed files are (its own sounds and help), for files that the user

@@ -37,6 +37,11 @@ uint8_t ReadColor(std::string_view bytes, size_t offset, uint8_t fallback)
     return value < ColorPalette.size() ? value : fallback;
 }
 
+bool FitsI16(int32_t value)
+{
+    return value >= std::numeric_limits<int16_t>::min() && value <= std::numeric_limits<int16_t>::max();
+}
+
 // The window fields are signed 16-bit on disk; a larger value is kept at the nearest one that
 // fits rather than wrapping round to a negative size.
 int16_t ClampToI16(int value)
@@ -135,7 +140,9 @@ std::string EncodeSettingsFile(const SettingsRecord& s, const CurrentHeader& hea
     WriteZeroText(bytes, kTagline, kTaglineWidth, s.Tagline);
     WriteZeroText(bytes, kDatabaseFile, kDatabaseFileWidth, s.DatabaseFile);
     WriteZeroText(bytes, kTextFileMask, kTextFileMaskWidth, s.TextFileMask);
-    WriteI16(bytes, kMessagePosition, s.MessagePosition);
+    // A position beyond the 16 bits of the file is stored as 1: the next start opens at the
+    // first message rather than at a wrong one.
+    WriteI16(bytes, kMessagePosition, FitsI16(s.MessagePosition) ? static_cast<int16_t>(s.MessagePosition) : 1);
     WriteI16(bytes, kWindowLeft, ClampToI16(s.Window.left));
     WriteI16(bytes, kWindowTop, ClampToI16(s.Window.top));
     WriteI16(bytes, kWindowWidth, ClampToI16(s.Window.width));

@@ -69,7 +69,9 @@ struct SettingsRecord {
     std::string Tagline = "Inkwagon: Bicycle not included";
     std::string DatabaseFile = "MESSAGES.DAT";
     std::string TextFileMask = "*.txt";
-    int16_t MessagePosition = 1;
+    /// Counted from 1 in the list read along. iw.cfg holds it in 16 bits; in memory it is wider so
+    /// that lists of more than 32767 messages can be read to their end.
+    int32_t MessagePosition = 1;
     WindowRect Window; ///< WindowLeft, WindowTop, WindowWidth, WindowHeight
     DatabaseType DatabaseKind = DatabaseType::inbox;
     uint8_t BackgroundColor = 0;

@@ -20,17 +20,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr size_t kTextWidth = 20;  // a packet info text
-constexpr size_t kLongLine = 255;  // lines 8 and 9 and the conference lines
+constexpr size_t kTextWidth = 20; // a packet info text
+constexpr size_t kLongLine = 255; // lines 8 and 9 and the conference lines
 constexpr int32_t kMaxLastConferenceIndex = 32767;
 constexpr char kEndOfText = '\x1a'; // Ctrl-Z: the end of a DOS text file
 constexpr std::string_view kPacketInfoSound = "fatman.wav";
 
 /// Enough for every conference line the file can name (32768 pairs of 255 characters and their
 /// line ends) with the first lines; a longer file is read only this far.
-constexpr size_t kMaxControlFileBytes = size_t {32} << 20;
+constexpr size_t kMaxControlFileBytes = size_t { 32 } << 20;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 /// The text without its trailing blanks; a text of blanks only keeps one blank.
 std::string TrimRight(std::string_view text)
@@ -106,10 +109,10 @@ NumberRead ReadLastConferenceIndex(LineReader& lines)
         if (!line) {
             const int read = lines.linesRead();
             if (read == 0) {
-                return {-1, "the file is empty."};
+                return { -1, "the file is empty." };
             }
-            return {-1, "the file ends after line " + std::to_string(read) +
-                            ", before the number of conferences on line 11."};
+            return { -1, "the file ends after line " + std::to_string(read) +
+                             ", before the number of conferences on line 11." };
         }
         while (!line->empty() && IsBlank(line->front())) {
             line->remove_prefix(1);
@@ -127,18 +130,18 @@ NumberRead ReadLastConferenceIndex(LineReader& lines)
         ++length;
     }
     if (length == 0 || (length < digits.size() && !IsBlank(digits[length]))) {
-        return {-1, notANumber};
+        return { -1, notANumber };
     }
     // More digits than any index has: out of range, without reading them into a number.
     int64_t magnitude = 0;
     if (length > 6 || std::from_chars(digits.data(), digits.data() + length, magnitude).ec != std::errc()) {
-        magnitude = int64_t {1} << 40;
+        magnitude = int64_t { 1 } << 40;
     }
     const int64_t value = negative ? -magnitude : magnitude;
     if (value < -1 || value > kMaxLastConferenceIndex) {
-        return {-1, "line 11 should hold the number of conferences less one, from -1 to 32767."};
+        return { -1, "line 11 should hold the number of conferences less one, from -1 to 32767." };
     }
-    return {static_cast<int32_t>(value), {}};
+    return { static_cast<int32_t>(value), {} };
 }
 
 /// The control file's bytes, at most kMaxControlFileBytes of them.
@@ -191,9 +194,10 @@ ControlFileContents ParseControlFile(std::string_view bytes)
     PacketInfoTexts& info = result.info;
     LineReader lines(bytes);
 
-    for (PacketInfoTexts::Entry e : {PacketInfoTexts::BbsName, PacketInfoTexts::Location, PacketInfoTexts::DataNumber,
-                                     PacketInfoTexts::SysopName, PacketInfoTexts::PacketId, PacketInfoTexts::Creation,
-                                     PacketInfoTexts::UserName}) {
+    for (PacketInfoTexts::Entry e :
+         { PacketInfoTexts::BbsName, PacketInfoTexts::Location, PacketInfoTexts::DataNumber,
+           PacketInfoTexts::SysopName, PacketInfoTexts::PacketId, PacketInfoTexts::Creation,
+           PacketInfoTexts::UserName }) {
         info[e] = lines.text(kTextWidth);
     }
     lines.next(); // lines 8 and 9 are not kept
@@ -240,16 +244,20 @@ std::string BbsIdProblem(std::string_view bbsId)
         return "the packet's board id begins with \".\".";
     }
     for (char c : bbsId) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '_' || c == '.';
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '_' || c == '.';
         if (!plain) {
-            return "the packet's board id holds characters other than letters, digits, \"-\", \"_\" and \".\".";
+            return "the packet's board id holds characters other than letters, digits, \"-\", \"_\" and "
+                   "\".\".";
         }
     }
     return {};
 }
 
-bool IsPlainBbsId(std::string_view bbsId) { return BbsIdProblem(bbsId).empty(); }
+bool IsPlainBbsId(std::string_view bbsId)
+{
+    return BbsIdProblem(bbsId).empty();
+}
 
 void ReadControlFile(Program& program)
 {

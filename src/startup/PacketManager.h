@@ -1,18 +1,135 @@
 #pragma once
-// The packet manager: choosing a waiting packet, and unpacking it into the WORK directory.
+// The packet manager: choosing a waiting packet, unpacking it into the WORK directory, and the
+// menu command that opens it.
 
+#include "platform/Prompter.h"
+
+#include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace iw {
 
 struct Program;
 
-/// Opens the packet manager on the QWK directory; gives the chosen packet, if any.
+inline constexpr int kOpenPacketCommand = 101;
+
+inline constexpr std::string_view kPacketManagerCaption = "BBS Packet Manager";
+inline constexpr std::string_view kPacketsFoundTitle = "QWK Packets Found: ";
+/// The packets of the QWK directory, and the file box's mask (names match without regard to case).
+inline constexpr std::string_view kPacketMask = "*.?w?";
+inline constexpr std::string_view kBrowseMask = "*.?W?";
+inline constexpr std::string_view kBrowseCaption = "Open";
+inline constexpr std::string_view kDeletePacketQuestion = "Delete selected packet?";
+inline constexpr std::string_view kBackupPacketQuestion = "Move selected packet to backup directory?";
+
+inline const HelpLines kPacketManagerHelpLines {
+    "This dialog lets you manage and open new packets in one step.",
+    "To open a new packet, select from the list and then click OK.",
+    "To locate a packet in another directory or drive, use Browse.",
+    "You can also move a packet to the backups directory, or delete it.",
+    "To avoid loading a new packet, click on Cancel.",
+};
+
+/// The list entry of a packet: "NAME : M-DD-YYYY : H:MM > SIZE", from the local time of its last
+/// writing and its size in bytes ("MYBBS.QWK : 5-07-1994 : 9:05 > 512").
+std::string PacketEntryText(std::string_view name, const std::tm& written, std::uintmax_t size);
+
+/// The rules of the BBS Packet Manager box over a plain list; the box binds its controls to them.
+///
+/// Each entry remembers what it stands for: a packet of the QWK directory (by its file name) or a
+/// file added with Browse (by its full path). OK, Delete and Backup go by that, never by cutting
+/// the shown text at a blank, so a name with blanks opens the right file and a Browse entry is
+/// never taken for a file of the QWK directory.
+class PacketManagerModel {
+public:
+    struct Entry {
+        std::string text;           ///< as the list shows it
+        std::string fileName;       ///< the packet's name in the QWK directory; empty for a Browse entry
+        std::filesystem::path path; ///< the full path of the file
+        bool listed() const { return !fileName.empty(); }
+    };
+
+    /// Opening: one entry for every entry of the QWK directory that matches "*.?w?", sorted by
+    /// text without regard to case; the first selected; the result empty.
+    explicit PacketManagerModel(Program& program);
+
+    const std::vector<Entry>& entries() const { return entries_; }
+    std::vector<std::string> texts() const;
+    /// The selected entry; -1 for none.
+    int selected() const { return selected_; }
+    /// Selects entry `index`; an index outside the list selects none.
+    void select(int index);
+    /// "QWK Packets Found: " and the count of packets found at opening (it is kept as entries go).
+    std::string title() const;
+
+    /// The chosen packet as the box gives it: empty for none, the file name and one blank for a
+    /// listed packet, the full path for a Browse entry.
+    const std::string& result() const { return result_; }
+    /// The chosen packet's full path; none when nothing is to be opened.
+    const std::optional<std::filesystem::path>& chosenPacket() const { return chosen_; }
+
+    /// OK: the selected entry becomes the result (nothing selected: the result stays as it
+    /// was). The box closes.
+    void ok();
+    /// Cancel: the result is empty. The box closes.
+    void cancel();
+    /// "Delete": asks "Delete selected packet?". Yes deletes the selected listed packet from the
+    /// QWK directory (a file already gone is not missed), removes its entry and selects the one
+    /// before. A Browse entry, and a folder, are neither deleted nor removed. Throws
+    /// FatalFileError when the file cannot be deleted.
+    void deleteSelected();
+    /// "Backup": asks "Move selected packet to backup directory?". Yes moves the selected listed
+    /// packet into the BACKUPS directory (keeping both when one of that name is there already),
+    /// removes its entry and selects the one before; as Delete for the rest.
+    void backupSelected();
+    /// "Browse": the file-open box in the QWK directory with the mask "*.?W?"; a chosen file is
+    /// added by its full path, sorted in and not selected.
+    void browse();
+    /// "Help": the help box with the box's five lines.
+    void help();
+
+private:
+    /// The selected listed packet, when it is still a file to delete or move; removes the entry
+    /// of one that no longer exists.
+    const Entry* selectedPacket();
+    void removeSelected();
+    /// Puts `entry` at its place in the sorted list; gives its index.
+    int insertSorted(Entry entry);
+
+    Program& program_;
+    std::vector<Entry> entries_;
+    int selected_ = -1;
+    int found_ = 0;
+    std::string result_;
+    std::optional<std::filesystem::path> chosen_;
+};
+
+/// Opens the packet manager on the QWK directory; gives the full path of the chosen packet, if any.
 std::optional<std::filesystem::path> RunPacketManager(Program& program);
 
-/// Unpacks `packet` into the WORK directory with the unarchiver; false when it failed (the
-/// user has been told why).
+/// Unpacks `packet` into the WORK directory: with the default unarchiver command ("PKUNZIP")
+/// through the built-in archive layer, else with the command as an outside program, started
+/// without a shell with the packet and the WORK directory as its last two arguments, and waited
+/// for.
+///
+/// A packet counts as unpacked only when it brought both MESSAGES.DAT and CONTROL.DAT. Until
+/// then the previous packet's files stay as they were; once it has, they are replaced: the
+/// previous packet's files (CONTROL.DAT, MESSAGES.DAT, *.NDX, DOOR.ID, the welcome, new files
+/// and goodbye screens and the bulletins, names matched without regard to case) are removed,
+/// and the new packet's files take their place. The OUTBOX files (*.MSG) in WORK are never
+/// touched. Gives false, after telling the user why in plain words, when the packet could not
+/// be unpacked. Throws FatalFileError when a file in WORK cannot be removed or moved.
 bool RunUnarchiver(Program& program, const std::filesystem::path& packet);
+
+/// Menu command 101 "&Open QWK...": the packet manager; when a packet was chosen and unpacked,
+/// the message lists are cleared, the INBOX becomes the current database, the welcome screen,
+/// the control file and the packet information are shown, and the first message when there is
+/// one.
+void OpenPacket(Program& program);
 
 } // namespace iw

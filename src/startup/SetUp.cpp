@@ -2,6 +2,7 @@
 
 #include "shell/Program.h"
 #include "shell/Settings.h"
+#include "startup/ReplyPacket.h"
 #include "startup/StartupChecks.h"
 
 #include <chrono>
@@ -34,6 +35,7 @@ SetUpResult SetUpMainWindow(Program& program, const std::function<void()>& start
 void ShutDown(Program& program)
 {
     SaveSettings(program);
+    RunExitSteps(program);
 }
 
 } // namespace iw

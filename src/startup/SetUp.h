@@ -23,7 +23,8 @@ enum class SetUpResult {
 SetUpResult SetUpMainWindow(Program& program, const std::function<void()>& startTitleClock);
 
 /// The window's destruction at exit: the settings record (whose window rectangle the window
-/// keeps current) and the paths record are written. Throws FatalFileError.
+/// keeps current) and the paths record are written, then the exit steps run (RunExitSteps: the
+/// offer to make the reply packet). Throws FatalFileError.
 void ShutDown(Program& program);
 
 } // namespace iw

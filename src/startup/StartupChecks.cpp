@@ -65,10 +65,11 @@ void StartupChecks(Program& program)
         ScanDirectories(program);
     }
 
-    // 5. Packets wait and none is unpacked: offer them.
+    // 5. Packets wait and none is unpacked: offer them. A packet that could not be unpacked has
+    // been reported, and start-up goes on as if none had been chosen.
     if (run.PacketsWaiting && !run.InboxPresent) {
-        if (std::optional<fs::path> packet = RunPacketManager(program)) {
-            RunUnarchiver(program, *packet);
+        std::optional<fs::path> packet = RunPacketManager(program);
+        if (packet && RunUnarchiver(program, *packet)) {
             ClearMessageLists(program);
             settings.DatabaseKind = DatabaseType::inbox;
             settings.DatabaseFile = "MESSAGES.DAT";

@@ -1,16 +1,33 @@
 #pragma once
-// Emptying and filling the message lists.
+// Emptying the message lists, choosing a database in the database list, and keeping the shown
+// lists in step with the message shown. The walk that fills the lists is LoadDatabase.h.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace iw {
 
 struct Program;
 
+inline constexpr std::string_view kNoMessagesYet = "That database has no messages yet!!";
+
 /// Empties the conference, message, conference offset, offset and personal lists; position 1,
 /// counts 0, reading list 0 (all).
 void ClearMessageLists(Program& program);
 
-/// After a message has been shown: selects it in the message list and its conference
-/// (RunState CurrentConferenceName) in the conference list.
+/// The user chose entry `index` of the database list. Its text (its first 25 characters)
+/// decides the database: one holding "INBOX" is MESSAGES.DAT, else one holding "OUTBOX" the
+/// reply file, else the folder database named from the text. Then the lists are emptied, the
+/// message area too, the database is loaded, and the message at MessagePosition is shown, or
+/// the user is told kNoMessagesYet. Nothing happens for an index outside the list.
+void ChooseDatabase(Program& program, int index);
+
+/// After a message has been shown: selects its entry in the message list (through its offset
+/// when reading the personal or to-ALL list) and its conference in the conference list.
 void SyncLists(Program& program);
+
+/// The position of `offset` in `offsets` (an offset list, in file order), or -1.
+int FindOffsetPosition(const std::vector<int64_t>& offsets, int64_t offset);
 
 } // namespace iw

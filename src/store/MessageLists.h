@@ -18,6 +18,9 @@ struct MessageLists {
     StringList ConferenceList;                 ///< shown: conferences met, by name (sorted)
     StringList MessageList;                    ///< shown: one entry text per valid record, in file order
     std::vector<int64_t> OffsetList;           ///< parallel to MessageList
+    /// Parallel to MessageList: whether the record is to the user, as the load found it from its
+    /// full to and subject fields (the entry text keeps only a short to name).
+    std::vector<bool> AddressedToUser;
     std::vector<int64_t> ConferenceOffsetList; ///< parallel to ConferenceList
     std::vector<int64_t> PersonalList;         ///< offsets of personal messages, in file order
     std::vector<int64_t> ToAllList;            ///< offsets of messages to ALL, in file order

@@ -6,7 +6,10 @@
 namespace iw {
 
 namespace {
-unsigned char Fold(char c) { return static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c))); }
+unsigned char Fold(char c)
+{
+    return static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c)));
+}
 } // namespace
 
 int CompareNoCase(std::string_view a, std::string_view b)
@@ -27,6 +30,19 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
     return text.size() >= prefix.size() && CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
 }
 
+bool ContainsNoCase(std::string_view text, std::string_view part)
+{
+    if (part.size() > text.size()) {
+        return false;
+    }
+    for (size_t i = 0; i + part.size() <= text.size(); ++i) {
+        if (CompareNoCase(text.substr(i, part.size()), part) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void StringList::clear()
 {
     entries_.clear();
@@ -38,12 +54,16 @@ void StringList::clear()
 
 int StringList::addSorted(std::string entry)
 {
-    auto it = std::upper_bound(entries_.begin(), entries_.end(), entry,
-                               [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) < 0; });
+    auto it =
+        std::upper_bound(entries_.begin(), entries_.end(), entry,
+                         [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) < 0; });
     return insertAt(static_cast<int>(it - entries_.begin()), std::move(entry));
 }
 
-int StringList::append(std::string entry) { return insertAt(size(), std::move(entry)); }
+int StringList::append(std::string entry)
+{
+    return insertAt(size(), std::move(entry));
+}
 
 int StringList::insertAt(int index, std::string entry)
 {
@@ -86,6 +106,57 @@ void StringList::select(int index)
     if (observer_) {
         observer_->selectionChanged(index);
     }
+}
+
+SortedPrefixFill::SortedPrefixFill(StringList& list) : list_(list)
+{
+    existing_.assign(list.entries().begin(), list.entries().end());
+    std::stable_sort(existing_.begin(), existing_.end(), LessNoCase {});
+}
+
+template <typename Sorted>
+bool SortedPrefixFill::HoldsPrefix(const Sorted& sorted, std::string_view prefix)
+{
+    // Every text that begins with `prefix` sorts at or after it, and before any text that does
+    // not, so the first text not below `prefix` is the one to look at.
+    const auto it = std::lower_bound(sorted.begin(), sorted.end(), prefix, LessNoCase {});
+    return it != sorted.end() && StartsWithNoCase(*it, prefix);
+}
+
+void SortedPrefixFill::add(std::string_view text)
+{
+    if (HoldsPrefix(existing_, text)) {
+        return;
+    }
+    const auto it = added_.lower_bound(text);
+    if (it != added_.end() && StartsWithNoCase(*it, text)) {
+        return;
+    }
+    added_.emplace_hint(it, text);
+}
+
+void SortedPrefixFill::commit()
+{
+    if (added_.empty()) {
+        return;
+    }
+    // A text added equals no entry (the entry would begin with it), so merging the entries, in
+    // their order, with the sorted new texts gives what one addSorted per text would.
+    const std::vector<std::string>& entries = list_.entries();
+    std::vector<std::string> merged;
+    merged.reserve(entries.size() + added_.size());
+    auto next = added_.begin();
+    for (const std::string& entry : entries) {
+        while (next != added_.end() && CompareNoCase(*next, entry) < 0) {
+            merged.push_back(std::move(added_.extract(next++).value()));
+        }
+        merged.push_back(entry);
+    }
+    while (next != added_.end()) {
+        merged.push_back(std::move(added_.extract(next++).value()));
+    }
+    existing_.clear();
+    list_.assign(std::move(merged));
 }
 
 } // namespace iw

@@ -6,6 +6,7 @@
 // the hidden lists are plain StringLists.
 
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,7 @@ public:
     /// Told after every change, so that a view over the list can follow.
     struct Observer {
         virtual ~Observer() = default;
-        virtual void listReset() = 0;            ///< contents changed wholesale
+        virtual void listReset() = 0; ///< contents changed wholesale
         virtual void entryInserted(int index) = 0;
         virtual void selectionChanged(int index) = 0;
     };
@@ -54,5 +55,41 @@ private:
 /// Case-insensitive comparison of 8-bit texts (ASCII letters folded), as the lists sort.
 int CompareNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+/// Whether `text` holds `part` anywhere, letters compared without regard to case. An empty
+/// `part` is held by every text.
+bool ContainsNoCase(std::string_view text, std::string_view part);
+
+/// Orders texts as CompareNoCase does; finds by string_view without making a string.
+struct LessNoCase {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return CompareNoCase(a, b) < 0; }
+};
+
+/// Adds many texts to a sorted list, each one unless an entry already begins with it (letters
+/// compared without regard to case), with the result of calling addSorted for each text that
+/// passes, in order, on a sorted list. Each add costs O(log n) instead of a scan of the list,
+/// and the list changes only at commit(), with one reset notice, so that filling it from a
+/// whole database stays cheap. The list must not change between construction and commit().
+class SortedPrefixFill {
+public:
+    explicit SortedPrefixFill(StringList& list);
+    SortedPrefixFill(const SortedPrefixFill&) = delete;
+    SortedPrefixFill& operator=(const SortedPrefixFill&) = delete;
+
+    /// Adds `text` unless an entry of the list, or a text added before, begins with it.
+    void add(std::string_view text);
+    /// Puts the texts added into the list at their alphabetical places. Nothing happens to a list
+    /// when no text was added.
+    void commit();
+
+private:
+    /// Whether some text of `sorted` begins with `prefix`: the first text not below it does.
+    template <typename Sorted>
+    static bool HoldsPrefix(const Sorted& sorted, std::string_view prefix);
+
+    StringList& list_;
+    std::vector<std::string_view> existing_; ///< the list's entries, sorted
+    std::set<std::string, LessNoCase> added_;
+};
 
 } // namespace iw

@@ -1,10 +1,8 @@
-// Not yet built: the word list and the tagline choice.
+// Not yet built: the word list.
 #include "writer/SpellCheck.h"
-#include "writer/Taglines.h"
 
 namespace iw {
 
 void LoadWordList(Program&) {}
-void PickTagline(Program&) {}
 
 } // namespace iw

@@ -220,7 +220,7 @@ inline std::string ArjImage(const std::vector<ArjMember>& members)
         AppendLe(basic, size, 4); // compressed
         AppendLe(basic, size, 4); // original
         AppendLe(basic, 0, 4);    // CRC of the file
-        AppendLe(basic, 0, 2);    // file spec position
+        AppendLe(basic, 0, 2);    // where the file name starts in the path
         AppendLe(basic, 0644, 2); // access mode
         AppendLe(basic, 0, 2);
         basic += name;

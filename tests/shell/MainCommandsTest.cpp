@@ -16,12 +16,12 @@ using test::TestProgram;
 
 TEST(AskToExit, PlaysItsSoundAndAsksWithOkAndCancel)
 {
-    for (const Answer answer : {Answer::Ok, Answer::Cancel}) {
+    for (const Answer answer : { Answer::Ok, Answer::Cancel }) {
         TestProgram t;
         test::WriteFile(t.file("flame2.wav"), "RIFF");
         t.prompter.answer(answer);
         EXPECT_EQ(AskToExit(t.program), answer == Answer::Ok);
-        EXPECT_EQ(t.sound.names(), std::vector<std::string> {"flame2.wav"});
+        EXPECT_EQ(t.sound.names(), std::vector<std::string> { "flame2.wav" });
         ASSERT_EQ(t.prompter.asked().size(), 1u);
         const Question& q = t.prompter.asked()[0];
         EXPECT_EQ(q.kind, Question::Message);
@@ -36,15 +36,14 @@ TEST(ShowHelpIndex, PlaysKaboomThenShowsTheNewUsersTip)
     TestProgram t;
     test::WriteFile(t.file("kaboom.wav"), "RIFF");
     ShowHelpIndex(t.program);
-    EXPECT_EQ(t.sound.names(), std::vector<std::string> {"kaboom.wav"});
+    EXPECT_EQ(t.sound.names(), std::vector<std::string> { "kaboom.wav" });
     ASSERT_EQ(t.prompter.asked().size(), 1u);
     EXPECT_EQ(t.prompter.asked()[0].kind, Question::Help);
-    EXPECT_EQ(t.prompter.asked()[0].text,
-              "Windows help is not yet available, but will be soon.\n"
-              "Quick new user tip: To quote and reply to a message you see,\n"
-              "click the blue header to go to edit mode. Drag text to be\n"
-              "quoted with mouse. Click on Reply button. Add your new text.\n"
-              "To send message to outbox, click on Send.");
+    EXPECT_EQ(t.prompter.asked()[0].text, "Windows help is not yet available, but will be soon.\n"
+                                          "Quick new user tip: To quote and reply to a message you see,\n"
+                                          "click the blue header to go to edit mode. Drag text to be\n"
+                                          "quoted with mouse. Click on Reply button. Add your new text.\n"
+                                          "To send message to outbox, click on Send.");
 }
 
 TEST(MainMenu, HoldsEveryCommandOnceInItsMenu)
@@ -62,8 +61,8 @@ TEST(MainMenu, HoldsEveryCommandOnceInItsMenu)
             }
         }
     }
-    EXPECT_EQ(titles, (std::vector<std::string_view> {"&File", "&Edit", "&View", "&Messages", "&Conferences",
-                                                      "&Database", "&Setup", "&Run", "&Help"}));
+    EXPECT_EQ(titles, (std::vector<std::string_view> { "&File", "&Edit", "&View", "&Messages", "&Conferences",
+                                                       "&Database", "&Setup", "&Run", "&Help" }));
     EXPECT_EQ(commands.size(), 59u);
     EXPECT_EQ(separators, 12);
     EXPECT_TRUE(MainMenu().back().atRightEnd);
@@ -71,7 +70,7 @@ TEST(MainMenu, HoldsEveryCommandOnceInItsMenu)
     EXPECT_EQ(FindMenuItem(408)->text, "&Foward...");
     EXPECT_EQ(FindMenuItem(706)->text, "&Spelling...");
     EXPECT_EQ(FindMenuItem(811)->text, "User &Editor");
-    for (int greyed : {203, 207, 408}) {
+    for (int greyed : { 203, 207, 408 }) {
         EXPECT_TRUE(FindMenuItem(greyed)->greyed) << greyed;
     }
     EXPECT_FALSE(FindMenuItem(204)->greyed);

@@ -213,7 +213,7 @@ TEST(StartupChecks, TheAboutBoxComesBeforeTheReplyAndOutboxQuestionsInThatOrder)
 {
     StartupProgram t;
     OrderDialogs dialogs(t.prompter);
-    Program program(Ports { t.prompter, t.sound, t.clock, t.window, t.area, dialogs });
+    Program program(Ports { t.prompter, t.sound, t.clock, t.window, t.area, dialogs, t.runner });
     program.settings = t.program.settings;
     program.paths = t.program.paths;
     WriteFile(t.rep("MYBBS.REP"), "packet");

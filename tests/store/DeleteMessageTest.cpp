@@ -139,9 +139,10 @@ TEST_F(DeleteShownMessageTest, KeepsEachDamagedBlockWithOneMessageEach)
 
     DeleteWithYes();
     EXPECT_EQ(ReadWholeFile(database), MakeFile("My Stuff", { past, zero, last }));
-    EXPECT_EQ(t.prompter.messages(),
-              (Texts { std::string(kQuestion), std::string(kDamaged), std::string(kDamaged) }));
-    EXPECT_EQ(t.sound.names(), (Texts { "mccoy.wav", "ohgodamn.wav", "ohgodamn.wav" }));
+    // One message for each block kept, then one for the run of them as the database is reloaded.
+    EXPECT_EQ(t.prompter.messages(), (Texts { std::string(kQuestion), std::string(kDamaged),
+                                              std::string(kDamaged), std::string(kDamaged) }));
+    EXPECT_EQ(t.sound.names(), (Texts { "mccoy.wav", "ohgodamn.wav", "ohgodamn.wav", "ohgodamn.wav" }));
     EXPECT_FALSE(TempLeft());
 }
 
@@ -153,7 +154,9 @@ TEST_F(DeleteShownMessageTest, KeepsATailShorterThanABlock)
 
     DeleteWithYes();
     EXPECT_EQ(ReadWholeFile(database), MakeFile("My Stuff", { Record("two"), tail }));
-    EXPECT_EQ(t.prompter.messages(), (Texts { std::string(kQuestion), std::string(kDamaged) }));
+    // Kept as it is, and reported again by the reload.
+    EXPECT_EQ(t.prompter.messages(),
+              (Texts { std::string(kQuestion), std::string(kDamaged), std::string(kDamaged) }));
 }
 
 TEST_F(DeleteShownMessageTest, KeepsLongRecordsWhole)

@@ -28,7 +28,7 @@ std::vector<std::string> RecordingSoundDevice::names() const
 
 void MemoryMessageArea::setText(std::string_view bytes)
 {
-    text_ = std::string(bytes.substr(0, kMessageAreaCapacity));
+    text_ = std::string(bytes.substr(0, static_cast<size_t>(capacity_)));
     selFrom_ = selTo_ = caret_ = 0;
 }
 
@@ -86,7 +86,7 @@ void MemoryMessageArea::setSelection(int from, int to)
 
 void MemoryMessageArea::replaceSelection(std::string_view bytes)
 {
-    const size_t room = kMessageAreaCapacity - (text_.size() - static_cast<size_t>(selTo_ - selFrom_));
+    const size_t room = static_cast<size_t>(capacity_) - (text_.size() - static_cast<size_t>(selTo_ - selFrom_));
     std::string_view kept = bytes.substr(0, std::min(bytes.size(), room));
     text_.replace(static_cast<size_t>(selFrom_), static_cast<size_t>(selTo_ - selFrom_), kept);
     caret_ = selFrom_ + static_cast<int>(kept.size());
@@ -97,6 +97,29 @@ void MemoryMessageArea::setCaret(int position)
 {
     caret_ = std::clamp(position, 0, static_cast<int>(text_.size()));
     selFrom_ = selTo_ = caret_;
+}
+
+namespace {
+
+class RecordingLoadProgress final : public LoadProgress {
+public:
+    explicit RecordingLoadProgress(RecordingDialogs& dialogs) : dialogs_(dialogs) {}
+    ~RecordingLoadProgress() override { ++dialogs_.progressClosed; }
+    void show(int64_t position, int64_t fileSize, int32_t messageCount) override
+    {
+        dialogs_.progress.push_back({ position, fileSize, messageCount });
+    }
+
+private:
+    RecordingDialogs& dialogs_;
+};
+
+} // namespace
+
+std::unique_ptr<LoadProgress> RecordingDialogs::openLoadProgress(Program&)
+{
+    ++progressOpened;
+    return std::make_unique<RecordingLoadProgress>(*this);
 }
 
 } // namespace iw::test

@@ -6,7 +6,11 @@
 #include "platform/MessageArea.h"
 #include "platform/SoundDevice.h"
 #include "shell/Dialogs.h"
+#include "startup/PacketManager.h"
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,8 +44,14 @@ public:
     void moveTo(const WindowRect& r) override { rect = r; }
     void redraw() override { ++redraws; }
     ScreenSize screenSize() const override { return screen; }
+    void openDropDown(int id) override { droppedDown.push_back(id); }
+    void setBusy(bool busy) override { busyChanges.push_back(busy); }
 
     int shows = 0;
+    /// The lists whose drop-downs were opened, by control number, in order.
+    std::vector<int> droppedDown;
+    /// Each setBusy() in order: true when a busy time began, false when it ended.
+    std::vector<bool> busyChanges;
     int redraws = 0;
     std::string title;
     WindowRect rect;
@@ -64,11 +74,19 @@ public:
     void setCaret(int position) override;
     void setShown(bool shown) override { shown_ = shown; }
     bool isShown() const override { return shown_; }
+    int capacity() const override { return capacity_; }
+    void takeFocus() override { ++focusTaken; }
+
+    /// A smaller capacity than the real area's, for tests of the limit.
+    void setCapacity(int bytes) { capacity_ = bytes; }
+    /// How often the area was given the keyboard focus.
+    int focusTaken = 0;
 
 private:
     std::string text_;
     int selFrom_ = 0, selTo_ = 0, caret_ = 0;
     bool shown_ = true;
+    int capacity_ = kMessageAreaCapacity;
 };
 
 /// Records the dialogs opened, by name ("about", "sounds", ...).
@@ -77,7 +95,49 @@ public:
     void showAbout(Program&) override { opened.push_back("about"); }
     void setupSounds(Program&) override { opened.push_back("sounds"); }
     void showPacketInfo(Program&) override { opened.push_back("packet info"); }
+    void taglines(Program&) override { opened.push_back("taglines"); }
+    /// Counts the box in progressOpened (not in `opened`) and records each update of it.
+    std::unique_ptr<LoadProgress> openLoadProgress(Program&) override;
+    /// Counts the box in packetManagerOpened and runs packetManagerAction on its rules (none:
+    /// the box is closed at once, choosing nothing).
+    void packetManager(Program&, PacketManagerModel& model) override
+    {
+        ++packetManagerOpened;
+        packetTitles.push_back(model.title());
+        if (packetManagerAction) {
+            packetManagerAction(model);
+        }
+    }
+    /// Scripts the packet manager to select entry `index` and press OK.
+    void choosePacket(int index)
+    {
+        packetManagerAction = [index](PacketManagerModel& model) {
+            model.select(index);
+            model.ok();
+        };
+    }
+    /// Scripts the packet manager to be cancelled.
+    void cancelPacketManager()
+    {
+        packetManagerAction = [](PacketManagerModel& model) { model.cancel(); };
+    }
+    std::function<void(PacketManagerModel&)> packetManagerAction;
+    int packetManagerOpened = 0;
+    /// The frame title of each packet manager opened.
+    std::vector<std::string> packetTitles;
     std::vector<std::string> opened;
+
+    /// One show() of a load progress box.
+    struct ProgressStep {
+        int64_t position;
+        int64_t fileSize;
+        int32_t messageCount;
+        bool operator==(const ProgressStep&) const = default;
+    };
+    std::vector<ProgressStep> progress;
+    /// Load progress boxes opened and closed (destroyed) so far.
+    int progressOpened = 0;
+    int progressClosed = 0;
 };
 
 } // namespace iw::test

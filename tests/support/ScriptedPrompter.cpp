@@ -32,9 +32,10 @@ std::optional<std::string> ScriptedPrompter::input(std::string_view caption, std
 }
 
 std::optional<std::filesystem::path> ScriptedPrompter::openFile(std::string_view caption,
-                                                                const std::filesystem::path&, std::string_view)
+                                                                const std::filesystem::path& dir,
+                                                                std::string_view mask)
 {
-    asked_.push_back({Question::OpenFile, std::string(caption), {}});
+    asked_.push_back({Question::OpenFile, std::string(caption), {}, Buttons::Ok, dir, std::string(mask)});
     if (files_.empty()) {
         ++unscripted_;
         return std::nullopt;
@@ -45,9 +46,10 @@ std::optional<std::filesystem::path> ScriptedPrompter::openFile(std::string_view
 }
 
 std::optional<std::filesystem::path> ScriptedPrompter::saveFile(std::string_view caption,
-                                                                const std::filesystem::path&, std::string_view)
+                                                                const std::filesystem::path& dir,
+                                                                std::string_view mask)
 {
-    asked_.push_back({Question::SaveFile, std::string(caption), {}});
+    asked_.push_back({Question::SaveFile, std::string(caption), {}, Buttons::Ok, dir, std::string(mask)});
     if (files_.empty()) {
         ++unscripted_;
         return std::nullopt;

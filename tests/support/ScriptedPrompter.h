@@ -16,6 +16,8 @@ struct Question {
     std::string text;    ///< message text, input prompt, file box caption, or the help lines joined by "\n"
     std::string caption; ///< message caption or input caption
     Buttons buttons = Buttons::Ok;
+    std::filesystem::path dir {}; ///< the starting directory of a file box
+    std::string mask {};          ///< the file mask of a file box
 };
 
 class ScriptedPrompter final : public Prompter {

@@ -3,6 +3,7 @@
 
 #include "shell/Program.h"
 #include "support/FakePorts.h"
+#include "support/RecordingProgramRunner.h"
 #include "support/ScriptedPrompter.h"
 
 #include <filesystem>
@@ -33,6 +34,7 @@ struct TestProgram {
     FakeMainWindow window;
     MemoryMessageArea area;
     RecordingDialogs dialogs;
+    RecordingProgramRunner runner;
     Program program;
 
     std::filesystem::path file(std::string_view name) const { return dir.path() / name; }

@@ -50,13 +50,14 @@ TEST(StringListModel, FollowsTheList)
     StringListModel model(list);
     list.append("b");
     list.addSorted("A");
-    list.insertAt(1, "\x81" "ber");
+    list.insertAt(1, "\x81"
+                     "ber");
     ASSERT_EQ(model.rowCount(), 3);
     EXPECT_EQ(model.data(model.index(0), Qt::DisplayRole).toString(), "A");
     EXPECT_EQ(model.data(model.index(1), Qt::DisplayRole).toString(), QString::fromUcs4(U"\u00FCber"));
     EXPECT_EQ(model.data(model.index(2), Qt::DisplayRole).toString(), "b");
     EXPECT_FALSE(model.data(model.index(2), Qt::DecorationRole).isValid());
-    list.assign({"x", "y"});
+    list.assign({ "x", "y" });
     EXPECT_EQ(model.rowCount(), 2);
     list.clear();
     EXPECT_EQ(model.rowCount(), 0);
@@ -77,7 +78,7 @@ TEST(DropDownList, ShowsTheListsSelectionAndReportsOnlyTheUsersChoice)
 {
     QWidget parent;
     StringList list;
-    list.assign({"INBOX", "OUTBOX", "TUTORIAL"});
+    list.assign({ "INBOX", "OUTBOX", "TUTORIAL" });
     StringListModel model(list);
     DropDownList box(539, &parent);
     EXPECT_EQ(box.objectName(), "539");
@@ -99,10 +100,10 @@ TEST(DropDownList, ShowsTheListsSelectionAndReportsOnlyTheUsersChoice)
     parent.show();
     box.setFocus();
     QTest::keyClick(&box, Qt::Key_Down);
-    EXPECT_EQ(chosen, (std::vector<std::pair<int, int>> {{539, 3}}));
+    EXPECT_EQ(chosen, (std::vector<std::pair<int, int>> { { 539, 3 } }));
     EXPECT_EQ(list.selected(), 3);
 
-    list.assign({"one"});
+    list.assign({ "one" });
     EXPECT_EQ(box.currentIndex(), -1);
 }
 

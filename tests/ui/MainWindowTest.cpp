@@ -9,6 +9,7 @@
 #include "shell/ui/MessageEdit.h"
 #include "shell/ui/PictureButton.h"
 #include "support/FakePorts.h"
+#include "support/RecordingProgramRunner.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestProgram.h"
 
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenuBar>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -29,7 +31,10 @@ namespace {
 
 using test::Question;
 
-QRect ToQRect(const ControlRect& r) { return {r.x, r.y, std::max(0, r.width), std::max(0, r.height)}; }
+QRect ToQRect(const ControlRect& r)
+{
+    return { r.x, r.y, std::max(0, r.width), std::max(0, r.height) };
+}
 
 /// Dialogs whose about box fails as a broken file would.
 class FailingDialogs final : public Dialogs {
@@ -57,7 +62,7 @@ struct Fixture {
     void showAtClient(int width, int height)
     {
         window->show();
-        window->moveTo({10, 20, width + 8, height + 46});
+        window->moveTo({ 10, 20, width + 8, height + 46 });
         QApplication::processEvents();
     }
     QAction* action(int command) const
@@ -71,8 +76,9 @@ struct Fixture {
     test::RecordingSoundDevice sound_;
     test::FixedClock clock;
     DialogsT dialogs;
+    test::RecordingProgramRunner runner;
     std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>();
-    Program program {Ports {prompter, sound_, clock, *window, window->messageArea(), dialogs}};
+    Program program { Ports { prompter, sound_, clock, *window, window->messageArea(), dialogs, runner } };
     int closings = 0;
     int fatals = 0;
 };
@@ -108,6 +114,31 @@ TEST(MainWindow, ControlsStandAtTheirMadeAtPlacesAfterConstruction)
     EXPECT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(edit->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_TRUE(QFontInfo(edit->font()).fixedPitch());
+}
+
+TEST(MainWindow, ClientAreaPaintsItsBackgroundAndLeavesTheHeaderStripToTheHook)
+{
+    Fixture<> f;
+    f.showAtClient(640, 480);
+    const QImage plain = f.window->clientArea().grab().toImage();
+    EXPECT_EQ(plain.pixelColor(5, 5), QColor(64, 128, 64));
+    EXPECT_EQ(plain.pixelColor(300, 60), QColor(64, 128, 64));
+
+    f.window->paintClient = [](QPainter& painter) { painter.fillRect(0, 0, 576, 67, QColor(0, 0, 128)); };
+    const QImage painted = f.window->clientArea().grab().toImage();
+    EXPECT_EQ(painted.pixelColor(5, 5), QColor(0, 0, 128));
+    EXPECT_EQ(painted.pixelColor(600, 420), QColor(64, 128, 64)); // below the small buttons
+
+    std::vector<std::pair<Qt::MouseButton, QPoint>> presses;
+    f.window->onClientPress = [&presses](Qt::MouseButton button, QPoint at) {
+        presses.emplace_back(button, at);
+    };
+    QTest::mouseClick(&f.window->clientArea(), Qt::RightButton, {}, QPoint(10, 20));
+    QTest::mouseClick(f.window->messageEdit().viewport(), Qt::LeftButton); // the edit takes its own
+    QTest::mouseClick(f.window->control(501), Qt::LeftButton);
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_EQ(presses[0].first, Qt::RightButton);
+    EXPECT_EQ(presses[0].second, QPoint(10, 20));
 }
 
 TEST(MainWindow, ClientOf640By480LaysOutEveryControlAndSetsTheWindowFields)
@@ -178,7 +209,7 @@ TEST(MainWindow, MoveToGivesBackTheClientOfTheWindowFields)
     Fixture<> f;
     f.showAtClient(700, 500);
     const WindowRect stored = f.program.settings.Window;
-    EXPECT_EQ(stored, (WindowRect {10, 20, 708, 546}));
+    EXPECT_EQ(stored, (WindowRect { 10, 20, 708, 546 }));
     f.showAtClient(500, 400);
     f.window->moveTo(stored);
     QApplication::processEvents();
@@ -208,7 +239,7 @@ TEST(MainWindow, TitleClockAlternatesTheNameAndTheDateAndTime)
 TEST(MainWindow, MenuHoldsEveryItemAndOnlyBuiltCommandsAreEnabled)
 {
     Fixture<> f;
-    const std::set<int> built {105, 204, 205, 206, 703, 901, 902};
+    const std::set<int> built { 101, 105, 204, 205, 206, 703, 901, 902 };
     int items = 0;
     for (const Menu& menu : MainMenu()) {
         for (const MenuItem& item : menu.items) {
@@ -242,11 +273,13 @@ TEST(MainWindow, MenuHoldsEveryItemAndOnlyBuiltCommandsAreEnabled)
 TEST(MainWindow, WithoutAProgramOnlyTheEditAndExitCommandsAreEnabled)
 {
     MainWindow window;
-    for (int command : {105, 204, 205, 206}) {
-        EXPECT_TRUE(window.findChild<QAction*>(QStringLiteral("menu%1").arg(command))->isEnabled()) << command;
+    for (int command : { 105, 204, 205, 206 }) {
+        EXPECT_TRUE(window.findChild<QAction*>(QStringLiteral("menu%1").arg(command))->isEnabled())
+            << command;
     }
-    for (int command : {703, 901, 902, 101}) {
-        EXPECT_FALSE(window.findChild<QAction*>(QStringLiteral("menu%1").arg(command))->isEnabled()) << command;
+    for (int command : { 703, 901, 902, 101 }) {
+        EXPECT_FALSE(window.findChild<QAction*>(QStringLiteral("menu%1").arg(command))->isEnabled())
+            << command;
     }
     EXPECT_FALSE(window.control(511)->isEnabled());
 }
@@ -262,7 +295,7 @@ TEST(MainWindow, ExitButtonAsksAndCancelKeepsTheWindow)
     EXPECT_EQ(f.prompter.asked()[0].text, "Send the Inkwagon on his way?");
     EXPECT_EQ(f.prompter.asked()[0].caption, "Inkwagon");
     EXPECT_EQ(f.prompter.asked()[0].buttons, Buttons::OkCancel);
-    EXPECT_EQ(f.sound_.names(), std::vector<std::string> {"flame2.wav"});
+    EXPECT_EQ(f.sound_.names(), std::vector<std::string> { "flame2.wav" });
     EXPECT_TRUE(f.window->isVisible());
     EXPECT_EQ(f.closings, 0);
 
@@ -299,21 +332,23 @@ TEST(MainWindow, SoundsAboutAndHelpIndexOpenTheirBoxes)
     f.sound("kaboom.wav");
     f.action(703)->trigger();
     f.action(902)->trigger();
-    EXPECT_EQ(f.dialogs.opened, (std::vector<std::string> {"sounds", "about"}));
+    EXPECT_EQ(f.dialogs.opened, (std::vector<std::string> { "sounds", "about" }));
     f.action(901)->trigger();
-    EXPECT_EQ(f.sound_.names(), std::vector<std::string> {"kaboom.wav"});
+    EXPECT_EQ(f.sound_.names(), std::vector<std::string> { "kaboom.wav" });
     ASSERT_EQ(f.prompter.asked().size(), 1u);
     EXPECT_EQ(f.prompter.asked()[0].kind, Question::Help);
-    EXPECT_EQ(f.prompter.asked()[0].text.substr(0, 52), "Windows help is not yet available, but will be soon.");
+    EXPECT_EQ(f.prompter.asked()[0].text.substr(0, 52),
+              "Windows help is not yet available, but will be soon.");
 }
 
 TEST(MainWindow, TrashButtonRunsTheDelete)
 {
     Fixture<> f;
     f.sound("mccoy.wav");
+    ASSERT_EQ(f.program.run.MessageCount, 0);
     QTest::mouseClick(f.window->control(506), Qt::LeftButton);
-    EXPECT_EQ(f.sound_.names(), std::vector<std::string> {"mccoy.wav"});
-    EXPECT_EQ(f.prompter.messages(), std::vector<std::string> {"This database has no messages to delete!"});
+    EXPECT_EQ(f.sound_.names(), std::vector<std::string> { "mccoy.wav" });
+    EXPECT_EQ(f.prompter.messages(), std::vector<std::string> { "This database has no messages to delete!" });
 }
 
 TEST(MainWindow, CutCopyAndPasteWorkOnTheMessageArea)
@@ -365,7 +400,7 @@ TEST(MainWindow, FatalErrorWhileClosingCallsOnFatal)
 TEST(MainWindow, UsersListChoiceReachesTheHookGuarded)
 {
     Fixture<> f;
-    f.program.lists.DatabaseList.assign({"INBOX", "MY STUFF", "OUTBOX"});
+    f.program.lists.DatabaseList.assign({ "INBOX", "MY STUFF", "OUTBOX" });
     f.program.lists.DatabaseList.select(0);
     f.showAtClient(640, 480);
     auto* list = qobject_cast<DropDownList*>(f.window->control(539));
@@ -375,7 +410,7 @@ TEST(MainWindow, UsersListChoiceReachesTheHookGuarded)
     f.window->onListSelected = [&chosen](int id, int index) { chosen.emplace_back(id, index); };
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);
-    EXPECT_EQ(chosen, (std::vector<std::pair<int, int>> {{539, 1}}));
+    EXPECT_EQ(chosen, (std::vector<std::pair<int, int>> { { 539, 1 } }));
     EXPECT_EQ(f.program.lists.DatabaseList.selected(), 1);
 
     f.program.lists.DatabaseList.select(2); // the program's own choice is no notification
@@ -390,7 +425,7 @@ TEST(MainWindow, UsersListChoiceReachesTheHookGuarded)
 TEST(MainWindow, ReleasedProgramLeavesTheListsEmpty)
 {
     Fixture<> f;
-    f.program.lists.MessageList.assign({"one", "two"});
+    f.program.lists.MessageList.assign({ "one", "two" });
     auto* list = qobject_cast<DropDownList*>(f.window->control(534));
     EXPECT_EQ(list->count(), 2);
     f.window->releaseProgram();

@@ -15,7 +15,10 @@
 namespace iw {
 namespace {
 
-QImage Picture(PictureButton& button) { return button.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage Picture(PictureButton& button)
+{
+    return button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 TEST(PictureButton, EveryBarButtonHasAnIconAndTheReplyFaceIsShared)
 {
@@ -27,15 +30,16 @@ TEST(PictureButton, EveryBarButtonHasAnIconAndTheReplyFaceIsShared)
     }
     EXPECT_EQ(icons.size(), 12u); // thirteen buttons, Reply and New share the face
     EXPECT_EQ(PictureButton::IconFor(503), PictureButton::IconFor(504));
-    for (int id : {580, 581, 582}) {
+    for (int id : { 580, 581, 582 }) {
         EXPECT_EQ(PictureButton::IconFor(id), PictureButton::Icon::None);
     }
 }
 
 TEST(PictureButton, UpPressedFocusedAndDisabledLookDifferent)
 {
-    for (const auto& [id, label, size] : {std::tuple {501, "Next", QSize(64, 30)}, std::tuple {581, "A", QSize(22, 22)},
-                                          std::tuple {580, "P", QSize(16, 16)}}) {
+    for (const auto& [id, label, size] :
+         { std::tuple { 501, "Next", QSize(64, 30) }, std::tuple { 581, "A", QSize(22, 22) },
+           std::tuple { 580, "P", QSize(16, 16) } }) {
         SCOPED_TRACE(id);
         QWidget parent;
         PictureButton button(id, QString::fromLatin1(label), &parent);

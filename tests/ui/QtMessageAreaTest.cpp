@@ -18,11 +18,20 @@ namespace {
 
 using namespace std::string_literals;
 
+TEST(MessageEdit, HoldsTheMessageAreasCapacityUnlessToldOtherwise)
+{
+    MessageEdit edit;
+    EXPECT_EQ(edit.capacity(), kMessageAreaCapacity);
+}
+
+/// A message area over an edit control of 19199 bytes, which makes the limit easy to reach.
 class QtMessageAreaTest : public ::testing::Test {
 protected:
+    QtMessageAreaTest() { edit.setCapacity(19199); }
+
     QWidget window; // the edit is a child control, as in the main window
-    MessageEdit edit {&window};
-    QtMessageArea area {edit};
+    MessageEdit edit { &window };
+    QtMessageArea area { edit };
 };
 
 TEST_F(QtMessageAreaTest, EveryByteComesBackAsItWentIn)
@@ -57,8 +66,8 @@ TEST_F(QtMessageAreaTest, LinesAreCountedInBytesOfCrLfText)
 {
     area.setText("ab\r\ncde\r\n\r\nf");
     EXPECT_EQ(area.lineCount(), 4);
-    const int starts[] = {0, 4, 9, 11};
-    const int lengths[] = {2, 3, 0, 1};
+    const int starts[] = { 0, 4, 9, 11 };
+    const int lengths[] = { 2, 3, 0, 1 };
     for (int line = 0; line < 4; ++line) {
         EXPECT_EQ(area.lineStart(line), starts[line]) << line;
         EXPECT_EQ(area.lineLength(line), lengths[line]) << line;
@@ -114,7 +123,7 @@ TEST_F(QtMessageAreaTest, AgreesWithTheMemoryMessageArea)
         EXPECT_EQ(area.lineStart(line), memory.lineStart(line)) << line;
         EXPECT_EQ(area.lineLength(line), memory.lineLength(line)) << line;
     }
-    const std::pair<int, int> steps[] = {{0, 5}, {12, 3}, {7, 7}, {-4, 200}, {30, 34}};
+    const std::pair<int, int> steps[] = { { 0, 5 }, { 12, 3 }, { 7, 7 }, { -4, 200 }, { 30, 34 } };
     for (const auto& [from, to] : steps) {
         area.setSelection(from, to);
         memory.setSelection(from, to);
@@ -130,7 +139,7 @@ TEST_F(QtMessageAreaTest, AgreesWithTheMemoryMessageArea)
     EXPECT_EQ(area.caret(), memory.caret());
 }
 
-TEST_F(QtMessageAreaTest, HoldsAtMost19199Bytes)
+TEST_F(QtMessageAreaTest, HoldsAtMostItsCapacity)
 {
     area.setText(std::string(20000, 'x'));
     EXPECT_EQ(area.text().size(), 19199u);

@@ -69,7 +69,7 @@ bool WriteAll(int fd, const char* p, size_t n)
     return true;
 }
 
-std::string Quoted(const fs::path& p)
+std::string DisplayName(const fs::path& p)
 {
     return p.filename().string();
 }
@@ -228,7 +228,11 @@ private:
 std::string ArchiveError(archive* a)
 {
     const char* text = archive_error_string(a);
-    return text != nullptr ? text : "unknown error";
+    std::string message = text != nullptr ? text : "unknown error";
+    while (!message.empty() && std::isspace(static_cast<unsigned char>(message.back()))) {
+        message.pop_back();
+    }
+    return message;
 }
 
 // The formats a packet may come in. Not archive_read_support_format_all(): its "empty" format
@@ -253,23 +257,24 @@ void EnableFormats(archive* a)
     archive_read_support_filter_zstd(a);
 }
 
-// Unpacks one regular entry into the staging folder as `plain`. Gives false with the reason set
-// when the whole extraction must stop; `duplicate` is set when the name was already unpacked.
-bool StageEntry(archive* a, archive_entry* entry, const std::string& plain, int staging_fd,
-                std::uint64_t archive_size, const ExtractLimits& limits, const std::string& archive_name,
-                std::uint64_t& total, bool& skipped_as, SkipReason& skip_reason, std::string& reason)
+enum class Staged { Written, Skipped, Stop };
+
+// Unpacks one regular entry into the staging folder as `plain`. Stop (with `reason` set) when
+// the whole extraction must end; Skipped (with `skip_reason` set) for a name already unpacked
+// from this archive or too long for the system.
+Staged StageEntry(archive* a, archive_entry* entry, const std::string& plain, int staging_fd,
+                  std::uint64_t archive_size, const ExtractLimits& limits, const std::string& archive_name,
+                  std::uint64_t& total, SkipReason& skip_reason, std::string& reason)
 {
-    skipped_as = false;
     Fd out(::openat(staging_fd, plain.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!out.valid()) {
         const int e = errno;
-        if (e == EEXIST || e == ENAMETOOLONG || e == EISDIR) {
-            skipped_as = true;
-            skip_reason = e == ENAMETOOLONG ? SkipReason::BadName : SkipReason::Duplicate;
-            return true;
+        if (e == EEXIST || e == ENAMETOOLONG) {
+            skip_reason = e == EEXIST ? SkipReason::Duplicate : SkipReason::BadName;
+            return Staged::Skipped;
         }
         reason = archive_name + " could not be unpacked: " + ErrorText(e) + ".";
-        return false;
+        return Staged::Stop;
     }
     std::vector<char> buffer(kBlock);
     for (;;) {
@@ -279,16 +284,16 @@ bool StageEntry(archive* a, archive_entry* entry, const std::string& plain, int 
         }
         if (n < 0) {
             reason = archive_name + " is damaged and could not be unpacked (" + ArchiveError(a) + ").";
-            return false;
+            return Staged::Stop;
         }
         total += static_cast<std::uint64_t>(n);
         if (auto passed = LimitPassed(total, archive_size, archive_name, limits)) {
             reason = *passed;
-            return false;
+            return Staged::Stop;
         }
         if (!WriteAll(out.get(), buffer.data(), static_cast<size_t>(n))) {
             reason = archive_name + " could not be unpacked: " + ErrorText(errno) + ".";
-            return false;
+            return Staged::Stop;
         }
     }
     if (archive_entry_mtime_is_set(entry)) {
@@ -299,9 +304,9 @@ bool StageEntry(archive* a, archive_entry* entry, const std::string& plain, int 
     }
     if (::fsync(out.get()) != 0 || out.close() != 0) {
         reason = archive_name + " could not be unpacked: " + ErrorText(errno) + ".";
-        return false;
+        return Staged::Stop;
     }
-    return true;
+    return Staged::Written;
 }
 
 bool ExtractWithLibarchive(int archive_fd, std::uint64_t archive_size, const std::string& archive_name,
@@ -369,16 +374,17 @@ bool ExtractWithLibarchive(int archive_fd, std::uint64_t archive_size, const std
                 return false;
             }
         }
-        bool skipped = false;
         SkipReason why = SkipReason::Duplicate;
-        if (!StageEntry(a, entry, name.plain, staging.fd(), archive_size, limits, archive_name, total,
-                        skipped, why, result.reason)) {
-            return false;
-        }
-        if (skipped) {
-            skip(why);
-        } else {
+        switch (StageEntry(a, entry, name.plain, staging.fd(), archive_size, limits, archive_name, total, why,
+                           result.reason)) {
+        case Staged::Written:
             staged.push_back(name.plain);
+            break;
+        case Staged::Skipped:
+            skip(why);
+            break;
+        case Staged::Stop:
+            return false;
         }
     }
     return true;
@@ -587,7 +593,8 @@ bool ExtractWithArj(int archive_fd, const fs::path& archive, std::uint64_t archi
         result.reason = archive_name + " could not be unpacked: " + ErrorText(errno) + ".";
         return false;
     }
-    // arj overwrites a name given twice: the last entry of a name is the one on disk.
+    // arj overwrites a name given twice: the last entry of a name is the one on disk. The mode
+    // bits arj restored (set-user-id, executable) are not kept.
     std::uint64_t total = 0;
     for (size_t i = 0; i < wanted.size(); ++i) {
         bool later = false;
@@ -610,7 +617,7 @@ bool ExtractWithArj(int archive_fd, const fs::path& archive, std::uint64_t archi
             return false;
         }
         Fd f(::openat(out_fd.get(), wanted[i].c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        if (!f.valid() || ::fsync(f.get()) != 0) {
+        if (!f.valid() || ::fchmod(f.get(), 0644) != 0 || ::fsync(f.get()) != 0) {
             result.reason = archive_name + " could not be unpacked: " + ErrorText(errno) + ".";
             return false;
         }
@@ -670,7 +677,7 @@ ExtractResult ExtractArchive(const fs::path& archive, const fs::path& destinatio
                              const ExtractLimits& limits)
 {
     ExtractResult result;
-    const std::string name = Quoted(archive);
+    const std::string name = DisplayName(archive);
 
     Fd archive_fd(::open(archive.c_str(), O_RDONLY | O_CLOEXEC));
     if (!archive_fd.valid()) {

@@ -69,7 +69,8 @@ struct ExtractResult {
     /// The names written into the destination, in archive order, exactly as the archive spells
     /// them (case included).
     std::vector<std::string> written;
-    /// Entries not written, in archive order. Folders are left out silently.
+    /// Entries not written, in archive order (those stopped by a folder in the destination come
+    /// last, as that is found when the files are moved into place). Folders are left out silently.
     std::vector<SkippedEntry> skipped;
 };
 

@@ -33,7 +33,10 @@ StringListModel::StringListModel(StringList& list, QObject* parent) : QAbstractL
     list_->setObserver(this);
 }
 
-StringListModel::~StringListModel() { detach(); }
+StringListModel::~StringListModel()
+{
+    detach();
+}
 
 void StringListModel::detach()
 {
@@ -75,7 +78,10 @@ void StringListModel::entryInserted(int index)
     emit listSelected(list_->selected());
 }
 
-void StringListModel::selectionChanged(int index) { emit listSelected(index); }
+void StringListModel::selectionChanged(int index)
+{
+    emit listSelected(index);
+}
 
 DropDownList::DropDownList(int id, QWidget* parent) : QComboBox(parent), id_(id)
 {

@@ -10,8 +10,10 @@
 #include "shell/ui/MessageEdit.h"
 #include "shell/ui/PictureButton.h"
 #include "shell/ui/QtMessageArea.h"
+#include "startup/PacketManager.h"
 #include "store/DatabaseFiles.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -83,9 +85,15 @@ MainWindow::~MainWindow()
     releaseProgram();
 }
 
-MessageArea& MainWindow::messageArea() { return *area_; }
+MessageArea& MainWindow::messageArea()
+{
+    return *area_;
+}
 
-QWidget& MainWindow::clientArea() { return *client_; }
+QWidget& MainWindow::clientArea()
+{
+    return *client_;
+}
 
 QWidget* MainWindow::control(int id) const
 {
@@ -116,7 +124,8 @@ void MainWindow::buildMenus()
             action->setObjectName(QStringLiteral("menu%1").arg(item.command));
             action->setData(item.command);
             const int command = item.command;
-            connect(action, &QAction::triggered, this, [this, command] { runCommand(Source::Menu, command); });
+            connect(action, &QAction::triggered, this,
+                    [this, command] { runCommand(Source::Menu, command); });
             actions_[item.command] = action;
         }
     }
@@ -154,6 +163,8 @@ void MainWindow::buildControls()
             break;
         }
         }
+        // A press on a control (even a disabled one) is never a press on the client area.
+        widget->setAttribute(Qt::WA_NoMousePropagation);
         const ControlRect& r = spec.madeAt;
         widget->setGeometry(r.x, r.y, r.width, r.height);
         if (auto* list = qobject_cast<DropDownList*>(widget)) {
@@ -168,9 +179,9 @@ void MainWindow::setProgram(Program& program)
     releaseProgram();
     program_ = &program;
     const std::pair<int, StringList*> shown[] = {
-        {control::DatabaseList, &program.lists.DatabaseList},
-        {control::ConferenceList, &program.lists.ConferenceList},
-        {control::MessageList, &program.lists.MessageList},
+        { control::DatabaseList, &program.lists.DatabaseList },
+        { control::ConferenceList, &program.lists.ConferenceList },
+        { control::MessageList, &program.lists.MessageList },
     };
     for (const auto& [id, list] : shown) {
         auto* model = new StringListModel(*list, this);
@@ -204,9 +215,15 @@ void MainWindow::tickTitleClock()
     program_->ports.window.setTitle(titleClock_.tick(program_->ports.clock.now()));
 }
 
-void MainWindow::show() { QMainWindow::show(); }
+void MainWindow::show()
+{
+    QMainWindow::show();
+}
 
-void MainWindow::setTitle(std::string_view title) { setWindowTitle(Utf8ToQString(title)); }
+void MainWindow::setTitle(std::string_view title)
+{
+    setWindowTitle(Utf8ToQString(title));
+}
 
 void MainWindow::moveTo(const WindowRect& rect)
 {
@@ -216,7 +233,8 @@ void MainWindow::moveTo(const WindowRect& rect)
     const int clientWidth = std::max(0, rect.width - 8);
     const int clientHeight = std::max(0, rect.height - 46);
     QMenuBar* bar = menuBar();
-    const int barHeight = bar->hasHeightForWidth() ? bar->heightForWidth(clientWidth) : bar->sizeHint().height();
+    const int barHeight =
+        bar->hasHeightForWidth() ? bar->heightForWidth(clientWidth) : bar->sizeHint().height();
     move(rect.left, rect.top);
     resize(clientWidth, clientHeight + std::max(0, barHeight));
 }
@@ -234,7 +252,16 @@ ScreenSize MainWindow::screenSize() const
     if (s == nullptr) {
         return {};
     }
-    return {s->size().width(), s->size().height()};
+    return { s->size().width(), s->size().height() };
+}
+
+void MainWindow::setBusy(bool busy)
+{
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
 }
 
 MainWindow::Handler MainWindow::handlerFor(Source source, int number)
@@ -256,6 +283,8 @@ MainWindow::Handler MainWindow::handlerFor(Source source, int number)
             return {};
         }
         switch (number) {
+        case kOpenPacketCommand:
+            return [this] { OpenPacket(*program_); };
         case 703:
             return [this] { program_->ports.dialogs.setupSounds(*program_); };
         case 901:
@@ -321,14 +350,18 @@ void MainWindow::updateCommandStates()
 {
     for (auto& [number, action] : actions_) {
         const MenuItem* item = FindMenuItem(number);
-        action->setEnabled(!fatal_ && item != nullptr && !item->greyed && handlerFor(Source::Menu, number) != nullptr);
+        action->setEnabled(!fatal_ && item != nullptr && !item->greyed &&
+                           handlerFor(Source::Menu, number) != nullptr);
     }
     for (auto& [id, button] : buttons_) {
         button->setEnabled(!fatal_ && handlerFor(Source::Control, id) != nullptr);
     }
 }
 
-bool MainWindow::minimised() const { return (windowState() & Qt::WindowMinimized) != 0 || isMinimized(); }
+bool MainWindow::minimised() const
+{
+    return (windowState() & Qt::WindowMinimized) != 0 || isMinimized();
+}
 
 void MainWindow::clientResized(QSize size)
 {

@@ -71,6 +71,8 @@ public:
     void moveTo(const WindowRect& rect) override;
     void redraw() override;
     ScreenSize screenSize() const override;
+    /// The wait cursor over the whole program while busy.
+    void setBusy(bool busy) override;
 
     /// The operation behind a menu command or a control's notification; empty when none is
     /// built (its menu item or button is then disabled). The one place commands are bound.

@@ -19,11 +19,14 @@ namespace {
 constexpr char32_t kLoneLf = 0x25D9;
 constexpr char32_t kLoneCr = 0x266A;
 
-int BytesOf(const QString& text) { return static_cast<int>(text.size() + text.count(u'\n')); }
+int BytesOf(const QString& text)
+{
+    return static_cast<int>(text.size() + text.count(u'\n'));
+}
 
 } // namespace
 
-MessageEdit::MessageEdit(QWidget* parent) : QPlainTextEdit(parent)
+MessageEdit::MessageEdit(QWidget* parent) : QPlainTextEdit(parent), capacity_(kMessageAreaCapacity)
 {
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -39,13 +42,16 @@ int MessageEdit::byteLength() const
     return doc->characterCount() - 1 + doc->blockCount() - 1;
 }
 
-int MessageEdit::bytePosition(int position) const { return position + document()->findBlock(position).blockNumber(); }
+int MessageEdit::bytePosition(int position) const
+{
+    return position + document()->findBlock(position).blockNumber();
+}
 
 int MessageEdit::room() const
 {
     const QTextCursor cursor = textCursor();
     const int marked = bytePosition(cursor.selectionEnd()) - bytePosition(cursor.selectionStart());
-    return kMessageAreaCapacity - (byteLength() - marked);
+    return capacity_ - (byteLength() - marked);
 }
 
 QString MessageEdit::TakeIn(const QString& text)
@@ -101,7 +107,8 @@ void MessageEdit::keyPressEvent(QKeyEvent* event)
     }
     // A line break is always a new paragraph (never a line separator inside one): it is the CR LF
     // of the text.
-    if (event->matches(QKeySequence::InsertParagraphSeparator) || event->matches(QKeySequence::InsertLineSeparator)) {
+    if (event->matches(QKeySequence::InsertParagraphSeparator) ||
+        event->matches(QKeySequence::InsertLineSeparator)) {
         if (room() < 2) {
             QApplication::beep();
         } else {

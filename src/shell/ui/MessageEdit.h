@@ -1,8 +1,8 @@
 #pragma once
-// The edit control of the message area: plain text without wrapping, at most
-// kMessageAreaCapacity bytes of CR LF text (a line break counts two), and only characters that
-// code page 437 can hold. Typing that would pass the limit is refused with a beep; a paste or a
-// drop is cut to the room left.
+// The edit control of the message area: plain text without wrapping, at most capacity() bytes
+// of CR LF text (a line break counts two; kMessageAreaCapacity unless set otherwise), and only
+// characters that code page 437 can hold. Typing that would pass the limit is refused with a
+// beep; a paste, a drop or an input method's text is cut to the room left.
 
 #include <QPlainTextEdit>
 
@@ -12,6 +12,10 @@ class MessageEdit final : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit MessageEdit(QWidget* parent = nullptr);
+
+    /// The most bytes of CR LF text the control takes.
+    int capacity() const { return capacity_; }
+    void setCapacity(int bytes) { capacity_ = bytes; }
 
     /// The length of the text in bytes of CR LF text.
     int byteLength() const;
@@ -35,6 +39,8 @@ protected:
 
 private:
     void insertTaken(const QString& text);
+
+    int capacity_;
 };
 
 } // namespace iw

@@ -21,12 +21,15 @@ const QColor kInk(0, 0, 0);
 // The widest label of the bar; every bar button uses the font in which it fits.
 const QString kWidestLabel = QStringLiteral("Results");
 
-QPen Outline(qreal width = 1.0) { return QPen(kInk, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+QPen Outline(qreal width = 1.0)
+{
+    return QPen(kInk, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
 
 // Each icon is drawn on a 16 x 16 grid; the painter scales it to the icon's box.
 void DrawArrow(QPainter& p, bool right)
 {
-    QPolygonF arrow {{1.5, 6}, {8, 6}, {8, 2}, {14.5, 8}, {8, 14}, {8, 10}, {1.5, 10}};
+    QPolygonF arrow { { 1.5, 6 }, { 8, 6 }, { 8, 2 }, { 14.5, 8 }, { 8, 14 }, { 8, 10 }, { 1.5, 10 } };
     if (!right) {
         for (QPointF& point : arrow) {
             point.setX(16 - point.x());
@@ -45,8 +48,8 @@ void DrawLaughingFace(QPainter& p)
     // Eyes screwed up with laughter, and a wide open mouth.
     p.setBrush(Qt::NoBrush);
     p.setPen(Outline(1.2));
-    p.drawPolyline(QPolygonF {{3.8, 6.6}, {5.3, 5}, {6.8, 6.6}});
-    p.drawPolyline(QPolygonF {{9.2, 6.6}, {10.7, 5}, {12.2, 6.6}});
+    p.drawPolyline(QPolygonF { { 3.8, 6.6 }, { 5.3, 5 }, { 6.8, 6.6 } });
+    p.drawPolyline(QPolygonF { { 9.2, 6.6 }, { 10.7, 5 }, { 12.2, 6.6 } });
     QPainterPath mouth;
     mouth.moveTo(3.8, 9);
     mouth.lineTo(12.2, 9);
@@ -61,14 +64,14 @@ void DrawExclamation(QPainter& p)
 {
     p.setPen(Outline());
     p.setBrush(QColor(255, 0, 0));
-    p.drawPolygon(QPolygonF {{5.5, 1}, {10.5, 1}, {9.2, 10.5}, {6.8, 10.5}});
+    p.drawPolygon(QPolygonF { { 5.5, 1 }, { 10.5, 1 }, { 9.2, 10.5 }, { 6.8, 10.5 } });
     p.drawEllipse(QPointF(8, 13.5), 1.8, 1.8);
 }
 
 void DrawStackedLines(QPainter& p)
 {
     p.setPen(Outline());
-    const QColor colours[] = {QColor(0, 0, 255), QColor(0, 128, 128), QColor(0, 0, 128)};
+    const QColor colours[] = { QColor(0, 0, 255), QColor(0, 128, 128), QColor(0, 0, 128) };
     for (int i = 0; i < 3; ++i) {
         p.setBrush(colours[i]);
         p.drawRect(QRectF(1.5, 2 + i * 4.5, 13, 3));
@@ -79,7 +82,7 @@ void DrawWasteBin(QPainter& p)
 {
     p.setPen(Outline());
     p.setBrush(QColor(128, 128, 128));
-    p.drawPolygon(QPolygonF {{3, 4.5}, {13, 4.5}, {12, 15}, {4, 15}});
+    p.drawPolygon(QPolygonF { { 3, 4.5 }, { 13, 4.5 }, { 12, 15 }, { 4, 15 } });
     p.drawLine(QPointF(6.3, 6.5), QPointF(6.6, 13));
     p.drawLine(QPointF(8, 6.5), QPointF(8, 13));
     p.drawLine(QPointF(9.7, 6.5), QPointF(9.4, 13));
@@ -92,8 +95,8 @@ void DrawPageOfText(QPainter& p)
 {
     p.setPen(Outline());
     p.setBrush(QColor(255, 255, 255));
-    p.drawPolygon(QPolygonF {{2.5, 1}, {10, 1}, {13.5, 4.5}, {13.5, 15}, {2.5, 15}});
-    p.drawPolyline(QPolygonF {{10, 1}, {10, 4.5}, {13.5, 4.5}});
+    p.drawPolygon(QPolygonF { { 2.5, 1 }, { 10, 1 }, { 13.5, 4.5 }, { 13.5, 15 }, { 2.5, 15 } });
+    p.drawPolyline(QPolygonF { { 10, 1 }, { 10, 4.5 }, { 13.5, 4.5 } });
     p.setPen(QPen(QColor(0, 0, 128), 1));
     for (int i = 0; i < 4; ++i) {
         const qreal y = 6.5 + i * 2.2;
@@ -135,7 +138,7 @@ void DrawLettersAbc(QPainter& p)
     font.setBold(true);
     font.setPixelSize(9);
     p.setFont(font);
-    const QColor colours[] = {QColor(255, 0, 0), QColor(0, 128, 0), QColor(0, 0, 255)};
+    const QColor colours[] = { QColor(255, 0, 0), QColor(0, 128, 0), QColor(0, 0, 255) };
     const QString letters = QStringLiteral("ABC");
     for (int i = 0; i < 3; ++i) {
         p.setPen(colours[i]);
@@ -158,7 +161,7 @@ void DrawTelephone(QPainter& p)
     handset.closeSubpath();
     p.drawPath(handset);
     p.setBrush(QColor(128, 0, 0));
-    p.drawPolygon(QPolygonF {{5, 6.5}, {11, 6.5}, {14, 14.5}, {2, 14.5}});
+    p.drawPolygon(QPolygonF { { 5, 6.5 }, { 11, 6.5 }, { 14, 14.5 }, { 2, 14.5 } });
     p.setBrush(QColor(255, 255, 255));
     p.drawEllipse(QPointF(8, 10.8), 2.3, 2.3);
 }
@@ -331,7 +334,10 @@ PictureButton::PictureButton(int id, const QString& label, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-QSize PictureButton::sizeHint() const { return icon_ == Icon::None ? QSize(22, 22) : QSize(64, 30); }
+QSize PictureButton::sizeHint() const
+{
+    return icon_ == Icon::None ? QSize(22, 22) : QSize(64, 30);
+}
 
 void PictureButton::paintEvent(QPaintEvent*)
 {
@@ -365,7 +371,9 @@ void PictureButton::paintEvent(QPaintEvent*)
             p.drawImage(at, Silhouette(image, kShadow));
         }
         labelRect.setLeft(at.x() + side + 2);
-        font = FittingFont(this->font(), kWidestLabel, 64 - 3 - 1 - 16 - 2 - 3, 11);
+        // The bar button is 64 wide: frame and bevel 3 on each side, the icon 16 with 1 and 2
+        // around it, and a pixel clear of each edge of the label.
+        font = FittingFont(this->font(), kWidestLabel, 64 - 3 - 1 - 16 - 2 - 3 - 2, 11);
     }
 
     p.setFont(font);
@@ -384,7 +392,8 @@ void PictureButton::paintEvent(QPaintEvent*)
         QPen dots(kInk, 1, Qt::DotLine);
         p.setPen(dots);
         p.setBrush(Qt::NoBrush);
-        const QRect outline = small ? r.adjusted(2, 2, -3, -3).translated(shift) : content.adjusted(-1, -1, 0, 0);
+        const QRect outline =
+            small ? r.adjusted(2, 2, -3, -3).translated(shift) : content.adjusted(-1, -1, 0, 0);
         p.drawRect(outline);
     }
 }

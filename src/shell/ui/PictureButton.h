@@ -35,7 +35,7 @@ public:
     Icon icon() const { return icon_; }
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return {8, 8}; }
+    QSize minimumSizeHint() const override { return { 8, 8 }; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,8 +1,12 @@
 #include "shell/ui/QtDialogs.h"
 
+#include "shell/Program.h"
 #include "shell/Sounds.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/SoundsDialog.h"
+#include "startup/ui/PacketInfoBox.h"
+#include "writer/ui/TaglinesDialog.h"
+#include "startup/ui/PacketManagerDialog.h"
 
 namespace iw {
 
@@ -16,6 +20,25 @@ void QtDialogs::showAbout(Program& program)
 void QtDialogs::setupSounds(Program& program)
 {
     SoundsDialog dialog(program, parent_);
+    dialog.exec();
+}
+
+void QtDialogs::showPacketInfo(Program& program)
+{
+    PacketInfoBox box(program.settings.PacketInfo, parent_);
+    box.exec();
+}
+
+void QtDialogs::packetManager(Program&, PacketManagerModel& model)
+{
+    PacketManagerDialog dialog(model, parent_);
+    dialog.exec();
+    dialog.rethrowFailure();
+}
+
+void QtDialogs::taglines(Program& program)
+{
+    TaglinesDialog dialog(program, parent_);
     dialog.exec();
 }
 

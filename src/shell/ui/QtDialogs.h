@@ -16,6 +16,12 @@ public:
     void showAbout(Program& program) override;
     /// The Setup Sounds dialog (it plays its own sound as it opens).
     void setupSounds(Program& program) override;
+    /// The Mail Packet Info box on the settings' PacketInfo.
+    void showPacketInfo(Program& program) override;
+    /// The Setup Taglines dialog.
+    void taglines(Program& program) override;
+    /// The BBS Packet Manager box over `model`; a fatal file error in it is thrown again here.
+    void packetManager(Program& program, PacketManagerModel& model) override;
 
 private:
     QPointer<QWidget> parent_;

@@ -83,15 +83,22 @@ std::string QtMessageArea::text() const
 
 void QtMessageArea::setText(std::string_view bytes)
 {
-    edit_.setPlainText(ToEditText(bytes.substr(0, std::min<size_t>(bytes.size(), kMessageAreaCapacity))));
+    edit_.setPlainText(ToEditText(
+        bytes.substr(0, std::min(bytes.size(), static_cast<size_t>(std::max(0, edit_.capacity()))))));
     QTextCursor cursor = edit_.textCursor();
     cursor.setPosition(0);
     edit_.setTextCursor(cursor);
 }
 
-int QtMessageArea::byteLength() const { return edit_.byteLength(); }
+int QtMessageArea::byteLength() const
+{
+    return edit_.byteLength();
+}
 
-int QtMessageArea::lineCount() const { return edit_.document()->blockCount(); }
+int QtMessageArea::lineCount() const
+{
+    return edit_.document()->blockCount();
+}
 
 int QtMessageArea::lineStart(int line) const
 {
@@ -144,7 +151,7 @@ int QtMessageArea::documentPosition(int position) const
 std::pair<int, int> QtMessageArea::selection() const
 {
     const QTextCursor cursor = edit_.textCursor();
-    return {edit_.bytePosition(cursor.selectionStart()), edit_.bytePosition(cursor.selectionEnd())};
+    return { edit_.bytePosition(cursor.selectionStart()), edit_.bytePosition(cursor.selectionEnd()) };
 }
 
 void QtMessageArea::setSelection(int from, int to)
@@ -158,13 +165,16 @@ void QtMessageArea::setSelection(int from, int to)
 void QtMessageArea::replaceSelection(std::string_view bytes)
 {
     const auto [from, to] = selection();
-    const int room = std::max(0, kMessageAreaCapacity - (byteLength() - (to - from)));
+    const int room = std::max(0, edit_.capacity() - (byteLength() - (to - from)));
     QTextCursor cursor = edit_.textCursor();
     cursor.insertText(ToEditText(bytes.substr(0, std::min(bytes.size(), static_cast<size_t>(room)))));
     edit_.setTextCursor(cursor);
 }
 
-int QtMessageArea::caret() const { return edit_.bytePosition(edit_.textCursor().position()); }
+int QtMessageArea::caret() const
+{
+    return edit_.bytePosition(edit_.textCursor().position());
+}
 
 void QtMessageArea::setCaret(int position)
 {
@@ -173,8 +183,14 @@ void QtMessageArea::setCaret(int position)
     edit_.setTextCursor(cursor);
 }
 
-void QtMessageArea::setShown(bool shown) { edit_.setVisible(shown); }
+void QtMessageArea::setShown(bool shown)
+{
+    edit_.setVisible(shown);
+}
 
-bool QtMessageArea::isShown() const { return !edit_.isHidden(); }
+bool QtMessageArea::isShown() const
+{
+    return !edit_.isHidden();
+}
 
 } // namespace iw

@@ -2,7 +2,8 @@
 // The message area port over the main window's edit control. The control holds one paragraph
 // per line; across the port the text is code page 437 bytes with CR LF between lines, and every
 // position counts bytes of that text. A CR or LF byte that is not part of a CR LF pair stays in
-// its line, shown as its code page 437 glyph, so that every byte comes back as it went in.
+// its line, shown as its code page 437 glyph, so that every byte comes back as it went in. The
+// control's capacity bounds every text put in.
 
 #include "platform/MessageArea.h"
 

@@ -1,6 +1,7 @@
 #include "startup/ui/Application.h"
 
 #include "platform/Clock.h"
+#include "platform/ProcessRunner.h"
 #include "platform/sound/PulseSoundDevice.h"
 #include "platform/ui/QtInstanceLock.h"
 #include "shell/CommandGuard.h"
@@ -114,7 +115,8 @@ int RunApplication(int argc, char** argv)
     });
     SystemClock clock;
     QtDialogs dialogs(&window);
-    Program program(Ports { prompter, sound, clock, window, window.messageArea(), dialogs }, files);
+    ProcessRunner runner;
+    Program program(Ports { prompter, sound, clock, window, window.messageArea(), dialogs, runner }, files);
     program.run.AlreadyRunning = alreadyRunning;
 
     CloseOnSignal closer(window);

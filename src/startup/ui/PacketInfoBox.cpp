@@ -24,11 +24,14 @@ constexpr int kFirstFieldId = 701;
 
 /// The labels down the left, in the order of the entries.
 constexpr std::array<std::string_view, PacketInfoTexts::kCount> kLabels {
-    "BBS Name", "Location", "Data Number", "SysOp Name", "Packet ID",
+    "BBS Name", "Location",  "Data Number", "SysOp Name",  "Packet ID",
     "Creation", "User Name", "Messages",    "Conferences",
 };
 
-QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+QString Latin1(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 /// One envelope of the stack, its top left corner at `at`, 40 by 26 units.
 void DrawLetter(QPainter& p, QPointF at, const QColor& paper)
@@ -51,7 +54,10 @@ void DrawLetter(QPainter& p, QPointF at, const QColor& paper)
 
 } // namespace
 
-QString PacketInfoFieldId(PacketInfoTexts::Entry entry) { return QString::number(kFirstFieldId + entry); }
+QString PacketInfoFieldId(PacketInfoTexts::Entry entry)
+{
+    return QString::number(kFirstFieldId + entry);
+}
 
 QPixmap LetterStackPicture(int size)
 {
@@ -95,11 +101,13 @@ PacketInfoBox::PacketInfoBox(const PacketInfoTexts& info, QWidget* parent) : QDi
     for (int i = 0; i < PacketInfoTexts::kCount; ++i) {
         const auto entry = static_cast<PacketInfoTexts::Entry>(i);
         auto* label = new QLabel(Latin1(kLabels[static_cast<size_t>(i)]), frame);
-        auto* value = new QLabel(Cp437ToQString(std::string_view(info[entry]).substr(0, kShownCharacters)), frame);
+        auto* value =
+            new QLabel(Cp437ToQString(std::string_view(info[entry]).substr(0, kShownCharacters)), frame);
         value->setObjectName(PacketInfoFieldId(entry));
         value->setTextFormat(Qt::PlainText);
         value->setFont(fixed);
-        value->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(kShownCharacters, QLatin1Char('W'))));
+        value->setMinimumWidth(
+            QFontMetrics(fixed).horizontalAdvance(QString(kShownCharacters, QLatin1Char('W'))));
         grid->addWidget(label, i, 0);
         grid->addWidget(value, i, 1);
     }

@@ -1,0 +1,634 @@
+#include "accessories/InkwagonTool.h"
+
+#include "accessories/MessageScript.h"
+#include "accessories/RecordDump.h"
+#include "platform/Clock.h"
+#include "platform/Cp437.h"
+#include "platform/FatalFileError.h"
+#include "platform/Files.h"
+#include "platform/ProcessRunner.h"
+#include "platform/archive/ArchiveLayer.h"
+#include "reader/MessageView.h"
+#include "shell/Program.h"
+#include "startup/ControlFile.h"
+#include "store/DatabaseFiles.h"
+#include "store/LoadDatabase.h"
+#include "store/QwkRecord.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace iw {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kName = "inkwagon-tool";
+constexpr std::string_view kMessagesFile = "MESSAGES.DAT";
+constexpr std::string_view kControlFile = "CONTROL.DAT";
+
+constexpr std::string_view kHelp = R"(Usage: inkwagon-tool COMMAND ARGUMENTS...
+
+Lists, shows and makes QWK packets and message files with Inkwagon's own core.
+
+Commands:
+  list FILE          one JSON object per line for every record, in file order:
+                     {"offset": N, "blocks": N, "conference": N, "status": "...",
+                      "number": "...", "date": "...", "time": "...", "to": "...",
+                      "from": "...", "subject": "...", "reference": "..."}
+                     Each damaged block is told on standard error as
+                     "damaged block at offset N".
+  show FILE OFFSET   the text lines of the record whose header lies at OFFSET
+                     (as list gives it), as the message view takes them.
+  info FILE          the packet's control file as one JSON object: the nine
+                     packet info texts by their labels, "bbsid" and
+                     "conferences": [{"number": "...", "name": "..."}, ...].
+  make-folder OUT.DB "FOLDER NAME" SCRIPT
+                     writes a folder database from a message script. The program
+                     finds a folder in the file named from the first 8 characters
+                     of its name ("Tutorial on Inkwagon" is TUTORIAL.DB).
+  make-packet OUT.QWK SCRIPT CONTROL [TEXTFILE...]
+                     writes a ZIP packet: MESSAGES.DAT from the script, CONTROL.DAT
+                     from CONTROL, and each TEXTFILE under its own name (such as
+                     WELCOME.TXT, NEWFILES.DAT, BLT-0.1). Text files are UTF-8;
+                     they are stored in code page 437 with CR LF line ends, "^["
+                     standing for the escape character.
+
+FILE is a packet (any archive Inkwagon reads, found by its content; it is unpacked
+into a private temporary folder that is removed afterwards) or any other file, which
+is read as a file of records: MESSAGES.DAT, a reply file <BBSID>.MSG, a folder
+database .DB. list and show read a packet's MESSAGES.DAT, or the one <BBSID>.MSG of
+a reply packet. For info, a file that is not an archive is read as a CONTROL.DAT.
+Texts are printed in UTF-8, decoded from code page 437 by the standard IBM437 table.
+
+A message script holds messages separated by lines of "%%". Each message is a block
+of header lines, an empty line, then its text:
+  To: JOHN Q PUBLIC
+  From: SYSOP
+  Subject: Welcome aboard
+  Conf: 4001
+
+  Hello and welcome!
+  %%
+Header keys: To, From, Subject (25 characters at most; defaults ALL and SYSOP),
+Conf (0 to 65535), Status (one character), Number, Date (MM-DD-YY), Time (HH:MM),
+Reference, and Blocks (text for the block count field, for damaged test records).
+Lines beginning with "#" among the header lines are comments.
+
+Options:
+  --help             this text
+  --version          the version
+
+Exit status: 0 done, 1 a file could not be read or made (or a control file is
+damaged; info still prints what it read), 2 a usage error.
+)";
+
+// --- Ports for a program without a window -------------------------------------------------
+
+/// Tells messages on standard error; answers every question with its cautious button.
+class ConsolePrompter final : public Prompter {
+public:
+    explicit ConsolePrompter(std::ostream& err) : err_(err) {}
+
+    void setMuted(bool muted) { muted_ = muted; }
+
+    Answer message(std::string_view text, std::string_view /*caption*/, Buttons buttons) override
+    {
+        if (!muted_) {
+            std::string plain;
+            for (size_t i = 0; i < text.size(); ++i) {
+                if (text[i] != '\r') {
+                    plain += text[i];
+                }
+            }
+            while (!plain.empty() && plain.back() == '\n') {
+                plain.pop_back();
+            }
+            err_ << kName << ": " << plain << '\n';
+        }
+        switch (buttons) {
+        case Buttons::Ok:
+            return Answer::Ok;
+        case Buttons::OkCancel:
+            return Answer::Cancel;
+        case Buttons::YesNo:
+            break;
+        }
+        return Answer::No;
+    }
+    std::optional<std::string> input(std::string_view, std::string_view, std::string_view) override
+    {
+        return std::nullopt;
+    }
+    std::optional<fs::path> openFile(std::string_view, const fs::path&, std::string_view) override
+    {
+        return std::nullopt;
+    }
+    std::optional<fs::path> saveFile(std::string_view, const fs::path&, std::string_view) override
+    {
+        return std::nullopt;
+    }
+    void showHelpLines(const HelpLines&) override {}
+
+private:
+    std::ostream& err_;
+    bool muted_ = false;
+};
+
+class SilentSound final : public SoundDevice {
+public:
+    void play(const fs::path&, std::function<void()>) override {}
+    void stop() override {}
+};
+
+class NoWindow final : public MainWindowPort {
+public:
+    void show() override {}
+    void setTitle(std::string_view) override {}
+    void moveTo(const WindowRect&) override {}
+    void redraw() override {}
+    ScreenSize screenSize() const override { return {}; }
+};
+
+class NoDialogs final : public Dialogs {
+public:
+    void showAbout(Program&) override {}
+    void setupSounds(Program&) override {}
+};
+
+/// The message area as a plain text of CR LF lines.
+class TextArea final : public MessageArea {
+public:
+    std::string text() const override { return text_; }
+    void setText(std::string_view bytes) override
+    {
+        text_ = bytes;
+        selection_ = { 0, 0 };
+        caret_ = 0;
+    }
+    int lineCount() const override
+    {
+        int count = 1;
+        for (size_t at = text_.find("\r\n"); at != std::string::npos; at = text_.find("\r\n", at + 2)) {
+            ++count;
+        }
+        return count;
+    }
+    int lineStart(int line) const override
+    {
+        size_t start = 0;
+        for (int i = 0; i < line; ++i) {
+            const size_t br = text_.find("\r\n", start);
+            if (br == std::string::npos) {
+                return static_cast<int>(text_.size());
+            }
+            start = br + 2;
+        }
+        return static_cast<int>(start);
+    }
+    int lineLength(int line) const override
+    {
+        const auto start = static_cast<size_t>(lineStart(line));
+        const size_t br = text_.find("\r\n", start);
+        return static_cast<int>((br == std::string::npos ? text_.size() : br) - start);
+    }
+    std::string textRange(int from, int to) const override
+    {
+        const auto begin = static_cast<size_t>(std::clamp(from, 0, static_cast<int>(text_.size())));
+        const auto end =
+            static_cast<size_t>(std::clamp(to, static_cast<int>(begin), static_cast<int>(text_.size())));
+        return text_.substr(begin, end - begin);
+    }
+    std::pair<int, int> selection() const override { return selection_; }
+    void setSelection(int from, int to) override { selection_ = { from, to }; }
+    void replaceSelection(std::string_view bytes) override
+    {
+        const std::string before = textRange(0, selection_.first);
+        const std::string after = textRange(selection_.second, static_cast<int>(text_.size()));
+        text_ = before + std::string(bytes) + after;
+        caret_ = static_cast<int>(before.size() + bytes.size());
+        selection_ = { caret_, caret_ };
+    }
+    int caret() const override { return caret_; }
+    void setCaret(int position) override { caret_ = position; }
+    void setShown(bool shown) override { shown_ = shown; }
+    bool isShown() const override { return shown_; }
+
+private:
+    std::string text_;
+    std::pair<int, int> selection_ { 0, 0 };
+    int caret_ = 0;
+    bool shown_ = true;
+};
+
+/// A program context for one command, over the ports above.
+struct ToolProgram {
+    explicit ToolProgram(std::ostream& err)
+        : prompter(err), program(Ports { prompter, sound, clock, window, area, dialogs, runner })
+    {}
+    ConsolePrompter prompter;
+    SilentSound sound;
+    SystemClock clock;
+    NoWindow window;
+    TextArea area;
+    NoDialogs dialogs;
+    ProcessRunner runner;
+    Program program;
+};
+
+// --- Files -----------------------------------------------------------------------------------
+
+/// A fault of a command that ends it with status 1; what() is told to the user.
+class ToolFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// A fresh folder of this process's own under the temporary directory, removed with the object.
+class PrivateDir {
+public:
+    PrivateDir()
+    {
+        std::string pattern = (fs::temp_directory_path() / "inkwagon-tool-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw FatalFileError("make a temporary folder in", fs::temp_directory_path(), errno);
+        }
+        path_ = pattern;
+    }
+    PrivateDir(const PrivateDir&) = delete;
+    PrivateDir& operator=(const PrivateDir&) = delete;
+    ~PrivateDir()
+    {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+/// The file a command reads: FILE itself, or a file unpacked from it into `unpacked`.
+struct Input {
+    std::unique_ptr<PrivateDir> unpacked;
+    fs::path file;
+    bool fromPacket = false;
+};
+
+std::string PathText(const fs::path& path)
+{
+    return path.string();
+}
+
+/// Opens FILE: a packet is unpacked and `member` (matched without regard to case) is the file
+/// read, or for MESSAGES.DAT, in a reply packet, its one reply file *.MSG; any other file is
+/// read itself.
+Input OpenInput(const fs::path& path, std::string_view member)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) {
+        throw ToolFailure(PathText(path) + ": no such file.");
+    }
+    if (!fs::is_regular_file(status)) {
+        throw ToolFailure(PathText(path) + ": not a file.");
+    }
+    Input input;
+    input.unpacked = std::make_unique<PrivateDir>();
+    ProcessRunner runner;
+    const ExtractResult result = ExtractArchive(path, input.unpacked->path(), runner);
+    if (!result.ok) {
+        const std::string notAnArchive =
+            path.filename().string() + " is not an archive that Inkwagon can read.";
+        if (result.reason != notAnArchive) {
+            throw ToolFailure(PathText(path) + ": " + result.reason);
+        }
+        input.unpacked.reset();
+        input.file = path;
+        return input;
+    }
+    std::optional<fs::path> found = FindEntry(input.unpacked->path(), member);
+    if ((!found || !fs::is_regular_file(*found, ec)) && member == kMessagesFile) {
+        // A reply packet holds its messages in its one reply file <BBSID>.MSG.
+        const std::vector<std::string> replies = FindMatching(input.unpacked->path(), "*.msg");
+        found = replies.size() == 1 ? std::optional<fs::path>(input.unpacked->path() / replies.front())
+                                    : std::nullopt;
+    }
+    if (!found || !fs::is_regular_file(*found, ec)) {
+        throw ToolFailure(PathText(path) + ": the packet holds no " + std::string(member) +
+                          (member == kMessagesFile ? " (nor one reply file *.MSG)." : "."));
+    }
+    input.file = *found;
+    input.fromPacket = true;
+    return input;
+}
+
+/// Exactly `length` bytes at `offset` of an open file.
+std::string ReadAt(std::ifstream& file, const fs::path& path, int64_t offset, int64_t length)
+{
+    std::string bytes(static_cast<size_t>(length), '\0');
+    file.clear();
+    file.seekg(offset);
+    file.read(bytes.data(), length);
+    if (!file || file.gcount() != length) {
+        throw FatalFileError("read", path, 0);
+    }
+    return bytes;
+}
+
+std::ifstream OpenForReading(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        throw FatalFileError("open", path, errno);
+    }
+    return file;
+}
+
+/// The offsets of the records of a file of records, as the program's loading walk finds them
+/// (the file taken as a folder database: every block after the first is walked).
+std::vector<int64_t> WalkRecordFile(ToolProgram& tool, const fs::path& file)
+{
+    Program& program = tool.program;
+    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    program.settings.StartupDir = dir.string();
+    program.settings.DatabaseKind = DatabaseType::folder;
+    program.settings.DatabaseFile = file.filename().string();
+    program.run.CollectNames = false;
+    tool.prompter.setMuted(true); // damaged blocks are told one by one by the caller
+    LoadDatabase(program);
+    tool.prompter.setMuted(false);
+    return program.lists.OffsetList;
+}
+
+void TellDamaged(std::ostream& err, int64_t from, int64_t to)
+{
+    for (int64_t at = from; at < to; at += static_cast<int64_t>(kBlockSize)) {
+        err << "damaged block at offset " << at << '\n';
+    }
+}
+
+// --- Commands --------------------------------------------------------------------------------
+
+int64_t ParseOffset(std::string_view text)
+{
+    int64_t value = -1;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < 0) {
+        throw UsageError("OFFSET should be a byte offset, a whole number such as 128, not \"" +
+                         std::string(text) + "\".");
+    }
+    return value;
+}
+
+int ListCommand(const fs::path& path, std::ostream& out, std::ostream& err)
+{
+    const Input input = OpenInput(path, kMessagesFile);
+    ToolProgram tool(err);
+    const std::vector<int64_t> offsets = WalkRecordFile(tool, input.file);
+    std::ifstream file = OpenForReading(input.file);
+    std::error_code ec;
+    const auto size = static_cast<int64_t>(fs::file_size(input.file, ec));
+    if (ec) {
+        throw FatalFileError("read", input.file, ec.value());
+    }
+    // The walk passes a damaged block alone and tries the next one, so the blocks between one
+    // record's end and the next record are the damaged ones.
+    int64_t position = static_cast<int64_t>(kBlockSize);
+    for (const int64_t offset : offsets) {
+        TellDamaged(err, position, offset);
+        const std::string header = ReadAt(file, input.file, offset, static_cast<int64_t>(kBlockSize));
+        out << RecordJson(offset, header) << '\n';
+        position = offset + static_cast<int64_t>(ParseBlockCount(header)) * static_cast<int64_t>(kBlockSize);
+    }
+    if (size > static_cast<int64_t>(kBlockSize)) {
+        TellDamaged(err, position, size);
+    }
+    return kToolDone;
+}
+
+int ShowCommand(const fs::path& path, int64_t offset, std::ostream& out, std::ostream& err)
+{
+    const Input input = OpenInput(path, kMessagesFile);
+    ToolProgram tool(err);
+    const std::vector<int64_t> offsets = WalkRecordFile(tool, input.file);
+    if (std::find(offsets.begin(), offsets.end(), offset) == offsets.end()) {
+        throw ToolFailure(PathText(path) + ": no record begins at offset " + std::to_string(offset) +
+                          " (list gives the offsets of the records).");
+    }
+    std::ifstream file = OpenForReading(input.file);
+    const std::string header = ReadAt(file, input.file, offset, static_cast<int64_t>(kBlockSize));
+    const int64_t bodyLength =
+        static_cast<int64_t>(ParseBlockCount(header) - 1) * static_cast<int64_t>(kBlockSize);
+    const std::string body = ReadAt(file, input.file, offset + static_cast<int64_t>(kBlockSize), bodyLength);
+    RenderBody(tool.program, body);
+    const std::string text = tool.area.text();
+    size_t start = 0;
+    for (size_t br = text.find("\r\n"); br != std::string::npos; br = text.find("\r\n", start)) {
+        out << Ibm437ToUtf8(std::string_view(text).substr(start, br - start)) << '\n';
+        start = br + 2;
+    }
+    if (start < text.size()) {
+        out << Ibm437ToUtf8(std::string_view(text).substr(start)) << '\n';
+    }
+    return kToolDone;
+}
+
+int InfoCommand(const fs::path& path, std::ostream& out, std::ostream& err)
+{
+    const Input input = OpenInput(path, kControlFile);
+    const ControlFileContents contents = ParseControlFile(ReadWholeFile(input.file));
+    out << ControlFileJson(contents) << '\n';
+    if (!contents.damage.empty()) {
+        err << kName << ": " << PathText(path) << ": " << kDamagedControlFile << contents.damage << '\n';
+        return kToolFailed;
+    }
+    return kToolDone;
+}
+
+/// A message script read and parsed; a fault names the script and its line.
+std::vector<ScriptMessage> ReadScript(const fs::path& script)
+{
+    ScriptParse parse = ParseMessageScript(ReadWholeFile(script));
+    if (!parse.error.empty()) {
+        throw ToolFailure(PathText(script) + ": " + parse.error);
+    }
+    return std::move(parse.messages);
+}
+
+std::string RecordFileBytes(std::string_view firstBlock, const std::vector<ScriptMessage>& messages,
+                            Numbering numbering, const fs::path& script)
+{
+    std::string error;
+    std::optional<std::string> bytes =
+        BuildRecordFile(firstBlock, messages, numbering, SystemClock().now(), error);
+    if (!bytes) {
+        throw ToolFailure(PathText(script) + ": " + error);
+    }
+    return std::move(*bytes);
+}
+
+int MakeFolderCommand(const fs::path& outFile, std::string_view folderName, const fs::path& script,
+                      std::ostream& err)
+{
+    const std::optional<std::string> name = SourceTextToCp437(folderName);
+    if (!name || name->empty() || name->find('\0') != std::string::npos) {
+        throw UsageError("the folder name should be a text of code page 437 characters.");
+    }
+    const std::vector<ScriptMessage> messages = ReadScript(script);
+    WriteFileAtomically(outFile, RecordFileBytes(*name, messages, Numbering::conference, script));
+    const std::string expected = DatabaseFileName(*name);
+    if (CompareNoCase(outFile.filename().string(), expected) != 0) {
+        err << kName << ": note: Inkwagon looks for the folder \"" << folderName << "\" in the file "
+            << Ibm437ToUtf8(expected) << ".\n";
+    }
+    return kToolDone;
+}
+
+std::string TextFileBytes(const fs::path& source)
+{
+    const std::optional<std::string> bytes = SourceFileToCp437(ReadWholeFile(source));
+    if (!bytes) {
+        throw ToolFailure(PathText(source) +
+                          ": holds a character that code page 437 lacks (or is not UTF-8 text).");
+    }
+    return *bytes;
+}
+
+int MakePacketCommand(const fs::path& outFile, const fs::path& script, const fs::path& control,
+                      const std::vector<fs::path>& textFiles)
+{
+    const std::string controlBytes = TextFileBytes(control);
+    const ControlFileContents contents = ParseControlFile(controlBytes);
+    if (!contents.damage.empty()) {
+        throw ToolFailure(PathText(control) + ": " + std::string(kDamagedControlFile) + contents.damage);
+    }
+    const std::vector<ScriptMessage> messages = ReadScript(script);
+    const std::string messagesBytes = RecordFileBytes(
+        std::string("Produced by ") + std::string(kToolVersionText), messages, Numbering::ordinal, script);
+
+    PrivateDir dir;
+    std::vector<ZipMember> members;
+    const auto add = [&](const std::string& name, std::string_view bytes) {
+        for (const ZipMember& member : members) {
+            if (CompareNoCase(member.name, name) == 0) {
+                throw UsageError("the packet would hold two files named " + name + ".");
+            }
+        }
+        const fs::path file = dir.path() / name;
+        WriteFileAtomically(file, bytes);
+        members.push_back(ZipMember { name, file });
+    };
+    add(std::string(kControlFile), controlBytes);
+    add(std::string(kMessagesFile), messagesBytes);
+    for (const fs::path& source : textFiles) {
+        const std::string name = source.filename().string();
+        if (!IsPlainFileName(name)) {
+            throw UsageError("a text file needs a name: \"" + source.string() + "\".");
+        }
+        add(name, TextFileBytes(source));
+    }
+    const WriteResult written = WriteZip(outFile, members);
+    if (!written.ok) {
+        throw ToolFailure(written.reason);
+    }
+    return kToolDone;
+}
+
+void ExpectArguments(const std::vector<std::string>& args, size_t least, size_t most, std::string_view form)
+{
+    if (args.size() < least || args.size() > most) {
+        throw UsageError(std::string(args.size() < least ? "missing arguments" : "too many arguments") +
+                         "; usage: inkwagon-tool " + std::string(form));
+    }
+}
+
+int Dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.empty()) {
+        throw UsageError("no command given.");
+    }
+    const std::string& command = args.front();
+    if (command == "--help" || command == "-h") {
+        out << kHelp;
+        return kToolDone;
+    }
+    if (command == "--version") {
+        out << kToolVersionText << '\n';
+        return kToolDone;
+    }
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "--version") {
+            throw UsageError(args[i] + " stands alone, before any command.");
+        }
+    }
+    if (command == "list") {
+        ExpectArguments(args, 2, 2, "list FILE");
+        return ListCommand(args[1], out, err);
+    }
+    if (command == "show") {
+        ExpectArguments(args, 3, 3, "show FILE OFFSET");
+        return ShowCommand(args[1], ParseOffset(args[2]), out, err);
+    }
+    if (command == "info") {
+        ExpectArguments(args, 2, 2, "info FILE");
+        return InfoCommand(args[1], out, err);
+    }
+    if (command == "make-folder") {
+        ExpectArguments(args, 4, 4, "make-folder OUT.DB \"FOLDER NAME\" SCRIPT");
+        return MakeFolderCommand(args[1], args[2], args[3], err);
+    }
+    if (command == "make-packet") {
+        ExpectArguments(args, 4, SIZE_MAX, "make-packet OUT.QWK SCRIPT CONTROL [TEXTFILE...]");
+        return MakePacketCommand(args[1], args[2], args[3],
+                                 std::vector<fs::path>(args.begin() + 4, args.end()));
+    }
+    throw UsageError("unknown command \"" + command + "\".");
+}
+
+} // namespace
+
+int RunInkwagonTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    int status = kToolFailed;
+    try {
+        status = Dispatch(args, out, err);
+    } catch (const UsageError& e) {
+        err << kName << ": " << e.what() << "\nTry 'inkwagon-tool --help' for more.\n";
+        return kToolUsageError;
+    } catch (const ToolFailure& e) {
+        err << kName << ": " << e.what() << '\n';
+        return kToolFailed;
+    } catch (const FatalFileError& e) {
+        err << kName << ": could not " << e.whatFailed() << ' ' << e.path().string();
+        if (e.errorNumber() != 0) {
+            err << ": " << std::strerror(e.errorNumber());
+        }
+        err << '\n';
+        return kToolFailed;
+    } catch (const std::exception& e) {
+        err << kName << ": " << e.what() << '\n';
+        return kToolFailed;
+    }
+    out.flush();
+    if (!out) {
+        err << kName << ": the output could not be written.\n";
+        return kToolFailed;
+    }
+    return status;
+}
+
+} // namespace iw

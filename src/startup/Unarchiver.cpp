@@ -1,0 +1,416 @@
+// Unpacking a packet into the WORK directory, and the menu command that opens one.
+
+#include "accessories/TextViewers.h"
+#include "platform/CommandLine.h"
+#include "platform/FatalFileError.h"
+#include "platform/Files.h"
+#include "platform/archive/ArchiveLayer.h"
+#include "reader/MessageView.h"
+#include "shell/Program.h"
+#include "startup/ControlFile.h"
+#include "startup/PacketManager.h"
+#include "store/Loading.h"
+#include "store/StringList.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <system_error>
+
+namespace iw {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kMessagesFile = "MESSAGES.DAT";
+constexpr std::string_view kControlFile = "CONTROL.DAT";
+/// The reply files of the OUTBOX: never written, moved or removed by an unpack.
+constexpr std::string_view kOutboxMask = "*.msg";
+/// The files a packet leaves in WORK, which the next packet's files replace.
+constexpr std::array<std::string_view, 8> kPacketFileMasks {
+    "control.dat", "messages.dat", "*.ndx", "door.id", "welcome.*", "newfiles.*", "goodbye.*", "blt-*.*",
+};
+/// Private folders inside WORK: the new packet before it is put in place, and the previous
+/// packet's files while an outside unarchiver runs.
+constexpr std::string_view kStagingPrefix = ".inkwagon-packet-";
+constexpr std::string_view kSetAsidePrefix = ".inkwagon-previous-";
+/// An unarchiver that has not ended by then is taken to hang and is stopped.
+constexpr std::chrono::minutes kUnarchiverTimeout { 10 };
+/// At most this many left-out entries are named to the user.
+constexpr size_t kNamedRefusals = 8;
+
+bool IsPacketFile(std::string_view name)
+{
+    return std::any_of(kPacketFileMasks.begin(), kPacketFileMasks.end(),
+                       [name](std::string_view mask) { return MatchesMask(name, mask); });
+}
+
+bool IsOutboxFile(std::string_view name)
+{
+    return MatchesMask(name, kOutboxMask);
+}
+
+/// A file or a link (never a folder) at `path`; a link is not followed.
+bool IsFileOrLink(const fs::path& path)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    return !ec && (fs::is_regular_file(status) || fs::is_symlink(status));
+}
+
+/// A fresh private folder in `dir`, or none (errno tells why).
+std::optional<fs::path> MakePrivateFolder(const fs::path& dir, std::string_view prefix)
+{
+    std::string pattern = (dir / (std::string(prefix) + "XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        return std::nullopt;
+    }
+    return fs::path(pattern);
+}
+
+/// Removes a private folder and what it holds when it goes out of scope.
+class FolderRemover {
+public:
+    explicit FolderRemover(fs::path folder) : folder_(std::move(folder)) {}
+    FolderRemover(const FolderRemover&) = delete;
+    FolderRemover& operator=(const FolderRemover&) = delete;
+    ~FolderRemover()
+    {
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+
+private:
+    fs::path folder_;
+};
+
+/// The wait cursor for as long as it lives.
+class BusyWindow {
+public:
+    explicit BusyWindow(MainWindowPort& window) : window_(window) { window_.setBusy(true); }
+    BusyWindow(const BusyWindow&) = delete;
+    BusyWindow& operator=(const BusyWindow&) = delete;
+    ~BusyWindow() { window_.setBusy(false); }
+
+private:
+    MainWindowPort& window_;
+};
+
+/// The names of the files and links directly in `dir` for which `wanted` holds.
+template <typename Wanted>
+std::vector<std::string> FilesIn(const fs::path& dir, Wanted wanted)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (wanted(name) && IsFileOrLink(it->path())) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+void RemoveFile(const fs::path& path)
+{
+    std::error_code ec;
+    if (!fs::remove(path, ec) && ec) {
+        throw FatalFileError("erase", path, ec.value());
+    }
+}
+
+std::string NotAPacket(const std::string& packetName, std::string_view missing)
+{
+    return packetName + " was unpacked, but it holds no " + std::string(missing) +
+           ". It is not a QWK packet.";
+}
+
+/// Why the unpacked files `names` are no QWK packet; empty when they hold both files it needs.
+std::string MissingPacketFile(const std::string& packetName, const std::vector<std::string>& names)
+{
+    for (std::string_view needed : { kMessagesFile, kControlFile }) {
+        const bool found = std::any_of(names.begin(), names.end(), [needed](const std::string& n) {
+            return CompareNoCase(n, needed) == 0;
+        });
+        if (!found) {
+            return NotAPacket(packetName, needed);
+        }
+    }
+    return {};
+}
+
+/// Tells the user which entries the archive layer refused as hostile (links, absolute paths,
+/// ".." parts, devices); the rest of the packet is open.
+void TellRefusals(Program& program, const std::string& packetName, const std::vector<SkippedEntry>& skipped)
+{
+    std::string text;
+    size_t named = 0;
+    size_t refused = 0;
+    for (const SkippedEntry& s : skipped) {
+        if (!IsRefusal(s.reason)) {
+            continue;
+        }
+        ++refused;
+        if (named < kNamedRefusals) {
+            text += "\r\n" + s.name + ": " + std::string(DescribeSkipReason(s.reason));
+            ++named;
+        }
+    }
+    if (refused == 0) {
+        return;
+    }
+    if (refused > named) {
+        text += "\r\n... and " + std::to_string(refused - named) + " more";
+    }
+    program.ports.prompter.tell("Some entries of " + packetName + " were not unpacked, for safety:" + text);
+}
+
+/// Puts the files unpacked into `staging` in place of the previous packet's in `work`. The old
+/// control file goes first and the new one comes last, so that a crash on the way leaves no
+/// control file beside a mix of the two packets' files.
+void ReplacePacketFiles(const fs::path& work, const fs::path& staging, const std::vector<std::string>& names)
+{
+    const std::set<std::string, LessNoCase> incoming(names.begin(), names.end());
+    const std::set<std::string> exact(names.begin(), names.end());
+
+    // The previous packet's files, and other spellings of the names that come (control.dat
+    // beside CONTROL.DAT would be found first). A name that comes in the same spelling is
+    // replaced by the rename below.
+    std::vector<std::string> old = FilesIn(work, [&](const std::string& n) {
+        if (IsOutboxFile(n)) {
+            return false;
+        }
+        return CompareNoCase(n, kControlFile) == 0 ||
+               (!exact.contains(n) && (IsPacketFile(n) || incoming.contains(n)));
+    });
+    std::stable_partition(old.begin(), old.end(),
+                          [](const std::string& n) { return CompareNoCase(n, kControlFile) == 0; });
+    for (const std::string& name : old) {
+        RemoveFile(work / name);
+    }
+
+    std::vector<std::string> order(names.begin(), names.end());
+    std::stable_partition(order.begin(), order.end(),
+                          [](const std::string& n) { return CompareNoCase(n, kControlFile) != 0; });
+    for (const std::string& name : order) {
+        std::error_code ec;
+        if (fs::is_directory(fs::symlink_status(work / name, ec))) {
+            continue; // a folder of that name is in the way; the packet does without the file
+        }
+        RenameFile(staging / name, work / name);
+    }
+}
+
+/// The built-in archive layer: unpacks into a private folder of WORK, checks the packet there,
+/// and only then replaces the previous packet's files.
+bool UnpackBuiltIn(Program& program, const fs::path& packet, const fs::path& work,
+                   const std::string& packetName)
+{
+    Prompter& prompter = program.ports.prompter;
+    const std::optional<fs::path> staging = MakePrivateFolder(work, kStagingPrefix);
+    if (!staging) {
+        prompter.tell(packetName + " could not be unpacked: " + std::strerror(errno) + ".");
+        return false;
+    }
+    FolderRemover remover(*staging);
+
+    ExtractResult extracted = ExtractArchive(packet, *staging, program.ports.runner);
+    if (!extracted.ok) {
+        prompter.tell(extracted.reason);
+        return false;
+    }
+    // A packet brings no reply files; one that does must not replace the user's OUTBOX.
+    std::vector<std::string> names;
+    for (const std::string& name : extracted.written) {
+        if (!IsOutboxFile(name)) {
+            names.push_back(name);
+        }
+    }
+    if (std::string missing = MissingPacketFile(packetName, names); !missing.empty()) {
+        prompter.tell(missing);
+        return false;
+    }
+    for (std::string_view needed : { kMessagesFile, kControlFile }) {
+        std::optional<fs::path> there = FindEntry(work, needed);
+        std::error_code ec;
+        if (there && fs::is_directory(fs::symlink_status(*there, ec))) {
+            prompter.tell(packetName + " could not be unpacked: the WORK directory holds a folder named " +
+                          there->filename().string() + ".");
+            return false;
+        }
+    }
+    ReplacePacketFiles(work, *staging, names);
+    TellRefusals(program, packetName, extracted.skipped);
+    return true;
+}
+
+/// The previous packet's files, moved into a private folder of WORK while an outside unarchiver
+/// writes into WORK, so that they can be put back when it fails.
+class SetAside {
+public:
+    explicit SetAside(fs::path work) : work_(std::move(work)) {}
+    SetAside(const SetAside&) = delete;
+    SetAside& operator=(const SetAside&) = delete;
+    // No clean-up on destruction: when a fatal error leaves early, the previous files stay in
+    // the folder rather than being lost.
+    ~SetAside() = default;
+
+    /// Moves the packet files of WORK away. False, with errno set, when no folder could be made.
+    bool take()
+    {
+        names_ = FilesIn(work_, [](const std::string& n) { return IsPacketFile(n) && !IsOutboxFile(n); });
+        if (names_.empty()) {
+            return true;
+        }
+        std::optional<fs::path> folder = MakePrivateFolder(work_, kSetAsidePrefix);
+        if (!folder) {
+            names_.clear();
+            return false;
+        }
+        folder_ = *folder;
+        // The control file first: from then on WORK holds no packet that could be read half.
+        std::stable_partition(names_.begin(), names_.end(),
+                              [](const std::string& n) { return CompareNoCase(n, kControlFile) == 0; });
+        for (const std::string& name : names_) {
+            RenameFile(work_ / name, folder_ / name);
+        }
+        return true;
+    }
+
+    /// Removes what the failed unpack left of packet files and puts the previous ones back,
+    /// the control file last.
+    void restore()
+    {
+        for (const std::string& name :
+             FilesIn(work_, [](const std::string& n) { return IsPacketFile(n) && !IsOutboxFile(n); })) {
+            RemoveFile(work_ / name);
+        }
+        std::reverse(names_.begin(), names_.end());
+        std::stable_partition(names_.begin(), names_.end(),
+                              [](const std::string& n) { return CompareNoCase(n, kControlFile) != 0; });
+        for (const std::string& name : names_) {
+            RenameFile(folder_ / name, work_ / name);
+        }
+        names_.clear();
+        discard();
+    }
+
+    /// The unpack succeeded: the previous files go.
+    void discard()
+    {
+        if (!folder_.empty()) {
+            std::error_code ec;
+            fs::remove_all(folder_, ec);
+            folder_.clear();
+        }
+    }
+
+private:
+    fs::path work_;
+    fs::path folder_;
+    std::vector<std::string> names_;
+};
+
+/// Why an outside unarchiver did not unpack the packet, in plain words.
+std::string DescribeUnarchiverFailure(const ProgramResult& result, const std::string& program,
+                                      const std::string& packetName)
+{
+    const std::string cannotStart = "The unarchiver \"" + program + "\" could not be started: ";
+    switch (result.end) {
+    case ProgramEnd::NotFound:
+        return cannotStart + "there is no such program.";
+    case ProgramEnd::NotExecutable:
+        return cannotStart + "it is not a program this system can run.";
+    case ProgramEnd::NotStarted:
+        return cannotStart +
+               (result.errorNumber != 0 ? std::string(std::strerror(result.errorNumber)) : "unknown error") +
+               ".";
+    default:
+        return packetName + " could not be unpacked. " + DescribeProgramResult(result, program);
+    }
+}
+
+/// An outside unarchiver: the command's words, the packet and WORK as whole arguments, no shell.
+bool UnpackWithProgram(Program& program, const fs::path& packet, const fs::path& work,
+                       const std::string& packetName)
+{
+    Prompter& prompter = program.ports.prompter;
+    const std::string& command = program.paths.UnarchiverCommand;
+    const std::array<std::string, 2> extra { packet.string(), work.string() };
+    ProgramRequest request;
+    request.arguments = BuildArgumentVector(command, extra);
+    if (request.arguments.empty()) {
+        prompter.tell(packetName + " could not be unpacked: no unarchiver command is set up.");
+        return false;
+    }
+    if (!EntryExists(packet)) {
+        prompter.tell(packetName + " could not be found.");
+        return false;
+    }
+    const std::string programName = request.arguments.front();
+    std::error_code ec;
+    if (fs::is_directory(program.paths.QwkDir, ec)) {
+        request.workingDirectory = program.paths.QwkDir;
+    }
+    request.timeout = kUnarchiverTimeout;
+
+    SetAside previous(work);
+    if (!previous.take()) {
+        prompter.tell(packetName + " could not be unpacked: " + std::strerror(errno) + ".");
+        return false;
+    }
+    const ProgramResult result = program.ports.runner.run(request);
+    std::string failure;
+    if (!result.succeeded()) {
+        failure = DescribeUnarchiverFailure(result, programName, packetName);
+    } else {
+        failure = MissingPacketFile(packetName, FilesIn(work, [](const std::string&) { return true; }));
+    }
+    if (!failure.empty()) {
+        previous.restore();
+        prompter.tell(failure);
+        return false;
+    }
+    previous.discard();
+    return true;
+}
+
+} // namespace
+
+bool RunUnarchiver(Program& program, const fs::path& packet)
+{
+    const fs::path work = program.paths.WorkDir;
+    CreateDirectoryIfMissing(work);
+    const std::string packetName = packet.filename().string();
+    BusyWindow busy(program.ports.window);
+    if (NamesBuiltInArchiver(program.paths.UnarchiverCommand, kBuiltInUnarchiver)) {
+        return UnpackBuiltIn(program, packet, work, packetName);
+    }
+    return UnpackWithProgram(program, packet, work, packetName);
+}
+
+void OpenPacket(Program& program)
+{
+    // 1-2. A packet that could not be unpacked has been reported; what was open stays open.
+    const std::optional<fs::path> packet = RunPacketManager(program);
+    if (!packet || !RunUnarchiver(program, *packet)) {
+        return;
+    }
+    // 3-4
+    ClearMessageLists(program);
+    program.settings.DatabaseKind = DatabaseType::inbox;
+    program.settings.DatabaseFile = std::string(kMessagesFile);
+    // 5-8
+    ShowWelcome(program);
+    ReadPacketControl(program);
+    ShowPacketInfo(program);
+    if (program.run.MessageCount > 0) {
+        ShowMessage(program);
+    }
+}
+
+} // namespace iw

@@ -1,0 +1,50 @@
+#pragma once
+// The outbox writer: the message in hand (the current header, CurrentConference and the message
+// area's text) as one QWK record appended to the OUTBOX or to a folder database.
+//
+// The record is stamped with the clock's date and time. Its body is every line of the message
+// area but the last (the empty line after the final line break), each ended by LineEnd, then
+// blanks to the end of its last block. The record is built whole in memory and appended with one
+// synced write, so a file never holds part of a record. A failure to write is told to the user
+// in plain words and leaves the file as it was and the message area untouched: it is not a
+// fatal error, and the text the user wrote is not lost. The writer asks nothing and never
+// changes the message area.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace iw {
+
+struct Program;
+
+/// Shown, after "ohgodamn.wav", when a file is not a whole number of blocks after an append.
+inline constexpr std::string_view kBadOutboxSizeMessage = "Error! Generated outbox file is not a valid size!";
+
+/// Whether a reply can be written now: a board is known whose id can name the reply file (see
+/// FindReplyNames). Shows nothing: the send path asks it before it asks the user anything.
+bool CanWriteReplies(const Program& program);
+
+/// Why no reply can be written now, as the message to show; empty when one can.
+std::string WhyRepliesCannotBeWritten(const Program& program);
+
+/// Appends the message in hand to the OUTBOX, WORK/<BBSID>.MSG, which is first created with its
+/// first block (CreateReplyFile) when the WORK directory holds no such file. Refused, with the
+/// reason told, when no usable board id is known; a reply file created here is removed again
+/// when the record cannot be written. Returns whether the record was written.
+bool WriteToOutbox(Program& program);
+
+/// Appends the message in hand to the folder database `fileName` of the start-up directory,
+/// which is first created (CreateDatabase, its name block holding `fileName`) when it is not
+/// there. Returns whether the record was written; a file created here is removed again when it
+/// was not.
+bool AppendMessageToDatabase(Program& program, std::string_view fileName);
+
+/// Appends the message in hand as one record to the existing file `file`. Afterwards the current
+/// header's block_count is the one written ("2     ") and its net_tag a blank. A file whose
+/// length is then not a whole number of blocks (damaged before) is reported with "ohgodamn.wav"
+/// and kBadOutboxSizeMessage, and kept as it is. When the record cannot be written the user is
+/// told why, the file and the current header are as they were, and the result is false.
+bool AppendRecord(Program& program, const std::filesystem::path& file);
+
+} // namespace iw

@@ -1,0 +1,95 @@
+#pragma once
+// The editor operations of the message area: quoting a reply, starting a new message, the
+// tearline and tagline line that finish a message, and moving plain text files into and out of
+// the editor. The editor's text is code page 437 bytes with CR LF between lines (MessageArea).
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace iw {
+
+struct Program;
+
+inline constexpr std::string_view kQuoteEntireMessage = "Quote entire message?";
+inline constexpr std::string_view kSelectTextToQuote = "Use the mouse to select text to quote.";
+inline constexpr std::string_view kClearEditBox = "Clear edit box?";
+inline constexpr std::string_view kQuoteTooLong =
+    "The reply would not fit in the editor. Use the mouse to select less text to quote.";
+
+inline constexpr std::string_view kQuoteMarker = "> ";
+inline constexpr std::string_view kTearline = "---";
+inline constexpr std::string_view kVersionMark = " IW 1.09 ";
+/// The tagline separator, a small filled square in the PC character set.
+inline constexpr char kTaglineSeparator = '\xFE';
+/// The recipient of a new message: ALL padded to the header field's 25 characters.
+inline constexpr std::string_view kNewMessageTo = "ALL                      ";
+
+/// A quoted line and the tagline line keep at most this many bytes.
+inline constexpr size_t kQuotedLineLimit = 256;
+inline constexpr size_t kTaglineLineLimit = 256;
+/// An imported line keeps at most this many bytes; the rest of a longer line is skipped.
+inline constexpr size_t kImportedLineLimit = 255;
+/// A reply with nothing marked quotes the whole message at once up to this many editor lines;
+/// a longer message is quoted whole only after the user agrees.
+inline constexpr int kLinesQuotedWithoutAsking = 15;
+
+/// The Reply button (503). Builds a reply from the message in the editor: the marked text, or
+/// with nothing marked the whole message but its last line (asking first when the editor holds
+/// more than 15 lines), quoted by QuoteLines and followed by two lines to write in. The reply
+/// goes to the author of the message shown and comes from the user; the editor is shown (the
+/// edit view) with the caret at the end. Cancel on the question, or a reply that would not fit
+/// in the editor, tells the user and changes nothing.
+void QuoteReply(Program& program);
+
+/// Puts the quote prefix (QuoteInitials of the current `from`, then "> ") in front of every
+/// editor line but the last two, each quoted line cut to 256 bytes. When the editor's capacity
+/// runs out, the remaining lines stay as they are rather than lose text.
+void QuoteLines(Program& program);
+
+/// The New button (504). After "Clear edit box?" with Yes: the edit view with an empty editor,
+/// `to` ALL and `from` the user's name; with No nothing changes.
+void NewMessage(Program& program);
+
+/// Appends to the editor's text a line break, "---" and a line break, the tagline line and a
+/// final line break, so that the editor's last line is empty. When the editor cannot hold them,
+/// the user is told how much to shorten the message, the text stays as it was and the result is
+/// false: the caller must then send nothing (and show the editor again).
+[[nodiscard]] bool AppendTearline(Program& program);
+
+/// Menu File "&Import Ascii...": inserts the lines of a text file at the caret (replacing any
+/// marked text), each cut to 255 bytes and ended by CR LF; an empty file inserts one line break.
+/// The file's bytes are taken as they are (CR LF, LF and CR all end lines). Lines that do not fit
+/// in the editor are left out and the user is told how many. The extension of the chosen file
+/// becomes the mask of the next file box when it fits TextFileMask's five characters.
+void ImportText(Program& program);
+
+/// Menu File "&Export Ascii...": writes every editor line, the last one included, ended by CR LF
+/// (long lines whole) to the chosen file, replacing it as a whole.
+void ExportText(Program& program);
+
+/// The quote initials of an author field: its first byte, then the byte after its first blank
+/// when it holds one ("JOHN DOE" gives "JD", a blank-padded "SYSOP" gives "S ").
+std::string QuoteInitials(std::string_view from);
+
+/// `text` (lines separated by CR LF) with `prefix` in front of every line but the last two, each
+/// such line then cut to 256 bytes.
+std::string QuoteText(std::string_view text, std::string_view prefix);
+
+/// The tagline line: a blank, 0xFE, " IW 1.09 ", a blank, 0xFE, a blank and the tagline, cut to
+/// 256 bytes.
+std::string TaglineLine(std::string_view tagline);
+
+/// The mask that the chosen `file` makes for the next file box: "*" and the file name from its
+/// first "." on ("REPLY.TXT" gives "*.TXT"). When the name has no "." or the mask would pass
+/// TextFileMask's five characters, the old mask stays.
+std::string MaskAfterImport(std::string_view fileName, std::string_view oldMask);
+
+/// The rule for text that the user types or pastes into the editor (UTF-8, as the screen has
+/// it): no value when every character can go into a message; otherwise the message to show, for
+/// the first character that cannot. Line breaks (CR, LF, U+2028, U+2029) are accepted; refused
+/// are characters that code page 437 lacks, the character of the line-end byte 0xE3 (U+03C0),
+/// and the zero character.
+std::optional<std::string> CheckTypedText(std::string_view utf8);
+
+} // namespace iw

@@ -1,0 +1,145 @@
+#include "accessories/InkwagonTool.h"
+
+#include "store/QwkRecord.h"
+#include "support/QwkFixtures.h"
+#include "support/TestProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace iw {
+namespace {
+
+using test::MakeFile;
+using test::MakeRecord;
+using test::RecordParts;
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ToolRun Tool(std::vector<std::string> args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunInkwagonTool(args, out, err);
+    return { status, out.str(), err.str() };
+}
+
+std::string Record(std::string subject, std::vector<std::string> lines = { "text" })
+{
+    RecordParts parts;
+    parts.subject = std::move(subject);
+    parts.lines = std::move(lines);
+    return MakeRecord(parts);
+}
+
+TEST(InkwagonToolTest, ListsEveryRecordAndTellsEachDamagedBlock)
+{
+    test::TempDir dir;
+    const std::string blank(kBlockSize, ' ');
+    // 128: a record; 384, 512: two damaged blocks; 640: a record; 896: a tail of 10 bytes.
+    test::WriteFile(dir.path() / "X.DB",
+                    MakeFile("Folder", { Record("one"), blank, blank, Record("two"), std::string(10, ' ') }));
+    const ToolRun run = Tool({ "list", (dir.path() / "X.DB").string() });
+    EXPECT_EQ(run.status, kToolDone) << run.err;
+    EXPECT_EQ(run.err,
+              "damaged block at offset 384\ndamaged block at offset 512\ndamaged block at offset 896\n");
+    std::istringstream lines(run.out);
+    std::string line;
+    std::vector<std::string> got;
+    while (std::getline(lines, line)) {
+        got.push_back(line.substr(0, line.find(", \"conference\"")));
+    }
+    EXPECT_EQ(got, (std::vector<std::string> { "{\"offset\": 128, \"blocks\": 2",
+                                               "{\"offset\": 640, \"blocks\": 2" }));
+}
+
+TEST(InkwagonToolTest, ListsRecordsBeyondOneHundredFiftyBlocksAndAnInboxsLastRecord)
+{
+    test::TempDir dir;
+    // A last record of one block: the loading walk reads a file of records to its very end.
+    test::WriteFile(
+        dir.path() / "MESSAGES.DAT",
+        MakeFile("Produced by", { Record("big", std::vector<std::string>(300, std::string(127, 'x'))),
+                                  Record("empty", {}) }));
+    const ToolRun run = Tool({ "list", (dir.path() / "MESSAGES.DAT").string() });
+    EXPECT_EQ(run.status, kToolDone) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("{\"offset\": 128, \"blocks\": 301,"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("{\"offset\": 38656, \"blocks\": 1,"), std::string::npos) << run.out;
+}
+
+TEST(InkwagonToolTest, ShowsTheLinesAsTheMessageViewTakesThem)
+{
+    test::TempDir dir;
+    const auto file = dir.path() / "X.DB";
+    test::WriteFile(file, MakeFile("Folder", { Record("s", { "Hello \xB3", "", "\x1B[1mWorld" }) }));
+    const ToolRun run = Tool({ "show", file.string(), "128" });
+    EXPECT_EQ(run.status, kToolDone) << run.err;
+    EXPECT_EQ(run.out, "Hello \xE2\x94\x82\n\n\x1B[1mWorld\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(InkwagonToolTest, ShowsABodyOfZeroBytesRebuiltWithAWarning)
+{
+    test::TempDir dir;
+    const auto file = dir.path() / "X.DB";
+    std::string record = Record("s", {});
+    std::string body = "Hi" + std::string(1, '\0') + "there";
+    body.resize(kBlockSize, ' ');
+    body.back() = '\0';
+    record.replace(kBlockCountOffset, 6, "2     ");
+    test::WriteFile(file, MakeFile("Folder", { record + body }));
+    const ToolRun run = Tool({ "show", file.string(), "128" });
+    EXPECT_EQ(run.status, kToolDone) << run.err;
+    EXPECT_EQ(run.out, "Hi there" + std::string(kBlockSize - 9, ' ') + "\n");
+    EXPECT_NE(run.err.find("null (ascii 0) characters"), std::string::npos) << run.err;
+}
+
+TEST(InkwagonToolTest, RefusesAnOffsetThatIsNoRecord)
+{
+    test::TempDir dir;
+    const auto file = dir.path() / "X.DB";
+    test::WriteFile(file,
+                    MakeFile("Folder", { Record("a", std::vector<std::string>(2, std::string(127, 'x'))) }));
+    for (const char* offset : { "0", "256", "129", "99999" }) {
+        const ToolRun run = Tool({ "show", file.string(), offset });
+        EXPECT_EQ(run.status, kToolFailed) << offset;
+        EXPECT_NE(run.err.find("no record begins at offset"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(InkwagonToolTest, TellsUsageErrorsWithStatusTwo)
+{
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>> { {},
+                                                 { "frobnicate" },
+                                                 { "list" },
+                                                 { "list", "a", "b" },
+                                                 { "show", "a", "12x" },
+                                                 { "show", "a", "-1" },
+                                                 { "list", "a", "--help" },
+                                                 { "make-packet", "a", "b" } }) {
+        const ToolRun run = Tool(args);
+        EXPECT_EQ(run.status, kToolUsageError) << (args.empty() ? "" : args.front());
+        EXPECT_NE(run.err.find("--help"), std::string::npos);
+    }
+    EXPECT_EQ(Tool({ "--version" }).out, "inkwagon-tool 1.09\n");
+    EXPECT_EQ(Tool({ "--help" }).status, kToolDone);
+}
+
+TEST(InkwagonToolTest, FailsWithStatusOneOnAMissingFile)
+{
+    test::TempDir dir;
+    const ToolRun run = Tool({ "list", (dir.path() / "NONE.DAT").string() });
+    EXPECT_EQ(run.status, kToolFailed);
+    EXPECT_NE(run.err.find("no such file"), std::string::npos) << run.err;
+}
+
+} // namespace
+} // namespace iw

@@ -1,0 +1,438 @@
+#include "platform/ArchiveImages.h"
+#include "platform/Files.h"
+#include "platform/ProcessRunner.h"
+#include "shell/Program.h"
+#include "startup/PacketManager.h"
+#include "startup/StartupChecks.h"
+#include "startup/StartupFixture.h"
+#include "store/DatabaseFiles.h"
+#include "support/QwkFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace iw {
+namespace {
+
+namespace fs = std::filesystem;
+using test::EmptyInbox;
+using test::kControlDat;
+using test::Names;
+using test::StartupProgram;
+using test::WriteFile;
+using Strings = std::vector<std::string>;
+using Files = std::map<std::string, std::string>;
+
+/// A ZIP image holding `files`.
+std::string Zip(const Files& files)
+{
+    std::vector<test::images::Member> members;
+    for (const auto& [name, data] : files) {
+        members.push_back(test::images::FileMember(name, data));
+    }
+    return test::images::WriteImage(ARCHIVE_FORMAT_ZIP, members);
+}
+
+/// Every file of `dir` (no folders) with its content.
+Files Contents(const fs::path& dir)
+{
+    Files files;
+    for (const std::string& name : Names(dir)) {
+        if (fs::is_regular_file(dir / name)) {
+            files[name] = ReadWholeFile(dir / name);
+        }
+    }
+    return files;
+}
+
+const std::string kNewControl = "New BBS\r\nNowhere\r\n555-0000\r\nNew Sysop\r\n00000,NEWBBS\r\n"
+                                "05-07-1994,09:05:00\r\nJOHN DOE\r\n\r\n0\r\n0\r\n0\r\n0\r\nMain\r\n";
+const std::string kNewMessages = test::MakeFile("Produced by NEWBBS", { test::MakeRecord({}) });
+
+/// WORK as the previous packet and the user's replies left it.
+Files OldWork()
+{
+    return {
+        { "control.dat", std::string(kControlDat) },
+        { "MESSAGES.DAT", EmptyInbox() },
+        { "WELCOME.ANS", "old welcome" },
+        { "BLT-0.1", "old bulletin" },
+        { "PERSONAL.NDX", "old index" },
+        { "MYBBS.MSG", "the user's unsent replies" },
+        { "NOTES.TXT", "the user's own notes" },
+    };
+}
+
+void Fill(const fs::path& dir, const Files& files)
+{
+    fs::create_directories(dir);
+    for (const auto& [name, data] : files) {
+        WriteFile(dir / name, data);
+    }
+}
+
+TEST(RunUnarchiver, TheBuiltInLayerPutsTheNewPacketInPlaceOfTheOldOne)
+{
+    StartupProgram t;
+    Fill(t.work(), OldWork());
+    WriteFile(
+        t.qwk("NEWBBS.QWK"),
+        Zip({ { "CONTROL.DAT", kNewControl }, { "MESSAGES.DAT", kNewMessages }, { "WELCOME.TXT", "hi" } }));
+
+    EXPECT_TRUE(RunUnarchiver(t.program, t.qwk("NEWBBS.QWK")));
+
+    // The previous packet's files are gone (control.dat in another spelling too); the OUTBOX
+    // and the user's own file are untouched; no private folder is left.
+    EXPECT_EQ(Contents(t.work()), (Files { { "CONTROL.DAT", kNewControl },
+                                           { "MESSAGES.DAT", kNewMessages },
+                                           { "WELCOME.TXT", "hi" },
+                                           { "MYBBS.MSG", "the user's unsent replies" },
+                                           { "NOTES.TXT", "the user's own notes" } }));
+    EXPECT_EQ(Names(t.work()).size(), 5u);
+    EXPECT_TRUE(t.prompter.asked().empty());
+    EXPECT_TRUE(t.runner.calls.empty());
+    EXPECT_EQ(t.window.busyChanges, (std::vector<bool> { true, false }));
+    EXPECT_EQ(Names(t.qwk()), (Strings { "NEWBBS.QWK" })); // the packet stays
+}
+
+TEST(RunUnarchiver, SwitchesAfterTheBuiltInNameStillMeanTheBuiltInLayer)
+{
+    StartupProgram t;
+    t.program.paths.UnarchiverCommand = "C:\\UTIL\\PKUNZIP.EXE -o";
+    WriteFile(t.qwk("B.QWK"), Zip({ { "control.dat", kNewControl }, { "messages.dat", kNewMessages } }));
+    EXPECT_TRUE(RunUnarchiver(t.program, t.qwk("B.QWK")));
+    EXPECT_EQ(Names(t.work()), (Strings { "control.dat", "messages.dat" }));
+    EXPECT_TRUE(t.runner.calls.empty());
+}
+
+struct RefusedPacket {
+    const char* what;
+    std::string bytes;
+    std::string message;
+};
+
+class BuiltInRefusalTest : public ::testing::TestWithParam<RefusedPacket> {};
+
+TEST_P(BuiltInRefusalTest, IsReportedAndLeavesWorkAsItWas)
+{
+    StartupProgram t;
+    Fill(t.work(), OldWork());
+    WriteFile(t.qwk("BOARD.QWK"), GetParam().bytes);
+
+    EXPECT_FALSE(RunUnarchiver(t.program, t.qwk("BOARD.QWK")));
+
+    EXPECT_EQ(t.prompter.messages(), (Strings { GetParam().message }));
+    EXPECT_EQ(t.prompter.asked()[0].caption, "Inkwagon");
+    EXPECT_EQ(Contents(t.work()), OldWork());
+    EXPECT_EQ(Names(t.work()).size(), OldWork().size()); // no private folder is left
+    EXPECT_EQ(t.window.busyChanges, (std::vector<bool> { true, false }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BuiltInRefusalTest,
+    ::testing::Values(
+        RefusedPacket { "not_an_archive", "This is a text file, not a packet.\r\n",
+                        "BOARD.QWK is not an archive that Inkwagon can read." },
+        RefusedPacket { "no_messages", Zip({ { "CONTROL.DAT", kNewControl }, { "WELCOME.TXT", "hi" } }),
+                        "BOARD.QWK was unpacked, but it holds no MESSAGES.DAT. It is not a QWK packet." },
+        RefusedPacket { "no_control", Zip({ { "MESSAGES.DAT", kNewMessages }, { "WELCOME.TXT", "hi" } }),
+                        "BOARD.QWK was unpacked, but it holds no CONTROL.DAT. It is not a QWK packet." },
+        RefusedPacket { "messages_only_in_a_folder",
+                        Zip({ { "CONTROL.DAT", kNewControl }, { "SUB/MESSAGES.DAT", kNewMessages } }),
+                        "BOARD.QWK was unpacked, but it holds no MESSAGES.DAT. It is not a QWK packet." }),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(RunUnarchiver, AMissingPacketIsReported)
+{
+    StartupProgram t;
+    Fill(t.work(), OldWork());
+    EXPECT_FALSE(RunUnarchiver(t.program, t.qwk("GONE.QWK")));
+    EXPECT_EQ(t.prompter.messages(), (Strings { "GONE.QWK could not be found." }));
+    EXPECT_EQ(Contents(t.work()), OldWork());
+}
+
+TEST(RunUnarchiver, APacketNeverReplacesTheOutbox)
+{
+    StartupProgram t;
+    Fill(t.work(), OldWork());
+    WriteFile(t.qwk("B.QWK"), Zip({ { "CONTROL.DAT", kNewControl },
+                                    { "MESSAGES.DAT", kNewMessages },
+                                    { "mybbs.msg", "from the packet" },
+                                    { "OTHER.MSG", "from the packet" } }));
+    EXPECT_TRUE(RunUnarchiver(t.program, t.qwk("B.QWK")));
+    EXPECT_EQ(Contents(t.work()), (Files { { "CONTROL.DAT", kNewControl },
+                                           { "MESSAGES.DAT", kNewMessages },
+                                           { "MYBBS.MSG", "the user's unsent replies" },
+                                           { "NOTES.TXT", "the user's own notes" } }));
+}
+
+TEST(RunUnarchiver, RefusedEntriesAreToldAndTheRestIsOpened)
+{
+    StartupProgram t;
+    using test::images::Member;
+    WriteFile(t.qwk("B.QWK"),
+              test::images::WriteImage(ARCHIVE_FORMAT_ZIP,
+                                       { test::images::FileMember("CONTROL.DAT", kNewControl),
+                                         test::images::FileMember("MESSAGES.DAT", kNewMessages),
+                                         Member { Member::Symlink, "WELCOME.TXT", {}, "/etc/passwd" },
+                                         test::images::FileMember("../EVIL.TXT", "x") }));
+    EXPECT_TRUE(RunUnarchiver(t.program, t.qwk("B.QWK")));
+    EXPECT_EQ(Names(t.work()), (Strings { "CONTROL.DAT", "MESSAGES.DAT" }));
+    EXPECT_FALSE(fs::exists(t.file("EVIL.TXT")));
+    ASSERT_EQ(t.prompter.messages().size(), 1u);
+    const std::string told = t.prompter.messages()[0];
+    EXPECT_EQ(told.rfind("Some entries of B.QWK were not unpacked, for safety:\r\n", 0), 0u) << told;
+    EXPECT_NE(told.find("WELCOME.TXT: it is a link"), std::string::npos) << told;
+    EXPECT_NE(told.find("../EVIL.TXT: its path leads out of the folder"), std::string::npos) << told;
+}
+
+TEST(RunUnarchiver, AnOutsideCommandGetsThePacketAndWorkAsWholeArguments)
+{
+    StartupProgram t;
+    Fill(t.work(), OldWork());
+    t.program.paths.UnarchiverCommand = "unzip -o \"-d x\"";
+    const fs::path packet = t.qwk("MY BBS; rm -rf ~.QWK");
+    WriteFile(packet, "packet");
+    bool oldFilesAway = false;
+    t.runner.action = [&](const ProgramRequest&) {
+        // The previous packet's files are out of the way while the unarchiver writes.
+        oldFilesAway = !FindEntry(t.work(), "control.dat") && !FindEntry(t.work(), "messages.dat");
+        WriteFile(t.work("CONTROL.DAT"), kNewControl);
+        WriteFile(t.work("MESSAGES.DAT"), kNewMessages);
+    };
+
+    EXPECT_TRUE(RunUnarchiver(t.program, packet));
+
+    ASSERT_EQ(t.runner.calls.size(), 1u);
+    const auto& call = t.runner.calls[0];
+    EXPECT_TRUE(call.waited);
+    EXPECT_EQ(call.request.arguments, (Strings { "unzip", "-o", "-d x", packet.string(),
+                                                 fs::path(t.program.paths.WorkDir).string() }));
+    EXPECT_EQ(call.request.workingDirectory, fs::path(t.program.paths.QwkDir));
+    EXPECT_TRUE(call.request.timeout.has_value());
+    EXPECT_TRUE(oldFilesAway);
+    EXPECT_EQ(Contents(t.work()), (Files { { "CONTROL.DAT", kNewControl },
+                                           { "MESSAGES.DAT", kNewMessages },
+                                           { "MYBBS.MSG", "the user's unsent replies" },
+                                           { "NOTES.TXT", "the user's own notes" } }));
+    EXPECT_EQ(Names(t.work()).size(), 4u);
+    EXPECT_TRUE(t.prompter.asked().empty());
+    EXPECT_EQ(t.window.busyChanges, (std::vector<bool> { true, false }));
+}
+
+struct OutsideFailure {
+    const char* what;
+    ProgramResult result;
+    bool writesMessages; ///< the program leaves a (partial) MESSAGES.DAT behind
+    std::string message;
+};
+
+class OutsideFailureTest : public ::testing::TestWithParam<OutsideFailure> {};
+
+TEST_P(OutsideFailureTest, IsReportedAndThePreviousPacketIsPutBack)
+{
+    const OutsideFailure& c = GetParam();
+    StartupProgram t;
+    Fill(t.work(), OldWork());
+    t.program.paths.UnarchiverCommand = "xyz -x";
+    WriteFile(t.qwk("BOARD.QWK"), "packet");
+    t.runner.answer(c.result);
+    t.runner.action = [&](const ProgramRequest&) {
+        if (c.writesMessages) {
+            WriteFile(t.work("MESSAGES.DAT"), "half");
+        }
+        WriteFile(t.work("welcome.txt"), "new welcome");
+    };
+
+    EXPECT_FALSE(RunUnarchiver(t.program, t.qwk("BOARD.QWK")));
+
+    EXPECT_EQ(t.prompter.messages(), (Strings { c.message }));
+    EXPECT_EQ(Contents(t.work()), OldWork());
+    EXPECT_EQ(Names(t.work()).size(), OldWork().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutsideFailureTest,
+    ::testing::Values(
+        OutsideFailure { "not_found",
+                         { ProgramEnd::NotFound, 0, 2 },
+                         false,
+                         "The unarchiver \"xyz\" could not be started: there is no such program." },
+        OutsideFailure {
+            "not_executable",
+            { ProgramEnd::NotExecutable, 0, 13 },
+            false,
+            "The unarchiver \"xyz\" could not be started: it is not a program this system can run." },
+        OutsideFailure { "failed",
+                         { ProgramEnd::Exited, 9, 0 },
+                         true,
+                         "BOARD.QWK could not be unpacked. The program xyz ended with status 9." },
+        OutsideFailure {
+            "timed_out",
+            { ProgramEnd::TimedOut, 0, 0 },
+            true,
+            "BOARD.QWK could not be unpacked. The program xyz did not finish in time and was stopped." },
+        OutsideFailure { "no_messages",
+                         { ProgramEnd::Exited, 0, 0 },
+                         false,
+                         "BOARD.QWK was unpacked, but it holds no MESSAGES.DAT. It is not a QWK packet." },
+        OutsideFailure { "no_control",
+                         { ProgramEnd::Exited, 0, 0 },
+                         true,
+                         "BOARD.QWK was unpacked, but it holds no CONTROL.DAT. It is not a QWK packet." }),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(RunUnarchiver, AProgramThatIsNotInstalledIsReported)
+{
+    StartupProgram t;
+    ProcessRunner real;
+    Program program(Ports { t.prompter, t.sound, t.clock, t.window, t.area, t.dialogs, real });
+    program.paths = t.program.paths;
+    program.paths.UnarchiverCommand = "inkwagon-no-such-unarchiver -x";
+    Fill(t.work(), OldWork());
+    WriteFile(t.qwk("BOARD.QWK"), "packet");
+
+    EXPECT_FALSE(RunUnarchiver(program, t.qwk("BOARD.QWK")));
+
+    EXPECT_EQ(
+        t.prompter.messages(),
+        (Strings { "The unarchiver \"inkwagon-no-such-unarchiver\" could not be started: there is no such "
+                   "program." }));
+    EXPECT_EQ(Contents(t.work()), OldWork());
+}
+
+TEST(RunUnarchiver, AnEmptyCommandStartsNothing)
+{
+    StartupProgram t;
+    t.program.paths.UnarchiverCommand = "   ";
+    WriteFile(t.qwk("BOARD.QWK"), "packet");
+    EXPECT_FALSE(RunUnarchiver(t.program, t.qwk("BOARD.QWK")));
+    EXPECT_TRUE(t.runner.calls.empty());
+    EXPECT_EQ(t.prompter.messages(),
+              (Strings { "BOARD.QWK could not be unpacked: no unarchiver command is set up." }));
+}
+
+// OpenPacket, menu command 101.
+
+struct OpenFixture : StartupProgram {
+    OpenFixture()
+    {
+        // What was open before: a folder database with a list shown.
+        program.settings.DatabaseKind = DatabaseType::folder;
+        program.settings.DatabaseFile = "MY_STUFF.DB";
+        program.settings.MessagePosition = 4;
+        program.lists.MessageList.append("an old message");
+        program.run.ReadingList = ReadingListKind::personal;
+    }
+    void expectNothingOpened()
+    {
+        EXPECT_EQ(program.settings.DatabaseKind, DatabaseType::folder);
+        EXPECT_EQ(program.settings.DatabaseFile, "MY_STUFF.DB");
+        EXPECT_EQ(program.settings.MessagePosition, 4);
+        EXPECT_EQ(program.lists.MessageList.size(), 1);
+        EXPECT_EQ(program.run.ReadingList, ReadingListKind::personal);
+        EXPECT_TRUE(dialogs.opened.empty());
+        EXPECT_TRUE(sound.names().empty());
+    }
+};
+
+TEST(OpenPacket, UnpacksTheChosenPacketAndOpensItsInbox)
+{
+    OpenFixture t;
+    WriteFile(t.qwk("NEWBBS.QWK"), Zip({ { "CONTROL.DAT", kNewControl }, { "MESSAGES.DAT", kNewMessages } }));
+    WriteFile(t.qwk("OTHER.QWK"), "another");
+    WriteFile(t.file("fatman.wav"), "RIFF");
+    t.dialogs.choosePacket(0);
+
+    OpenPacket(t.program);
+
+    EXPECT_EQ(t.dialogs.packetTitles, (Strings { "QWK Packets Found: 2" }));
+    EXPECT_EQ(Contents(t.work()),
+              (Files { { "CONTROL.DAT", kNewControl }, { "MESSAGES.DAT", kNewMessages } }));
+    // 3-4: the lists cleared, the INBOX current.
+    EXPECT_EQ(t.program.settings.DatabaseKind, DatabaseType::inbox);
+    EXPECT_EQ(t.program.settings.DatabaseFile, "MESSAGES.DAT");
+    EXPECT_EQ(t.program.settings.MessagePosition, 1);
+    EXPECT_EQ(t.program.lists.MessageList.find("an old message"), -1);
+    // 6: the new packet's control file was read and named the reply files.
+    EXPECT_EQ(t.program.settings.PacketInfo[PacketInfoTexts::BbsName], "New BBS");
+    EXPECT_EQ(t.program.run.ReplyFileName, "NEWBBS.MSG");
+    // 7: the packet information box, with its sound.
+    EXPECT_EQ(t.dialogs.opened, (Strings { "packet info" }));
+    const Strings played = t.sound.names();
+    EXPECT_NE(std::find(played.begin(), played.end(), "fatman.wav"), played.end());
+    EXPECT_EQ(t.prompter.unscripted(), 0);
+    // The presence flags are not scanned again from the menu.
+    EXPECT_FALSE(t.program.run.InboxPresent);
+}
+
+TEST(OpenPacket, CancelledChangesNothing)
+{
+    OpenFixture t;
+    Fill(t.work(), OldWork());
+    WriteFile(t.qwk("NEWBBS.QWK"), Zip({ { "CONTROL.DAT", kNewControl }, { "MESSAGES.DAT", kNewMessages } }));
+    t.dialogs.cancelPacketManager();
+
+    OpenPacket(t.program);
+
+    EXPECT_EQ(t.dialogs.packetManagerOpened, 1);
+    EXPECT_EQ(Contents(t.work()), OldWork());
+    t.expectNothingOpened();
+    EXPECT_TRUE(t.prompter.asked().empty());
+}
+
+TEST(OpenPacket, APacketThatCannotBeUnpackedIsReportedAndWhatWasOpenStays)
+{
+    OpenFixture t;
+    Fill(t.work(), OldWork());
+    WriteFile(t.qwk("BROKEN.QWK"), "PK\x03\x04 but nothing more");
+    t.dialogs.choosePacket(0);
+
+    OpenPacket(t.program);
+
+    ASSERT_EQ(t.prompter.messages().size(), 1u);
+    EXPECT_EQ(t.prompter.messages()[0].rfind("BROKEN.QWK ", 0), 0u) << t.prompter.messages()[0];
+    EXPECT_EQ(Contents(t.work()), OldWork());
+    t.expectNothingOpened();
+}
+
+// Start-up, step 5.
+
+TEST(StartupChecksPacket, AChosenPacketIsUnpackedAndBecomesTheInbox)
+{
+    StartupProgram t;
+    WriteFile(t.qwk("NEWBBS.QWK"), Zip({ { "CONTROL.DAT", kNewControl }, { "MESSAGES.DAT", kNewMessages } }));
+    t.dialogs.choosePacket(0);
+
+    StartupChecks(t.program);
+
+    EXPECT_EQ(t.dialogs.packetManagerOpened, 1);
+    EXPECT_TRUE(t.program.run.InboxPresent);
+    EXPECT_EQ(t.program.settings.DatabaseKind, DatabaseType::inbox);
+    EXPECT_EQ(t.program.settings.PacketInfo[PacketInfoTexts::BbsName], "New BBS");
+    EXPECT_EQ(t.dialogs.opened, (Strings { "packet info", "about" }));
+}
+
+TEST(StartupChecksPacket, APacketThatCannotBeUnpackedGoesOnAsIfNoneWasChosen)
+{
+    StartupProgram t;
+    WriteFile(t.qwk("BOARD.QWK"), Zip({ { "CONTROL.DAT", kNewControl } }));
+    t.dialogs.choosePacket(0);
+
+    StartupChecks(t.program);
+
+    ASSERT_FALSE(t.prompter.messages().empty());
+    EXPECT_EQ(t.prompter.messages()[0],
+              "BOARD.QWK was unpacked, but it holds no MESSAGES.DAT. It is not a QWK packet.");
+    EXPECT_TRUE(Names(t.work()).empty());
+    EXPECT_FALSE(t.program.run.InboxPresent);
+    // Step 6 then chooses the tutorial folder.
+    EXPECT_EQ(t.program.settings.DatabaseKind, DatabaseType::folder);
+    EXPECT_EQ(t.program.settings.DatabaseFile, "TUTORIAL.DB");
+    EXPECT_EQ(t.dialogs.opened, (Strings { "about" }));
+}
+
+} // namespace
+} // namespace iw

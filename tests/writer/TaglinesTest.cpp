@@ -1,0 +1,573 @@
+#include "writer/Taglines.h"
+
+#include "platform/Files.h"
+#include "support/TestProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace iw {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+/// The default tagline file, byte for byte.
+constexpr std::string_view kDefaultFileImage = "Got the rest? Try the best: Inkwagon for Windows!\r\n"
+                                               "Inkwagon IS the e-mail reader of choice!\r\n"
+                                               "Inkwagon puts it right on the doormat!\r\n"
+                                               "Inkwagon: The e-mail adventure has just begun!\r\n"
+                                               "Inkwagon: This changes everything.\r\n"
+                                               "Inkwagon: (DataBase) (Multimedia) (Spellcheck) (Wow)\r\n"
+                                               "Inkwagon: The new kid in town.\r\n"
+                                               "Inkwagon: Bicycle not included.\r\n"
+                                               "Inkwagon: Even Beavis and Butthead can use it.\r\n"
+                                               "Inkwagon: He rides a bike. He's lean and mean\r\n"
+                                               "Inkwagon: Shows ANSI, RIP & PCBoard graphics!\r\n"
+                                               "Inkwagon: Luxuriantly hand-crafted from Windows.\r\n"
+                                               "Inkwagon: So is this neat or what?!\r\n"
+                                               "Inkwagon: Take a test drive. Fell it handle the mail.\r\n"
+                                               "Inkwagon: There's no one way to do it. Keep it loose.\r\n"
+                                               "Inkwagon: This kid's got the right stuff!\r\n"
+                                               "Inkwagon: Zero setup! Just unzip and run!\r\n";
+
+struct TaglineFixture : ::testing::Test {
+    test::TestProgram t;
+    SettingsRecord& settings = t.program.settings;
+
+    std::filesystem::path tagFile() const { return t.file("iw.tag"); }
+    void writeTags(std::string_view bytes) { test::WriteFile(tagFile(), bytes); }
+    std::string tagBytes() const { return ReadWholeFile(tagFile()); }
+    void choose(TaglineChoice choice) { SetTaglineChoice(settings, choice); }
+    /// Makes the sounds the dialog plays findable, so that the device is asked for them.
+    void provideSounds()
+    {
+        test::WriteFile(t.file("bigcukoo.wav"), "RIFF");
+        test::WriteFile(t.file("whizz.wav"), "RIFF");
+    }
+};
+
+// --- Reading the file ----------------------------------------------------------------------
+
+TEST(SplitTaglineLines, TakesEveryLineEndAndSkipsTheRestOfALongLine)
+{
+    const std::string longLine(300, 'x');
+    struct Case {
+        std::string bytes;
+        Lines lines;
+    };
+    const Case cases[] = {
+        { "", {} },
+        { "\r\n", { "" } },
+        { "one", { "one" } },
+        { "one\r\ntwo\r\n", { "one", "two" } },
+        { "one\r\ntwo", { "one", "two" } },
+        { "one\ntwo\rthree\r\n", { "one", "two", "three" } },
+        { "a\r\n\r\nb\n\n", { "a", "", "b", "" } },
+        { "a\n\rb", { "a", "", "b" } },
+        { longLine + "\r\nnext\r\n", { std::string(255, 'x'), "next" } },
+        { std::string(255, 'y') + "\r\n", { std::string(255, 'y') } },
+        { std::string("\xFE\x01\x1B bytes\r\n", 10), { std::string("\xFE\x01\x1B bytes", 8) } },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SplitTaglineLines(c.bytes), c.lines) << testing::PrintToString(c.bytes);
+    }
+}
+
+TEST_F(TaglineFixture, FindsTheTaglineFileWithoutRegardToCase)
+{
+    test::WriteFile(t.file("IW.TAG"), "upper\r\n");
+    EXPECT_EQ(TaglineFilePath(t.program), t.file("IW.TAG"));
+    choose(TaglineChoice::atRandom);
+    PickTagline(t.program);
+    EXPECT_EQ(settings.Tagline, "upper");
+    EXPECT_TRUE(t.prompter.asked().empty());
+}
+
+TEST(TaglineChoice, TheFirstFlagOnWinsAndNoneMeansRandom)
+{
+    SettingsRecord s;
+    EXPECT_EQ(TaglineChoiceOf(s), TaglineChoice::atRandom); // the default
+    s.TaglineAtRandom = false;
+    EXPECT_EQ(TaglineChoiceOf(s), TaglineChoice::atRandom);
+    s.TaglineBestMatch = true;
+    EXPECT_EQ(TaglineChoiceOf(s), TaglineChoice::bestMatch);
+    s.TaglineInSequence = true;
+    EXPECT_EQ(TaglineChoiceOf(s), TaglineChoice::inSequence);
+    s.TaglineKeep = true;
+    EXPECT_EQ(TaglineChoiceOf(s), TaglineChoice::keep);
+
+    SetTaglineChoice(s, TaglineChoice::inSequence);
+    EXPECT_FALSE(s.TaglineKeep);
+    EXPECT_TRUE(s.TaglineInSequence);
+    EXPECT_FALSE(s.TaglineAtRandom);
+    EXPECT_FALSE(s.TaglineBestMatch);
+}
+
+// --- PickTagline ---------------------------------------------------------------------------
+
+TEST_F(TaglineFixture, DontChangeAndBestMatchKeepTheTaglineAndTouchNoFile)
+{
+    for (TaglineChoice choice : { TaglineChoice::keep, TaglineChoice::bestMatch }) {
+        choose(choice);
+        settings.Tagline = "Mine";
+        for (int i = 0; i < 20; ++i) {
+            PickTagline(t.program);
+        }
+        EXPECT_EQ(settings.Tagline, "Mine");
+        EXPECT_FALSE(EntryExists(tagFile())) << "no default file is made";
+    }
+    EXPECT_TRUE(t.prompter.asked().empty());
+}
+
+TEST_F(TaglineFixture, AnEmptyFileGivesAnEmptyTagline)
+{
+    writeTags("");
+    for (TaglineChoice choice : { TaglineChoice::atRandom, TaglineChoice::inSequence }) {
+        choose(choice);
+        settings.Tagline = "before";
+        PickTagline(t.program);
+        EXPECT_EQ(settings.Tagline, "");
+    }
+    EXPECT_EQ(tagBytes(), "");
+    EXPECT_TRUE(t.prompter.asked().empty());
+}
+
+TEST_F(TaglineFixture, AMissingFileIsMadeWithTheDefaultsAfterTheMessage)
+{
+    choose(TaglineChoice::atRandom);
+    PickTagline(t.program);
+
+    ASSERT_EQ(t.prompter.asked().size(), 1u);
+    const test::Question& q = t.prompter.asked()[0];
+    EXPECT_EQ(q.kind, test::Question::Message);
+    EXPECT_EQ(q.text, "Tagline file 'iw.tag' not found.\r\nCreating default tagline file!");
+    EXPECT_EQ(q.caption, "Inkwagon");
+    EXPECT_EQ(q.buttons, Buttons::Ok);
+    EXPECT_EQ(tagBytes(), kDefaultFileImage);
+    const Lines defaults = SplitTaglineLines(kDefaultFileImage);
+    EXPECT_NE(std::find(defaults.begin(), defaults.end(), settings.Tagline), defaults.end());
+
+    // Once made, the file is read as it is.
+    PickTagline(t.program);
+    EXPECT_EQ(t.prompter.asked().size(), 1u);
+}
+
+TEST_F(TaglineFixture, CreateDefaultTaglinesReplacesWhatIsThere)
+{
+    writeTags("old\r\n");
+    CreateDefaultTaglines(t.program);
+    EXPECT_EQ(tagBytes(), kDefaultFileImage);
+    EXPECT_EQ(t.prompter.messages(), Lines { std::string(kTaglinesMissing) });
+}
+
+TEST_F(TaglineFixture, ARandomPickReachesEveryLineTheLastIncludedAndNoOther)
+{
+    writeTags("one\r\ntwo\r\n\r\nlast\r\n");
+    choose(TaglineChoice::atRandom);
+    t.program.random.seed(1994);
+    std::set<std::string> seen;
+    for (int i = 0; i < 400; ++i) {
+        PickTagline(t.program);
+        seen.insert(settings.Tagline);
+    }
+    EXPECT_EQ(seen, (std::set<std::string> { "one", "two", "", "last" }));
+}
+
+TEST_F(TaglineFixture, ARandomPickFromOneLineOf300BytesGivesIts255)
+{
+    writeTags(std::string(300, 'q') + "\r\n");
+    choose(TaglineChoice::atRandom);
+    PickTagline(t.program);
+    EXPECT_EQ(settings.Tagline, std::string(255, 'q'));
+}
+
+TEST_F(TaglineFixture, PickInSequenceTakesTheNextLineAndWraps)
+{
+    writeTags("alpha\r\nbeta\r\ngamma\r\n");
+    choose(TaglineChoice::inSequence);
+    struct Case {
+        std::string current;
+        std::string next;
+    };
+    const Case cases[] = {
+        { "alpha", "beta" },    { "gamma", "alpha" }, // wraps
+        { "unknown", "alpha" },                       // not in the file: the first
+        { "BET", "gamma" },                           // found as the dialog finds it
+        { "", "alpha" },
+    };
+    for (const Case& c : cases) {
+        settings.Tagline = c.current;
+        PickTagline(t.program);
+        EXPECT_EQ(settings.Tagline, c.next) << c.current;
+    }
+    settings.Tagline = "alpha";
+    std::vector<std::string> walk;
+    for (int i = 0; i < 4; ++i) {
+        PickTagline(t.program);
+        walk.push_back(settings.Tagline);
+    }
+    EXPECT_EQ(walk, (Lines { "beta", "gamma", "alpha", "beta" }));
+}
+
+TEST_F(TaglineFixture, TheMenuCommandPlaysWhizzThenOpensTheDialog)
+{
+    provideSounds();
+    OpenTaglinesDialog(t.program);
+    EXPECT_EQ(t.sound.names(), Lines { "whizz.wav" });
+    EXPECT_EQ(t.dialogs.opened, Lines { "taglines" });
+}
+
+// --- The dialog's rules ----------------------------------------------------------------------
+
+TEST_F(TaglineFixture, OpeningSortsTheLinesWithoutRegardToCaseAndFindsTheTagline)
+{
+    writeTags("zebra\r\nApple\r\n\r\nbanana\r\napple pie\r\n");
+    settings.Tagline = "BAN";
+    TaglinesSetup setup(t.program);
+    EXPECT_EQ(setup.entries(), (Lines { "", "Apple", "apple pie", "banana", "zebra" }));
+    EXPECT_EQ(setup.count(), 5);
+    EXPECT_EQ(setup.position(), 3);
+    EXPECT_EQ(setup.entryText(), "banana");
+    EXPECT_TRUE(t.prompter.asked().empty());
+    EXPECT_EQ(tagBytes(), "zebra\r\nApple\r\n\r\nbanana\r\napple pie\r\n") << "opening writes nothing";
+}
+
+TEST_F(TaglineFixture, OpeningWithNoEntryForTheTaglineLeavesTheFieldEmpty)
+{
+    writeTags("one\r\ntwo\r\n");
+    settings.Tagline = "three";
+    TaglinesSetup setup(t.program);
+    EXPECT_EQ(setup.position(), -1);
+    EXPECT_EQ(setup.entryText(), "");
+}
+
+TEST_F(TaglineFixture, OpeningTakesTheChoiceAndTheInvertedGrabbingOptions)
+{
+    writeTags("x\r\n");
+    choose(TaglineChoice::keep);
+    settings.StopStealing = true;
+    settings.StopAsking = false;
+    settings.TaglinePerConference = true;
+    TaglinesSetup setup(t.program);
+    EXPECT_EQ(setup.choice(), TaglineChoice::keep);
+    EXPECT_FALSE(setup.autoGrab());
+    EXPECT_TRUE(setup.askWhenGrabbing());
+    EXPECT_TRUE(setup.perConference());
+}
+
+TEST_F(TaglineFixture, OpeningWithoutTheFileMakesTheDefaultsFirst)
+{
+    settings.Tagline = "Inkwagon: Bicycle not included";
+    TaglinesSetup setup(t.program);
+    EXPECT_EQ(t.prompter.messages(), Lines { std::string(kTaglinesMissing) });
+    EXPECT_EQ(tagBytes(), kDefaultFileImage);
+    EXPECT_EQ(setup.count(), 17);
+    EXPECT_EQ(setup.entryText(), "Inkwagon: Bicycle not included.");
+    EXPECT_EQ(setup.entries().front(), "Got the rest? Try the best: Inkwagon for Windows!");
+}
+
+TEST_F(TaglineFixture, NextAndLastMoveAndPlayTheSoundAtTheEnds)
+{
+    provideSounds();
+    writeTags("a\r\nb\r\nc\r\n");
+    settings.Tagline = "c";
+    TaglinesSetup setup(t.program);
+    ASSERT_EQ(setup.position(), 2);
+
+    setup.next(); // at the last entry
+    EXPECT_EQ(t.sound.names(), Lines { "bigcukoo.wav" });
+    EXPECT_EQ(setup.position(), 2);
+    EXPECT_EQ(setup.entryText(), "c");
+
+    setup.last();
+    setup.last();
+    EXPECT_EQ(setup.position(), 0);
+    EXPECT_EQ(setup.entryText(), "a");
+    EXPECT_EQ(t.sound.names().size(), 1u);
+
+    setup.last(); // at the first entry
+    EXPECT_EQ(t.sound.names(), (Lines { "bigcukoo.wav", "bigcukoo.wav" }));
+    EXPECT_EQ(setup.position(), 0);
+    EXPECT_EQ(setup.entryText(), "a");
+
+    setup.next();
+    EXPECT_EQ(setup.entryText(), "b");
+    EXPECT_TRUE(t.prompter.asked().empty());
+}
+
+TEST_F(TaglineFixture, WithNoPositionNextTakesTheFirstAndLastPlaysTheSound)
+{
+    provideSounds();
+    writeTags("a\r\nb\r\n");
+    settings.Tagline = "none of them";
+    {
+        TaglinesSetup setup(t.program);
+        setup.last();
+        EXPECT_EQ(setup.position(), -1);
+        EXPECT_EQ(t.sound.names(), Lines { "bigcukoo.wav" });
+        setup.next();
+        EXPECT_EQ(setup.position(), 0);
+        EXPECT_EQ(setup.entryText(), "a");
+    }
+    writeTags("");
+    TaglinesSetup empty(t.program);
+    empty.next();
+    EXPECT_EQ(empty.position(), -1);
+    EXPECT_EQ(t.sound.names().size(), 2u);
+}
+
+TEST_F(TaglineFixture, AddPutsTheTextInItsSortedPlaceAndRewritesTheFile)
+{
+    writeTags("cherry\r\nApple\r\nbanana\r\n");
+    TaglinesSetup setup(t.program);
+    ASSERT_EQ(setup.count(), 3);
+    setup.setEntryText("Blueberry");
+    setup.add();
+    EXPECT_EQ(setup.count(), 4);
+    EXPECT_EQ(setup.entries(), (Lines { "Apple", "banana", "Blueberry", "cherry" }));
+    EXPECT_EQ(setup.position(), 2);
+    EXPECT_EQ(setup.entryText(), "Blueberry");
+    EXPECT_EQ(tagBytes(), "Apple\r\nbanana\r\nBlueberry\r\ncherry\r\n");
+    EXPECT_TRUE(t.prompter.asked().empty());
+}
+
+TEST_F(TaglineFixture, AddRefusesAnEmptyFieldAndADuplicateInAnyCase)
+{
+    const std::string file = "Apple\r\nbanana\r\n";
+    writeTags(file);
+    TaglinesSetup setup(t.program);
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        { "", "Nothing to add!" },
+        { "APPLE", "That tagline already exists!" },
+        { "Banana", "That tagline already exists!" },
+    };
+    for (const Case& c : cases) {
+        t.prompter.clear();
+        setup.setEntryText(c.text);
+        setup.add();
+        EXPECT_EQ(t.prompter.messages(), Lines { c.message }) << c.text;
+        EXPECT_EQ(setup.count(), 2);
+    }
+    EXPECT_EQ(tagBytes(), file);
+}
+
+TEST_F(TaglineFixture, AddTakesAtMost254Characters)
+{
+    writeTags("a\r\n");
+    TaglinesSetup setup(t.program);
+    setup.setEntryText(std::string(254, 'b') + "TAIL");
+    setup.add();
+    EXPECT_EQ(setup.entries(), (Lines { "a", std::string(254, 'b') }));
+    setup.setEntryText(std::string(254, 'B') + "other");
+    setup.add(); // the same 254 characters, in another case
+    EXPECT_EQ(t.prompter.messages(), Lines { "That tagline already exists!" });
+}
+
+TEST_F(TaglineFixture, EraseRemovesTheEqualEntryAndShowsTheOneBefore)
+{
+    writeTags("a\r\nb\r\nc\r\n");
+    TaglinesSetup setup(t.program);
+    setup.setEntryText("C");
+    setup.erase();
+    EXPECT_EQ(setup.count(), 2);
+    EXPECT_EQ(setup.entries(), (Lines { "a", "b" }));
+    EXPECT_EQ(setup.position(), 1);
+    EXPECT_EQ(setup.entryText(), "b");
+    EXPECT_EQ(tagBytes(), "a\r\nb\r\n");
+}
+
+TEST_F(TaglineFixture, ErasingTheFirstEntryLeavesNoSelection)
+{
+    writeTags("a\r\nb\r\nc\r\n");
+    settings.Tagline = "a";
+    TaglinesSetup setup(t.program);
+    ASSERT_EQ(setup.position(), 0);
+    setup.erase();
+    EXPECT_EQ(setup.count(), 2);
+    EXPECT_EQ(setup.position(), -1);
+    EXPECT_EQ(setup.entryText(), "");
+    EXPECT_EQ(tagBytes(), "b\r\nc\r\n");
+}
+
+TEST_F(TaglineFixture, EraseTellsWhenThereIsNothingToErase)
+{
+    const std::string file = "a\r\nb\r\n";
+    writeTags(file);
+    TaglinesSetup setup(t.program);
+    setup.setEntryText("");
+    setup.erase();
+    setup.setEntryText("a longer text");
+    setup.erase();
+    EXPECT_EQ(t.prompter.messages(), (Lines { "Nothing to erase!", "That string hasn't been ADDed yet!" }));
+    EXPECT_EQ(setup.count(), 2);
+    EXPECT_EQ(tagBytes(), file);
+}
+
+TEST_F(TaglineFixture, ImportAppendsTheNonEmptyLinesAfterTheSortedEntries)
+{
+    writeTags("b\r\na\r\n");
+    settings.Tagline = "b";
+    const std::filesystem::path list = t.file("more.txt");
+    test::WriteFile(list, "zulu\r\n\r\nAlpha\n\nb\r" + std::string(260, 'm') + "\r\n");
+    t.prompter.chooseFile(list);
+    TaglinesSetup setup(t.program);
+    setup.import();
+
+    ASSERT_EQ(t.prompter.asked().size(), 1u);
+    const test::Question& q = t.prompter.asked()[0];
+    EXPECT_EQ(q.kind, test::Question::OpenFile);
+    EXPECT_EQ(q.mask, "*.*");
+    EXPECT_EQ(q.dir, t.dir.path());
+    const Lines expected { "a", "b", "zulu", "Alpha", "b", std::string(255, 'm') };
+    EXPECT_EQ(setup.entries(), expected);
+    EXPECT_EQ(setup.count(), 6);
+    EXPECT_EQ(setup.position(), 1);
+    EXPECT_EQ(setup.entryText(), "b");
+    EXPECT_EQ(tagBytes(), "a\r\nb\r\nzulu\r\nAlpha\r\nb\r\n" + std::string(255, 'm') + "\r\n");
+}
+
+TEST_F(TaglineFixture, ImportCancelledChangesNothing)
+{
+    const std::string file = "b\r\na\r\n";
+    writeTags(file);
+    TaglinesSetup setup(t.program);
+    setup.import(); // no file chosen
+    EXPECT_EQ(setup.count(), 2);
+    EXPECT_EQ(tagBytes(), file);
+}
+
+TEST_F(TaglineFixture, SearchFindsTheFirstEntryHoldingTheTextInItsCase)
+{
+    writeTags("A Kid of its own\r\nInkwagon: The new kid in town.\r\nThis kid too\r\n");
+    settings.Tagline = "This";
+    TaglinesSetup setup(t.program);
+    t.prompter.type("kid");
+    setup.search();
+    ASSERT_EQ(t.prompter.asked().size(), 1u);
+    EXPECT_EQ(t.prompter.asked()[0].kind, test::Question::Input);
+    EXPECT_EQ(t.prompter.asked()[0].caption, "Inkwagon");
+    EXPECT_EQ(t.prompter.asked()[0].text, "Enter search text");
+    EXPECT_EQ(setup.entryText(), "Inkwagon: The new kid in town.");
+    EXPECT_EQ(setup.position(), 1);
+
+    t.prompter.type("kid"); // always from the first entry
+    setup.search();
+    EXPECT_EQ(setup.position(), 1);
+}
+
+TEST_F(TaglineFixture, SearchTellsWhenThereIsNothingToFind)
+{
+    writeTags("one\r\ntwo\r\n");
+    settings.Tagline = "two";
+    TaglinesSetup setup(t.program);
+    t.prompter.type("");
+    setup.search();
+    t.prompter.type("ONE");
+    setup.search();
+    t.prompter.type("\xE2\x82\xAC"); // the euro sign, which no entry can hold
+    setup.search();
+    t.prompter.cancelInput();
+    setup.search();
+    EXPECT_EQ(t.prompter.messages(),
+              (Lines { "Nothing to search for!", "Search string not found.", "Search string not found." }));
+    EXPECT_EQ(setup.position(), 1);
+    EXPECT_EQ(setup.entryText(), "two");
+}
+
+TEST_F(TaglineFixture, SearchMatchesCodePage437Bytes)
+{
+    writeTags("plain\r\nsep \xFE here\r\n");
+    TaglinesSetup setup(t.program);
+    t.prompter.type("\xE2\x96\xA0 here"); // U+25A0, the glyph of byte 0xFE
+    setup.search();
+    EXPECT_EQ(setup.entryText(), "sep \xFE here");
+}
+
+TEST_F(TaglineFixture, OkTakesTheFieldCutTo77AndTheChoices)
+{
+    writeTags("x\r\n");
+    settings.TaglinePerConference = true;
+    TaglinesSetup setup(t.program);
+    setup.setEntryText(std::string(100, 'k'));
+    setup.setChoice(TaglineChoice::inSequence);
+    setup.setAutoGrab(false);
+    setup.setAskWhenGrabbing(true);
+    setup.ok();
+    EXPECT_EQ(settings.Tagline, std::string(77, 'k'));
+    EXPECT_EQ(TaglineChoiceOf(settings), TaglineChoice::inSequence);
+    EXPECT_FALSE(settings.TaglineAtRandom);
+    EXPECT_TRUE(settings.StopStealing);
+    EXPECT_FALSE(settings.StopAsking);
+    EXPECT_TRUE(settings.TaglinePerConference);
+
+    setup.setEntryText("");
+    setup.setAutoGrab(true);
+    setup.setAskWhenGrabbing(false);
+    setup.ok();
+    EXPECT_EQ(settings.Tagline, "");
+    EXPECT_FALSE(settings.StopStealing);
+    EXPECT_TRUE(settings.StopAsking);
+}
+
+TEST_F(TaglineFixture, WithoutOkTheSettingsStay)
+{
+    writeTags("x\r\ny\r\n");
+    settings.Tagline = "x";
+    const SettingsRecord before = settings;
+    {
+        TaglinesSetup setup(t.program);
+        setup.setEntryText("typed");
+        setup.setChoice(TaglineChoice::keep);
+        setup.setAutoGrab(false);
+        setup.setAskWhenGrabbing(false);
+        setup.add(); // written to the file at once, whatever the dialog's close
+    }
+    EXPECT_EQ(settings.Tagline, before.Tagline);
+    EXPECT_EQ(TaglineChoiceOf(settings), TaglineChoiceOf(before));
+    EXPECT_EQ(settings.StopStealing, before.StopStealing);
+    EXPECT_EQ(settings.StopAsking, before.StopAsking);
+    EXPECT_EQ(tagBytes(), "typed\r\nx\r\ny\r\n");
+}
+
+TEST_F(TaglineFixture, ABackgroundClickPicksAndShowsTheNewTagline)
+{
+    writeTags("one\r\ntwo\r\nthree\r\n");
+    settings.Tagline = "one";
+    choose(TaglineChoice::inSequence);
+    TaglinesSetup setup(t.program);
+    setup.setChoice(TaglineChoice::keep); // the settings' choice picks, not the radio buttons
+    setup.backgroundClick();
+    EXPECT_EQ(settings.Tagline, "two");
+    EXPECT_EQ(setup.entryText(), "two");
+    EXPECT_EQ(setup.position(), 2); // sorted: one, three, two
+
+    choose(TaglineChoice::atRandom);
+    t.program.random.seed(7);
+    for (int i = 0; i < 10; ++i) {
+        setup.backgroundClick();
+        EXPECT_EQ(setup.entryText(), settings.Tagline);
+        EXPECT_EQ(setup.entries()[static_cast<size_t>(setup.position())], settings.Tagline);
+    }
+}
+
+TEST_F(TaglineFixture, HelpShowsTheFiveLines)
+{
+    writeTags("x\r\n");
+    TaglinesSetup setup(t.program);
+    setup.help();
+    ASSERT_EQ(t.prompter.asked().size(), 1u);
+    EXPECT_EQ(t.prompter.asked()[0].kind, test::Question::Help);
+    EXPECT_EQ(t.prompter.asked()[0].text, "This dialog lets you pick taglines using the drop-down list.\n"
+                                          "You can create new tags and edit old ones.\n"
+                                          "The pushbuttons on left pick the mode to use when sending.\n"
+                                          "You can import an ASCII list of tags using the import button.\n"
+                                          "Above the next and last buttons is shown the number of taglines.");
+}
+
+} // namespace
+} // namespace iw
