@@ -285,13 +285,7 @@ private:
 struct Input {
     std::unique_ptr<PrivateDir> unpacked;
     fs::path file;
-    bool fromPacket = false;
 };
-
-std::string PathText(const fs::path& path)
-{
-    return path.string();
-}
 
 /// Opens FILE: a packet is unpacked and `member` (matched without regard to case) is the file
 /// read, or for MESSAGES.DAT, in a reply packet, its one reply file *.MSG; any other file is
@@ -301,10 +295,10 @@ Input OpenInput(const fs::path& path, std::string_view member)
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (ec || !fs::exists(status)) {
-        throw ToolFailure(PathText(path) + ": no such file.");
+        throw ToolFailure(path.string() + ": no such file.");
     }
     if (!fs::is_regular_file(status)) {
-        throw ToolFailure(PathText(path) + ": not a file.");
+        throw ToolFailure(path.string() + ": not a file.");
     }
     Input input;
     input.unpacked = std::make_unique<PrivateDir>();
@@ -314,7 +308,7 @@ Input OpenInput(const fs::path& path, std::string_view member)
         const std::string notAnArchive =
             path.filename().string() + " is not an archive that Inkwagon can read.";
         if (result.reason != notAnArchive) {
-            throw ToolFailure(PathText(path) + ": " + result.reason);
+            throw ToolFailure(path.string() + ": " + result.reason);
         }
         input.unpacked.reset();
         input.file = path;
@@ -328,11 +322,10 @@ Input OpenInput(const fs::path& path, std::string_view member)
                                     : std::nullopt;
     }
     if (!found || !fs::is_regular_file(*found, ec)) {
-        throw ToolFailure(PathText(path) + ": the packet holds no " + std::string(member) +
+        throw ToolFailure(path.string() + ": the packet holds no " + std::string(member) +
                           (member == kMessagesFile ? " (nor one reply file *.MSG)." : "."));
     }
     input.file = *found;
-    input.fromPacket = true;
     return input;
 }
 
@@ -426,7 +419,7 @@ int ShowCommand(const fs::path& path, int64_t offset, std::ostream& out, std::os
     ToolProgram tool(err);
     const std::vector<int64_t> offsets = WalkRecordFile(tool, input.file);
     if (std::find(offsets.begin(), offsets.end(), offset) == offsets.end()) {
-        throw ToolFailure(PathText(path) + ": no record begins at offset " + std::to_string(offset) +
+        throw ToolFailure(path.string() + ": no record begins at offset " + std::to_string(offset) +
                           " (list gives the offsets of the records).");
     }
     std::ifstream file = OpenForReading(input.file);
@@ -453,7 +446,7 @@ int InfoCommand(const fs::path& path, std::ostream& out, std::ostream& err)
     const ControlFileContents contents = ParseControlFile(ReadWholeFile(input.file));
     out << ControlFileJson(contents) << '\n';
     if (!contents.damage.empty()) {
-        err << kName << ": " << PathText(path) << ": " << kDamagedControlFile << contents.damage << '\n';
+        err << kName << ": " << path.string() << ": " << kDamagedControlFile << contents.damage << '\n';
         return kToolFailed;
     }
     return kToolDone;
@@ -464,7 +457,7 @@ std::vector<ScriptMessage> ReadScript(const fs::path& script)
 {
     ScriptParse parse = ParseMessageScript(ReadWholeFile(script));
     if (!parse.error.empty()) {
-        throw ToolFailure(PathText(script) + ": " + parse.error);
+        throw ToolFailure(script.string() + ": " + parse.error);
     }
     return std::move(parse.messages);
 }
@@ -476,7 +469,7 @@ std::string RecordFileBytes(std::string_view firstBlock, const std::vector<Scrip
     std::optional<std::string> bytes =
         BuildRecordFile(firstBlock, messages, numbering, SystemClock().now(), error);
     if (!bytes) {
-        throw ToolFailure(PathText(script) + ": " + error);
+        throw ToolFailure(script.string() + ": " + error);
     }
     return std::move(*bytes);
 }
@@ -502,7 +495,7 @@ std::string TextFileBytes(const fs::path& source)
 {
     const std::optional<std::string> bytes = SourceFileToCp437(ReadWholeFile(source));
     if (!bytes) {
-        throw ToolFailure(PathText(source) +
+        throw ToolFailure(source.string() +
                           ": holds a character that code page 437 lacks (or is not UTF-8 text).");
     }
     return *bytes;
@@ -514,7 +507,7 @@ int MakePacketCommand(const fs::path& outFile, const fs::path& script, const fs:
     const std::string controlBytes = TextFileBytes(control);
     const ControlFileContents contents = ParseControlFile(controlBytes);
     if (!contents.damage.empty()) {
-        throw ToolFailure(PathText(control) + ": " + std::string(kDamagedControlFile) + contents.damage);
+        throw ToolFailure(control.string() + ": " + std::string(kDamagedControlFile) + contents.damage);
     }
     const std::vector<ScriptMessage> messages = ReadScript(script);
     const std::string messagesBytes = RecordFileBytes(

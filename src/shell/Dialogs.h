@@ -10,6 +10,7 @@ namespace iw {
 
 struct Program;
 class PacketManagerModel;
+class SendMessageModel;
 
 inline constexpr std::string_view kLoadProgressCaption =
     "Inkwagon: Loading the database...and creating lists...";
@@ -69,6 +70,12 @@ public:
     /// The modal box "BBS Packet Manager" over `model`, whose rules its buttons run; the model
     /// holds the result when the box closes. (Dialogs that have no such box choose nothing.)
     virtual void packetManager(Program& /*program*/, PacketManagerModel& /*model*/) {}
+    /// The modal box "Send Message" over `model`, whose rules its controls run; the model holds
+    /// the result when the box closes (accepted() after OK). (Dialogs that have no such box
+    /// accept nothing, so nothing is sent.)
+    virtual void sendMessage(Program& /*program*/, SendMessageModel& /*model*/) {}
+    /// The modal box "Internet Address". (Dialogs that have no such box show nothing.)
+    virtual void internetAddress(Program& /*program*/) {}
 };
 
 } // namespace iw

@@ -142,7 +142,8 @@ std::string EncodeSettingsFile(const SettingsRecord& s, const CurrentHeader& hea
     WriteZeroText(bytes, kTextFileMask, kTextFileMaskWidth, s.TextFileMask);
     // A position beyond the 16 bits of the file is stored as 1: the next start opens at the
     // first message rather than at a wrong one.
-    WriteI16(bytes, kMessagePosition, FitsI16(s.MessagePosition) ? static_cast<int16_t>(s.MessagePosition) : 1);
+    const bool positionFits = FitsI16(s.MessagePosition);
+    WriteI16(bytes, kMessagePosition, positionFits ? static_cast<int16_t>(s.MessagePosition) : int16_t { 1 });
     WriteI16(bytes, kWindowLeft, ClampToI16(s.Window.left));
     WriteI16(bytes, kWindowTop, ClampToI16(s.Window.top));
     WriteI16(bytes, kWindowWidth, ClampToI16(s.Window.width));

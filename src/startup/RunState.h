@@ -27,6 +27,10 @@ struct RunState {
     /// The current conference's name text (its name-table entry, at most 25 characters), as the
     /// header strip shows it and the conference list is kept in step with.
     std::string CurrentConferenceName;
+    /// The `number` field of the message that the reply in the editor answers, as the current
+    /// header held it when QuoteReply built the reply; empty while the editor holds no reply (after
+    /// NewMessage, and whenever a message is shown). A send carries it in the record's reference.
+    std::string RepliedNumber;
     int32_t SoundConference = 0;
     std::string ReplyFileName;   ///< <BBSID>.MSG, empty until a control file was read
     std::string ReplyPacketName; ///< <BBSID>.REP

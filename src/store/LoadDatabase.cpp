@@ -248,10 +248,20 @@ void AddToLists(Program& program, ListFill& fill, int64_t offset)
     const int32_t conference = program.run.CurrentConference;
     if (conference != fill.lastConference_) {
         fill.lastConference_ = conference;
-        std::string name = program.conferences.NameOf(conference);
-        if (FindConferenceEntry(lists.ConferenceList, name) < 0) {
-            const int at = lists.ConferenceList.addSorted(std::move(name));
-            lists.ConferenceOffsetList.insert(lists.ConferenceOffsetList.begin() + at, offset);
+        // A number met before in this walk has its entry already: its name does not change.
+        std::vector<bool>& listed = fill.conferencesListed_;
+        const bool word = conference >= 0 && conference <= 0xFFFF; // as a header holds it
+        const auto number = static_cast<size_t>(word ? conference : 0);
+        if (!word || number >= listed.size() || !listed[number]) {
+            std::string name = program.conferences.NameOf(conference);
+            if (FindConferenceEntry(lists.ConferenceList, name) < 0) {
+                const int at = lists.ConferenceList.addSorted(std::move(name));
+                lists.ConferenceOffsetList.insert(lists.ConferenceOffsetList.begin() + at, offset);
+            }
+            if (word) {
+                listed.resize(std::max(listed.size(), number + 1));
+                listed[number] = true;
+            }
         }
     }
 

@@ -52,6 +52,8 @@ private:
     std::string userName_;
     bool collectNames_;
     int32_t lastConference_ = -1;
+    /// The conference numbers whose entry the conference list already holds (one name each).
+    std::vector<bool> conferencesListed_;
     std::vector<std::string> entries_;
     std::optional<SortedPrefixFill> names_;    ///< while CollectNames is on
     std::optional<SortedPrefixFill> subjects_; ///< while CollectNames is on

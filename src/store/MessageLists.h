@@ -14,10 +14,10 @@ namespace iw {
 struct Program;
 
 struct MessageLists {
-    StringList DatabaseList;                   ///< shown: folder names, "INBOX", "OUTBOX" (sorted)
-    StringList ConferenceList;                 ///< shown: conferences met, by name (sorted)
-    StringList MessageList;                    ///< shown: one entry text per valid record, in file order
-    std::vector<int64_t> OffsetList;           ///< parallel to MessageList
+    StringList DatabaseList;         ///< shown: folder names, "INBOX", "OUTBOX" (sorted)
+    StringList ConferenceList;       ///< shown: conferences met, by name (sorted)
+    StringList MessageList;          ///< shown: one entry text per valid record, in file order
+    std::vector<int64_t> OffsetList; ///< parallel to MessageList
     /// Parallel to MessageList: whether the record is to the user, as the load found it from its
     /// full to and subject fields (the entry text keeps only a short to name).
     std::vector<bool> AddressedToUser;

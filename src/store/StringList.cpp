@@ -1,14 +1,16 @@
 #include "store/StringList.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cstdint>
 
 namespace iw {
 
 namespace {
+// ASCII letters only, whatever the locale: the lists sort bytes of code page 437 texts.
 unsigned char Fold(char c)
 {
-    return static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u - 'A' + 'a') : u;
 }
 } // namespace
 
@@ -41,6 +43,15 @@ bool ContainsNoCase(std::string_view text, std::string_view part)
         }
     }
     return false;
+}
+
+size_t HashNoCase::operator()(std::string_view text) const
+{
+    uint64_t hash = 14695981039346656037u; // FNV-1a
+    for (char c : text) {
+        hash = (hash ^ Fold(c)) * 1099511628211u;
+    }
+    return static_cast<size_t>(hash);
 }
 
 void StringList::clear()
@@ -125,6 +136,10 @@ bool SortedPrefixFill::HoldsPrefix(const Sorted& sorted, std::string_view prefix
 
 void SortedPrefixFill::add(std::string_view text)
 {
+    if (offered_.find(text) != offered_.end()) {
+        return;
+    }
+    offered_.emplace(text);
     if (HoldsPrefix(existing_, text)) {
         return;
     }
@@ -137,6 +152,7 @@ void SortedPrefixFill::add(std::string_view text)
 
 void SortedPrefixFill::commit()
 {
+    offered_.clear();
     if (added_.empty()) {
         return;
     }

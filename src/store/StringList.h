@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace iw {
@@ -65,6 +66,17 @@ struct LessNoCase {
     bool operator()(std::string_view a, std::string_view b) const { return CompareNoCase(a, b) < 0; }
 };
 
+/// Hashes and compares texts as equal without regard to case (ASCII letters folded); finds by
+/// string_view without making a string.
+struct HashNoCase {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const;
+};
+struct EqualNoCase {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return CompareNoCase(a, b) == 0; }
+};
+
 /// Adds many texts to a sorted list, each one unless an entry already begins with it (letters
 /// compared without regard to case), with the result of calling addSorted for each text that
 /// passes, in order, on a sorted list. Each add costs O(log n) instead of a scan of the list,
@@ -90,6 +102,9 @@ private:
     StringList& list_;
     std::vector<std::string_view> existing_; ///< the list's entries, sorted
     std::set<std::string, LessNoCase> added_;
+    /// Every text offered so far: one offered again is refused at once, since the entry that
+    /// began with it, or that it became, is still there. Most texts of a database are repeats.
+    std::unordered_set<std::string, HashNoCase, EqualNoCase> offered_;
 };
 
 } // namespace iw

@@ -150,6 +150,11 @@ main_title='^(Inkwagon v1\.09|The date is .*)$'
 # --- first start in an empty folder
 start first
 first=$started
+# The first tagline pick finds no iw.tag: it makes the default file and says so in a box of
+# its own (its exact words are checked by the unit tests).
+tagbox=$(window_of "$first" '^Inkwagon$' 30) || true
+[ -n "$tagbox" ] || fail "no message about the missing tagline file at the first start"
+press "$tagbox" Return
 about=$(window_of "$first" '^About\.\.\.$' 30) || true
 [ -n "$about" ] || fail "the About box did not show at start"
 press "$about" Return
@@ -159,6 +164,7 @@ for d in QWK REP WORK BACKUPS; do
     [ -d "$folder/$d" ] || fail "$d was not made"
 done
 [ ! -e "$folder/DATABASE" ] || fail "DATABASE was made"
+[ -s "$folder/iw.tag" ] || fail "the default tagline file was not made"
 [ ! -e "$folder/iw.cfg" ] && [ ! -e "$folder/iw.pth" ] || fail "settings written before exit"
 gone() { # no visible window of process $1 has a title matching $2 within 5 seconds
     for _ in $(seq 50); do
@@ -205,7 +211,10 @@ cfg="$folder/iw.cfg"
 pth="$folder/iw.pth"
 [ "$(stat -c %s "$cfg" 2>/dev/null)" = 3328 ] || fail "iw.cfg is not 3328 bytes"
 [ "$(stat -c %s "$pth" 2>/dev/null)" = 1280 ] || fail "iw.pth is not 1280 bytes"
-expect_text Tagline "$cfg" 0 "Inkwagon: Bicycle not included"
+# The tagline was picked at random from the new default tagline file.
+tagline=$(dd if="$cfg" bs=1 count=256 2>/dev/null | tr -d '\0')
+[ -n "$tagline" ] && tr -d '\r' <"$folder/iw.tag" | grep -Fxq -- "$tagline" ||
+    fail "the stored tagline '$tagline' is not a line of iw.tag"
 # No packet and no tutorial: the start-up checks made the tutorial folder current.
 expect_text DatabaseFile "$cfg" 308 "TUTORIAL.DB"
 [ "$(od -An -tu1 -j342 -N1 "$cfg" | tr -d ' ')" = 0 ] || fail "DatabaseKind is not 0"

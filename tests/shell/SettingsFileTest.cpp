@@ -226,7 +226,8 @@ TEST(SettingsImage, MessagePositionBeyondSixteenBitsIsStoredAsOne)
     s.MessagePosition = 32767;
     EXPECT_EQ(EncodeSettingsFile(s, CurrentHeader {}, DefaultSlots()).substr(332, 2), "\xFF\x7F");
     s.MessagePosition = 40000; // held in memory for a long list, but not in the file's 16 bits
-    EXPECT_EQ(EncodeSettingsFile(s, CurrentHeader {}, DefaultSlots()).substr(332, 2), std::string("\x01\x00", 2));
+    EXPECT_EQ(EncodeSettingsFile(s, CurrentHeader {}, DefaultSlots()).substr(332, 2),
+              std::string("\x01\x00", 2));
 }
 
 TEST(SettingsImage, StartupDirThatDoesNotFitIsStoredEmpty)

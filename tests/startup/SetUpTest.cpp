@@ -56,6 +56,7 @@ TEST(SetUpMainWindow, FirstStartRunsTheStepsInOrder)
     t.program.run.CollectNames = false;
     t.program.run.ReplyFileName = "OLD.MSG";
     t.program.run.DatabaseListIndex = 3;
+    WriteFile(t.file("iw.tag"), "Sent from my wagon\r\n");
     std::string titleAtClockStart = "not started";
     const uint32_t unseeded = std::mt19937 {}();
 
@@ -65,7 +66,7 @@ TEST(SetUpMainWindow, FirstStartRunsTheStepsInOrder)
     EXPECT_EQ(t.window.title, "Inkwagon v1.09");
     const RunState& run = t.program.run;
     EXPECT_FALSE(run.HasPcbCodes);
-    EXPECT_TRUE(run.CollectNames);
+    EXPECT_FALSE(run.CollectNames); // the start-up checks loaded the tutorial folder (not there)
     EXPECT_EQ(run.ReplyFileName, "");
     EXPECT_EQ(run.DatabaseListIndex, 0);
     EXPECT_NE(t.program.random(), unseeded);
@@ -73,7 +74,7 @@ TEST(SetUpMainWindow, FirstStartRunsTheStepsInOrder)
     const std::string root = fs::current_path().string();
     EXPECT_EQ(t.program.settings.StartupDir, root);
     EXPECT_EQ(t.program.paths.QwkDir, root + "/QWK");
-    EXPECT_EQ(Names(t.dir.path()), (Strings { "BACKUPS", "QWK", "REP", "WORK" }));
+    EXPECT_EQ(Names(t.dir.path()), (Strings { "BACKUPS", "QWK", "REP", "WORK", "iw.tag" }));
     EXPECT_EQ(t.area.text(), "No .QWK mail packet was loaded.\r\n");
     EXPECT_EQ(t.dialogs.opened, (Strings { "about" }));
     EXPECT_TRUE(t.prompter.asked().empty());

@@ -25,12 +25,15 @@ void ExpectQuestions(const ScriptedPrompter& prompter, const Strings& texts)
 TEST(StartupChecks, FirstStartInAnEmptyDirectory)
 {
     StartupProgram t;
+    fs::remove(t.file("iw.tag"));
     StartupChecks(t.program);
 
-    EXPECT_EQ(Names(t.dir.path()), (Strings { "BACKUPS", "QWK", "REP", "WORK" }));
+    // The first tagline pick makes the default tagline file, and says so.
+    EXPECT_EQ(Names(t.dir.path()), (Strings { "BACKUPS", "QWK", "REP", "WORK", "iw.tag" }));
     EXPECT_EQ(t.area.text(), "No .QWK mail packet was loaded.\r\n");
     EXPECT_EQ(t.program.run.ReadingList, ReadingListKind::all);
-    EXPECT_TRUE(t.prompter.asked().empty());
+    EXPECT_EQ(t.prompter.messages(),
+              (Strings { "Tagline file 'iw.tag' not found.\r\nCreating default tagline file!" }));
     EXPECT_EQ(t.dialogs.opened, (Strings { "about" }));
     EXPECT_EQ(t.program.settings.DatabaseKind, DatabaseType::folder);
     EXPECT_EQ(t.program.settings.DatabaseFile, "TUTORIAL.DB");

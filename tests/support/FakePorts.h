@@ -7,10 +7,12 @@
 #include "platform/SoundDevice.h"
 #include "shell/Dialogs.h"
 #include "startup/PacketManager.h"
+#include "writer/SendMessage.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,7 +123,48 @@ public:
     {
         packetManagerAction = [](PacketManagerModel& model) { model.cancel(); };
     }
+    /// Counts the Send Message box in sendMessageOpened, records the texts it offered, and runs
+    /// sendMessageAction on its rules (none: the box is cancelled).
+    void sendMessage(Program&, SendMessageModel& model) override
+    {
+        ++sendMessageOpened;
+        sendOffers.push_back({ model.toText(), model.confText(), model.subjectText() });
+        if (sendMessageAction) {
+            sendMessageAction(model);
+        }
+    }
+    /// Scripts the Send Message box to take the texts given (a text not given stays as offered),
+    /// the Type (Private or Public), and OK.
+    void sendWith(std::optional<std::string> to, std::optional<std::string> conf,
+                  std::optional<std::string> subject, bool isPrivate = false)
+    {
+        sendMessageAction = [=](SendMessageModel& model) {
+            if (to) {
+                model.setToText(*to);
+            }
+            if (conf) {
+                model.setConfText(*conf);
+            }
+            if (subject) {
+                model.setSubjectText(*subject);
+            }
+            model.setPrivate(isPrivate);
+            model.ok();
+        };
+    }
+    /// Scripts the Send Message box to be cancelled.
+    void cancelSend() { sendMessageAction = nullptr; }
+    void internetAddress(Program&) override { opened.push_back("internet address"); }
+
     std::function<void(PacketManagerModel&)> packetManagerAction;
+    std::function<void(SendMessageModel&)> sendMessageAction;
+    int sendMessageOpened = 0;
+    /// The To, Conf and Subject texts each Send Message box offered, in order.
+    struct SendOffer {
+        std::string to, conf, subject;
+        bool operator==(const SendOffer&) const = default;
+    };
+    std::vector<SendOffer> sendOffers;
     int packetManagerOpened = 0;
     /// The frame title of each packet manager opened.
     std::vector<std::string> packetTitles;

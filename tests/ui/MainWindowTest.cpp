@@ -13,6 +13,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestProgram.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -120,6 +121,7 @@ TEST(MainWindow, ClientAreaPaintsItsBackgroundAndLeavesTheHeaderStripToTheHook)
 {
     Fixture<> f;
     f.showAtClient(640, 480);
+    f.window->paintClient = nullptr; // without the message view's painter
     const QImage plain = f.window->clientArea().grab().toImage();
     EXPECT_EQ(plain.pixelColor(5, 5), QColor(64, 128, 64));
     EXPECT_EQ(plain.pixelColor(300, 60), QColor(64, 128, 64));
@@ -239,7 +241,8 @@ TEST(MainWindow, TitleClockAlternatesTheNameAndTheDateAndTime)
 TEST(MainWindow, MenuHoldsEveryItemAndOnlyBuiltCommandsAreEnabled)
 {
     Fixture<> f;
-    const std::set<int> built { 101, 105, 204, 205, 206, 703, 901, 902 };
+    const std::set<int> built { 101, 105, 204, 205, 206, 250, 258, 259, 401, 402,
+                                403, 404, 405, 406, 504, 604, 703, 901, 902 };
     int items = 0;
     for (const Menu& menu : MainMenu()) {
         for (const MenuItem& item : menu.items) {
@@ -265,7 +268,8 @@ TEST(MainWindow, MenuHoldsEveryItemAndOnlyBuiltCommandsAreEnabled)
 
     for (const ControlSpec& spec : MainWindowControls()) {
         if (auto* button = qobject_cast<PictureButton*>(f.window->control(spec.id))) {
-            EXPECT_EQ(button->isEnabled(), spec.id == 506 || spec.id == 511) << spec.id;
+            const std::set<int> builtButtons { 501, 502, 506, 511, 580, 581, 582 };
+            EXPECT_EQ(button->isEnabled(), builtButtons.count(spec.id) == 1) << spec.id;
         }
     }
 }
@@ -433,6 +437,19 @@ TEST(MainWindow, ReleasedProgramLeavesTheListsEmpty)
     f.program.lists.MessageList.append("three"); // no longer followed
     EXPECT_EQ(list->count(), 0);
     EXPECT_FALSE(f.window->control(511)->isEnabled());
+}
+
+TEST(MainWindow, OpensADropDownByItsNumber)
+{
+    Fixture<> f;
+    f.program.lists.ConferenceList.assign({ "Main Board", "Programming" });
+    f.showAtClient(640, 480);
+    auto* list = qobject_cast<DropDownList*>(f.window->control(532));
+    f.window->openDropDown(532);
+    EXPECT_TRUE(list->view()->isVisible());
+    list->hidePopup();
+    f.window->openDropDown(999); // not a list: nothing happens
+    EXPECT_FALSE(list->view()->isVisible());
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include "support/TestProgram.h"
 #include "ui/ModalDriver.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +24,17 @@ using test::OnNextModal;
 
 /// A spot of the dialog's background, clear of every control.
 constexpr QPoint kBackground { 300, 200 };
+
+/// Types `text` into `widget` as key presses, one character each (QTest types ASCII only).
+void Type(QWidget* widget, const QString& text)
+{
+    for (QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &release);
+    }
+}
 
 QStringList Items(const QComboBox* combo)
 {
@@ -189,7 +202,7 @@ TEST_F(TaglinesDialogTest, AddAndEraseUpdateTheListAndTheCount)
     QLineEdit* edit = list(&dialog)->lineEdit();
     edit->setFocus();
     edit->selectAll();
-    QTest::keyClicks(edit, QStringLiteral("B \u25A0"));
+    Type(edit, QStringLiteral("B \u25A0"));
     Control<QPushButton>(&dialog, "add")->click();
     EXPECT_EQ(Items(list(&dialog)), (QStringList { "a", QStringLiteral("B \u25A0"), "c" }));
     EXPECT_EQ(list(&dialog)->currentIndex(), 1);
@@ -217,7 +230,7 @@ TEST_F(TaglinesDialogTest, ACharacterOutsideCodePage437IsRefusedWithAMessage)
     edit->setFocus();
     edit->setCursorPosition(1);
     QTest::keyClicks(edit, QStringLiteral("b"));
-    QTest::keyClicks(edit, QStringLiteral("\u20AC")); // the euro sign
+    Type(edit, QStringLiteral("\u20AC")); // the euro sign
     EXPECT_EQ(edit->text(), QStringLiteral("ab"));
     EXPECT_EQ(edit->cursorPosition(), 2);
     EXPECT_EQ(t.prompter.messages(), std::vector<std::string> { std::string(kTaglineCharacterRefused) });

@@ -67,7 +67,7 @@ TEST(SplitTaglineLines, TakesEveryLineEndAndSkipsTheRestOfALongLine)
         { "a\n\rb", { "a", "", "b" } },
         { longLine + "\r\nnext\r\n", { std::string(255, 'x'), "next" } },
         { std::string(255, 'y') + "\r\n", { std::string(255, 'y') } },
-        { std::string("\xFE\x01\x1B bytes\r\n", 10), { std::string("\xFE\x01\x1B bytes", 8) } },
+        { std::string("\xFE\x00\x1B bytes\r\n", 11), { std::string("\xFE\x00\x1B bytes", 9) } },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SplitTaglineLines(c.bytes), c.lines) << testing::PrintToString(c.bytes);

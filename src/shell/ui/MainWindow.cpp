@@ -1,6 +1,9 @@
 #include "shell/ui/MainWindow.h"
 
 #include "platform/ui/QtText.h"
+#include "reader/MessageView.h"
+#include "reader/Navigation.h"
+#include "reader/ui/ColorViewPainter.h"
 #include "shell/CommandGuard.h"
 #include "shell/MainCommands.h"
 #include "shell/MainMenu.h"
@@ -10,8 +13,10 @@
 #include "shell/ui/MessageEdit.h"
 #include "shell/ui/PictureButton.h"
 #include "shell/ui/QtMessageArea.h"
+#include "startup/ControlFile.h"
 #include "startup/PacketManager.h"
 #include "store/DatabaseFiles.h"
+#include "store/Loading.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -65,8 +70,11 @@ private:
     MainWindow& window_;
 };
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), viewPainter_(std::make_unique<ColorViewPainter>())
 {
+    paintClient = [this](QPainter& painter) { paintMessageView(painter); };
+    onClientPress = [this](Qt::MouseButton button, QPoint at) { pressOnClient(button, at); };
+    onListSelected = [this](int id, int index) { chooseListEntry(id, index); };
     setObjectName(QStringLiteral("Inkwagon"));
     setWindowTitle(QStringLiteral("Inkwagon"));
     client_ = new ClientArea(*this);
@@ -264,6 +272,14 @@ void MainWindow::setBusy(bool busy)
     }
 }
 
+void MainWindow::openDropDown(int id)
+{
+    const auto it = lists_.find(id);
+    if (it != lists_.end() && it->second->isVisible()) {
+        it->second->showPopup();
+    }
+}
+
 MainWindow::Handler MainWindow::handlerFor(Source source, int number)
 {
     if (source == Source::Menu) {
@@ -285,6 +301,26 @@ MainWindow::Handler MainWindow::handlerFor(Source source, int number)
         switch (number) {
         case kOpenPacketCommand:
             return [this] { OpenPacket(*program_); };
+        case 250:
+            return [this] { ShowPacketInfo(*program_); };
+        case kColorTextCommand:
+            return [this] { ChooseColorView(*program_); };
+        case kEditBoxCommand:
+            return [this] { ChooseEditView(*program_); };
+        case kPersonalCommand:
+            return [this] { ReadPersonalMessages(*program_); };
+        case kAllCommand:
+            return [this] { ReadMessagesToAll(*program_); };
+        case kOtherCommand:
+            return [this] { ReadAllMessages(*program_); };
+        case kFirstCommand:
+            return [this] { ShowFirstMessage(*program_); };
+        case kLastCommand:
+            return [this] { ShowLastMessage(*program_); };
+        case kMessageListBoxCommand:
+        case kConferenceListBoxCommand:
+        case kDatabaseListBoxCommand:
+            return [this, number] { OpenListDropDown(*program_, number); };
         case 703:
             return [this] { program_->ports.dialogs.setupSounds(*program_); };
         case 901:
@@ -299,6 +335,16 @@ MainWindow::Handler MainWindow::handlerFor(Source source, int number)
         return {};
     }
     switch (number) {
+    case control::Next:
+        return [this] { ShowNextMessage(*program_); };
+    case control::Last:
+        return [this] { ShowPreviousMessage(*program_); };
+    case control::Personal:
+        return [this] { ReadPersonalMessages(*program_); };
+    case control::All:
+        return [this] { ReadMessagesToAll(*program_); };
+    case control::Other:
+        return [this] { ReadAllMessages(*program_); };
     case control::Trash:
         return [this] { DeleteShownMessage(*program_); };
     case control::Exit:
@@ -309,6 +355,45 @@ MainWindow::Handler MainWindow::handlerFor(Source source, int number)
         };
     default:
         return {};
+    }
+}
+
+void MainWindow::paintMessageView(QPainter& painter)
+{
+    if (program_ == nullptr) {
+        return;
+    }
+    viewPainter_->drawMessageView(painter, *program_, client_->width(), client_->height());
+}
+
+void MainWindow::pressOnClient(Qt::MouseButton button, QPoint at)
+{
+    if (program_ == nullptr || fatal_) {
+        return;
+    }
+    const MouseButton pressed = button == Qt::LeftButton    ? MouseButton::left
+                                : button == Qt::RightButton ? MouseButton::right
+                                                            : MouseButton::other;
+    runGuarded([this, pressed, at] { PressOnClientArea(*program_, pressed, at.y()); });
+}
+
+void MainWindow::chooseListEntry(int id, int index)
+{
+    if (program_ == nullptr || fatal_) {
+        return;
+    }
+    switch (id) {
+    case control::DatabaseList:
+        ChooseDatabase(*program_, index);
+        break;
+    case control::ConferenceList:
+        ChooseConferenceEntry(*program_, index);
+        break;
+    case control::MessageList:
+        ChooseMessageEntry(*program_, index);
+        break;
+    default:
+        break;
     }
 }
 

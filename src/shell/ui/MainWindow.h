@@ -31,6 +31,7 @@ class DropDownList;
 class PictureButton;
 class StringListModel;
 class ClientArea;
+class ColorViewPainter;
 
 class MainWindow final : public QMainWindow, public MainWindowPort {
     Q_OBJECT
@@ -71,6 +72,7 @@ public:
     void moveTo(const WindowRect& rect) override;
     void redraw() override;
     ScreenSize screenSize() const override;
+    void openDropDown(int id) override;
     /// The wait cursor over the whole program while busy.
     void setBusy(bool busy) override;
 
@@ -90,11 +92,21 @@ public:
     /// nothing.
     std::function<void()> onFatal;
     /// A user's choice in drop-down list `id` (539, 532, 534) of entry `index`. Runs guarded.
+    /// Set by the window to chooseListEntry; may be replaced.
     std::function<void(int id, int index)> onListSelected;
-    /// Paints over the client area's background (the header strip, the colour view).
+    /// Paints over the client area's background (the header strip, the colour view). Set by the
+    /// window to paintMessageView; may be replaced.
     std::function<void(QPainter& painter)> paintClient;
-    /// A mouse press in the client area, outside every control.
+    /// A mouse press in the client area, outside every control. Set by the window to
+    /// pressOnClient; may be replaced.
     std::function<void(Qt::MouseButton button, QPoint at)> onClientPress;
+
+    /// The bound program's header strip and, in the colour view, its message lines.
+    void paintMessageView(QPainter& painter);
+    /// A press on the header strip chooses the view: left the edit view, right the colour view.
+    void pressOnClient(Qt::MouseButton button, QPoint at);
+    /// The user's choice in a list: a database (539), a conference (532), a message (534).
+    void chooseListEntry(int id, int index);
 
     /// The client size last laid out; none before the first size change.
     const MainWindowLayout& layoutState() const { return layout_; }
@@ -124,6 +136,7 @@ private:
     std::map<int, QAction*> actions_;
     std::map<int, StringListModel*> models_;
     MainWindowLayout layout_;
+    std::unique_ptr<ColorViewPainter> viewPainter_;
     TitleClock titleClock_;
     QTimer titleTimer_;
     bool closed_ = false;

@@ -6,7 +6,10 @@
 #include "shell/ui/SoundsDialog.h"
 #include "startup/ui/PacketInfoBox.h"
 #include "writer/ui/TaglinesDialog.h"
+#include "writer/ui/InternetAddressDialog.h"
+#include "writer/ui/SendMessageDialog.h"
 #include "startup/ui/PacketManagerDialog.h"
+#include "store/ui/LoadProgressBox.h"
 
 namespace iw {
 
@@ -40,6 +43,24 @@ void QtDialogs::taglines(Program& program)
 {
     TaglinesDialog dialog(program, parent_);
     dialog.exec();
+}
+
+void QtDialogs::sendMessage(Program& program, SendMessageModel& model)
+{
+    SendMessageDialog dialog(program, model, parent_);
+    dialog.exec();
+    dialog.rethrowFailure();
+}
+
+void QtDialogs::internetAddress(Program& program)
+{
+    InternetAddressDialog dialog(program, parent_);
+    dialog.exec();
+}
+
+std::unique_ptr<LoadProgress> QtDialogs::openLoadProgress(Program&)
+{
+    return std::make_unique<QtLoadProgress>(parent_);
 }
 
 } // namespace iw

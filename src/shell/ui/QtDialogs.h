@@ -20,8 +20,14 @@ public:
     void showPacketInfo(Program& program) override;
     /// The Setup Taglines dialog.
     void taglines(Program& program) override;
+    /// The progress box of a database load (LoadProgressBox), closed when the result goes.
+    std::unique_ptr<LoadProgress> openLoadProgress(Program& program) override;
     /// The BBS Packet Manager box over `model`; a fatal file error in it is thrown again here.
     void packetManager(Program& program, PacketManagerModel& model) override;
+    /// The Send Message dialog over `model`; a fatal file error in it is thrown again here.
+    void sendMessage(Program& program, SendMessageModel& model) override;
+    /// The Internet Address dialog.
+    void internetAddress(Program& program) override;
 
 private:
     QPointer<QWidget> parent_;

@@ -1,0 +1,34 @@
+#pragma once
+// Draws what the message view's painters computed (reader/Paint.h) onto the main window's
+// client area: the fills, the cells of the colour view and the header strip's text, each
+// character in its 8 by 12 cell of the CellFont. It computes nothing of its own.
+
+#include "reader/Paint.h"
+#include "reader/ui/CellFont.h"
+
+class QPainter;
+
+namespace iw {
+
+struct Program;
+
+QColor ToQColor(Rgb rgb);
+
+class ColorViewPainter {
+public:
+    /// Draws `paint` in order: the fills, then the cells, then the text runs.
+    void draw(QPainter& painter, const Paint& paint);
+
+    /// Draws the program's header strip and, in the colour view, the message area's lines, for a
+    /// client area of `width` by `height`.
+    void drawMessageView(QPainter& painter, const Program& program, int width, int height);
+
+    CellFont& font() { return font_; }
+
+private:
+    void drawFill(QPainter& painter, const Fill& fill);
+
+    CellFont font_;
+};
+
+} // namespace iw

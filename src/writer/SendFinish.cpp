@@ -1,0 +1,35 @@
+#include "platform/MessageArea.h"
+#include "shell/Program.h"
+#include "store/OutboxWriter.h"
+#include "writer/ReplyEditor.h"
+#include "writer/SendMessage.h"
+
+namespace iw {
+
+namespace {
+
+/// The length of the editor's text, without copying it.
+int TextLength(const MessageArea& area)
+{
+    const int last = area.lineCount() - 1;
+    return area.lineStart(last) + area.lineLength(last);
+}
+
+} // namespace
+
+bool FinishAndWriteToOutbox(Program& program)
+{
+    MessageArea& area = program.ports.messageArea;
+    const int unfinished = TextLength(area);
+    if (!AppendTearline(program)) {
+        return false;
+    }
+    if (WriteToOutbox(program)) {
+        return true;
+    }
+    area.setSelection(unfinished, TextLength(area));
+    area.replaceSelection("");
+    return false;
+}
+
+} // namespace iw

@@ -1,0 +1,237 @@
+#include "writer/SendMessage.h"
+
+#include "platform/Cp437.h"
+#include "reader/MessageView.h"
+#include "shell/HelpBox.h"
+#include "shell/Program.h"
+#include "store/OutboxWriter.h"
+#include "store/QwkRecord.h"
+#include "store/StringList.h"
+#include "store/Text.h"
+#include "writer/Taglines.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+namespace iw {
+
+namespace {
+
+static_assert(kSendFieldWidth == kToWidth && kSendFieldWidth == kFromWidth &&
+              kSendFieldWidth == kSubjectWidth);
+static_assert(kPrivateStatus.size() == kStatusWidth && kActiveFlag.size() == kActiveFlagWidth);
+
+std::string Cut(std::string_view text, std::size_t width)
+{
+    return std::string(text.substr(0, width));
+}
+
+/// A conference number text (trailing blanks already gone) as a whole number; none when it does
+/// not read as one.
+std::optional<int32_t> ParseConferenceNumber(std::string_view text)
+{
+    const size_t start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos) {
+        return std::nullopt;
+    }
+    text.remove_prefix(start);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::vector<std::string> SortedConferenceNames(const ConferenceTables& tables)
+{
+    std::vector<std::string> names;
+    names.reserve(tables.names.size());
+    for (const std::string& name : tables.names) {
+        if (!name.empty()) {
+            names.push_back(name);
+        }
+    }
+    std::stable_sort(names.begin(), names.end(), LessNoCase());
+    return names;
+}
+
+} // namespace
+
+std::string PadField(std::string_view text)
+{
+    std::string padded(text);
+    if (padded.size() < kSendFieldWidth) {
+        padded.resize(kSendFieldWidth, ' ');
+    }
+    return padded;
+}
+
+std::string NoSuchConferenceMessage(std::string_view confText)
+{
+    return "There is no conference that begins with \"" + Cp437ToUtf8(confText) +
+           "\". Choose one from the list; nothing was sent.";
+}
+
+bool ConferenceNumberOf(Program& program, std::string_view nameText)
+{
+    Prompter& prompter = program.ports.prompter;
+    const ConferenceTables& tables = program.conferences;
+    const std::string trimmed = TrimRight(nameText);
+    if (tables.names.empty()) {
+        prompter.tell(kNoConferenceTable);
+        return false;
+    }
+    if (trimmed.empty()) {
+        prompter.tell(kNoConferenceChosen);
+        return false;
+    }
+    const auto entry = std::find_if(tables.names.begin(), tables.names.end(),
+                                    [&](const std::string& name) { return StartsWithNoCase(name, trimmed); });
+    if (entry == tables.names.end()) {
+        prompter.tell(NoSuchConferenceMessage(trimmed));
+        return false;
+    }
+    const auto index = static_cast<size_t>(entry - tables.names.begin());
+    const std::optional<int32_t> number = index < tables.numbers.size()
+                                              ? ParseConferenceNumber(TrimRight(tables.numbers[index]))
+                                              : std::nullopt;
+    if (!number) {
+        prompter.tell("The conference " + Cp437ToUtf8(*entry) +
+                      " has no conference number that can be used. Choose another one; nothing was sent.");
+        return false;
+    }
+    program.run.CurrentConferenceName = trimmed;
+    program.run.CurrentConference = *number;
+    return true;
+}
+
+std::string ReferenceFor(std::string_view repliedNumber)
+{
+    const size_t start = repliedNumber.find_first_not_of(' ');
+    std::string reference;
+    if (start != std::string_view::npos) {
+        const size_t end = repliedNumber.find_last_not_of(' ');
+        reference = Cut(repliedNumber.substr(start, end - start + 1), kReferenceWidth);
+    }
+    reference.resize(kReferenceWidth, ' ');
+    return reference;
+}
+
+void SendToOutbox(Program& program)
+{
+    Prompter& prompter = program.ports.prompter;
+    if (!CanWriteReplies(program)) {
+        prompter.tell(WhyRepliesCannotBeWritten(program));
+        return;
+    }
+
+    PickTagline(program);
+    SendMessageModel model(program);
+    program.ports.dialogs.sendMessage(program, model);
+    if (!model.accepted()) {
+        return;
+    }
+
+    MessageArea& area = program.ports.messageArea;
+    const bool wasShown = area.isShown();
+    area.setShown(false);
+    const auto showAgain = [&] {
+        area.setShown(wasShown);
+        program.ports.window.redraw(); // the header strip shows the new addressing
+    };
+
+    const SettingsRecord& settings = program.settings;
+    CurrentHeader& header = program.header;
+    std::string& from = header.field(HeaderField::from);
+    std::string& to = header.field(HeaderField::to);
+    from = PadField(settings.PacketInfo[PacketInfoTexts::UserName]);
+    to = PadField(settings.QueryTo);
+    header.field(HeaderField::subject) = PadField(settings.QuerySubject);
+
+    // Letter case counts: only the user's name as it stands, blanks included, asks.
+    if (to.find(from) != std::string::npos || from.find(to) != std::string::npos) {
+        if (!prompter.askYesNo(kSendToYourself)) {
+            showAgain();
+            return;
+        }
+    }
+
+    if (!ConferenceNumberOf(program, settings.SendConference)) {
+        showAgain();
+        return;
+    }
+
+    header.field(HeaderField::status) = std::string(model.isPrivate() ? kPrivateStatus : kPublicStatus);
+    header.field(HeaderField::password) = std::string(kPasswordWidth, ' ');
+    header.field(HeaderField::reference) = ReferenceFor(program.run.RepliedNumber);
+    header.field(HeaderField::active_flag) = std::string(kActiveFlag);
+    header.field(HeaderField::logical_number).clear(); // written as two zero bytes
+
+    if (!FinishAndWriteToOutbox(program)) {
+        showAgain();
+        return;
+    }
+
+    program.run.ColorView = true;
+    PaintMessageArea(program);
+}
+
+SendMessageModel::SendMessageModel(Program& program)
+    : program_(program), to_(TrimRight(program.header.field(HeaderField::to))),
+      conf_(program.run.CurrentConferenceName),
+      subject_(TrimRight(program.header.field(HeaderField::subject))),
+      names_(program.lists.NameList.entries()), conferences_(SortedConferenceNames(program.conferences)),
+      subjects_(program.lists.SubjectList.entries())
+{}
+
+const std::string& SendMessageModel::tagline() const
+{
+    return program_.settings.Tagline;
+}
+
+void SendMessageModel::next()
+{
+    PickTagline(program_);
+}
+
+void SendMessageModel::chooseTagline()
+{
+    program_.ports.dialogs.taglines(program_);
+}
+
+void SendMessageModel::ok()
+{
+    SettingsRecord& settings = program_.settings;
+    settings.QueryTo = Cut(to_, kSendFieldWidth);
+    settings.QuerySubject = Cut(subject_, kSendFieldWidth);
+    settings.SendConference = Cut(conf_, kSendFieldWidth);
+    accepted_ = true;
+}
+
+HelpLines InternetAddressHelpLines()
+{
+    return {
+        "If the system you call supports interenet and internet type addresses,",
+        "check off and fill out the fields you wish placed at top of message.",
+        "",
+        "Inkwagon will remember these fields.",
+        "",
+    };
+}
+
+void InternetAddressForm::help()
+{
+    ShowHelpLines(program_, InternetAddressHelpLines());
+}
+
+void OpenInternetAddress(Program& program)
+{
+    program.ports.dialogs.internetAddress(program);
+}
+
+} // namespace iw

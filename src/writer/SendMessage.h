@@ -1,0 +1,161 @@
+#pragma once
+// Sending the message in the editor: the Send Message dialog's rules, addressing, the choice of
+// the conference, and the append to the OUTBOX. Also the Internet Address dialog's rules.
+//
+// Texts here are code page 437 bytes, as the header fields hold them.
+
+#include "platform/Prompter.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace iw {
+
+struct Program;
+
+inline constexpr std::string_view kSendMessageCaption = "Send Message";
+inline constexpr std::string_view kSendToYourself = "Send a message to yourself??";
+/// The width of the to, from and subject header fields, and the most characters of each of the
+/// dialog's three entry texts.
+inline constexpr std::size_t kSendFieldWidth = 25;
+/// The status of a record sent as private (private, read) and as public (public, unread).
+inline constexpr std::string_view kPrivateStatus = "*";
+inline constexpr std::string_view kPublicStatus = " ";
+/// The active flag of every record this program writes: an active message.
+inline constexpr std::string_view kActiveFlag = "\xE1";
+/// Shown when the Conf text is empty: it would begin every entry.
+inline constexpr std::string_view kNoConferenceChosen =
+    "No conference was chosen. Choose one from the list; nothing was sent.";
+/// Shown when no control file has given the board's conferences in this run.
+inline constexpr std::string_view kNoConferenceTable =
+    "The board's list of conferences is not known: open the board's packet first. Nothing was sent.";
+
+/// `text` followed by blanks up to 25 characters; a longer text stays as it is.
+std::string PadField(std::string_view text);
+
+/// Finds the conference whose name-table entry is the first, in table order, to begin with
+/// `nameText` without its trailing blanks (letters compared without regard to case), and makes
+/// it the current conference: CurrentConferenceName becomes the trimmed text as given (not the
+/// entry), CurrentConference the entry's number. When no entry begins with it (an empty text is
+/// refused too, as it would pick the first conference blindly), or the entry's number is not a
+/// number, the user is told why, nothing changes and the result is false.
+bool ConferenceNumberOf(Program& program, std::string_view nameText);
+
+/// The message "There is no conference that begins with ..." for a Conf text that begins no
+/// entry, as UTF-8 for the message box.
+std::string NoSuchConferenceMessage(std::string_view confText);
+
+/// The Send button (505). Refused with the reason when no reply can be written now. Otherwise:
+/// PickTagline, then the Send Message dialog; on OK the message is addressed (from the user, to
+/// and subject from the dialog, each padded to 25 characters), checked against being sent to the
+/// user ("Send a message to yourself??"), put into the conference chosen, finished with the
+/// tearline and tagline line, and appended to the OUTBOX, after which the message area shows the
+/// colour view with the finished text kept in the editor. The record is private ("*") or public
+/// (a blank) as the dialog's Type says, carries the answered message's number in `reference` when
+/// it is a reply (a blank reference for a new message), a blank password, the active flag 0xE1
+/// and a logical number of two zero bytes. When nothing is sent after the dialog (No, a refused
+/// conference, no room for the tearline, a failed write), the editor is shown again holding the
+/// text as it was before the send began.
+void SendToOutbox(Program& program);
+
+/// Finishes the message in the editor (AppendTearline) and appends it to the OUTBOX
+/// (WriteToOutbox). When the write fails (the user has been told why), the tearline and tagline
+/// line are taken off again, so that the editor holds the text as before and a later try does not
+/// finish it twice. Returns whether the record was written.
+bool FinishAndWriteToOutbox(Program& program);
+
+/// The value of the record's `reference` field for `repliedNumber` (RunState::RepliedNumber): the
+/// number without its surrounding blanks, left-aligned and blank-padded to 8 characters (cut at 8);
+/// 8 blanks when there is none.
+std::string ReferenceFor(std::string_view repliedNumber);
+
+/// One opening of the Send Message dialog: its three entry texts, the lists of its drop-downs, the
+/// Type choice and the tagline shown. The controls show this state and run the handlers below.
+class SendMessageModel {
+public:
+    /// The initial texts: To is the current `to` and Subject the current `subject` without their
+    /// trailing blanks, Conf the current conference's name text; the Type is Public.
+    explicit SendMessageModel(Program& program);
+
+    const std::string& toText() const { return to_; }
+    const std::string& confText() const { return conf_; }
+    const std::string& subjectText() const { return subject_; }
+    void setToText(std::string text) { to_ = std::move(text); }
+    void setConfText(std::string text) { conf_ = std::move(text); }
+    void setSubjectText(std::string text) { subject_ = std::move(text); }
+
+    /// The To list: NameList, in its order.
+    const std::vector<std::string>& names() const { return names_; }
+    /// The Conf list: the non-empty entries of the name table, sorted alphabetically without
+    /// regard to case (equal entries in table order).
+    const std::vector<std::string>& conferences() const { return conferences_; }
+    /// The Subject list: SubjectList, in its order.
+    const std::vector<std::string>& subjects() const { return subjects_; }
+
+    bool isPrivate() const { return private_; }
+    void setPrivate(bool on) { private_ = on; }
+
+    /// The current Tagline, as the Tagline group shows it.
+    const std::string& tagline() const;
+
+    /// "Next": PickTagline (with "Don't Change" the tagline stays).
+    void next();
+    /// "Tagline": the Setup Taglines dialog (without its opening sound); afterwards tagline()
+    /// shows what it left.
+    void chooseTagline();
+    /// OK: stores the three texts, each cut to 25 characters, as QueryTo, QuerySubject and
+    /// SendConference, and marks the dialog accepted.
+    void ok();
+    /// Whether the dialog was closed with OK. Cancel, or closing it any other way, stores nothing.
+    bool accepted() const { return accepted_; }
+
+private:
+    Program& program_;
+    std::string to_;
+    std::string conf_;
+    std::string subject_;
+    const std::vector<std::string>& names_;
+    std::vector<std::string> conferences_;
+    const std::vector<std::string>& subjects_;
+    bool private_ = false;
+    bool accepted_ = false;
+};
+
+/// The labels of the Internet Address dialog's eight rows, in order.
+inline constexpr std::array<std::string_view, 8> kInternetAddressLabels {
+    "TO:", "Subject:", "Newsgroups:", "References:", "Followup-To:", "Summary:", "Keywords:", "Distribution:",
+};
+inline constexpr std::string_view kInternetAddressCaption = "Internet Address";
+
+/// The five lines of the Internet Address dialog's help box.
+HelpLines InternetAddressHelpLines();
+
+/// One opening of the Internet Address dialog: eight rows of a check box and an entry field, all
+/// cleared at the start. What is entered is neither stored nor used: OK and Cancel both close it.
+class InternetAddressForm {
+public:
+    struct Row {
+        bool ticked = false;
+        std::string text; ///< code page 437 bytes
+    };
+
+    explicit InternetAddressForm(Program& program) : program_(program) {}
+
+    const std::array<Row, kInternetAddressLabels.size()>& rows() const { return rows_; }
+    void setTicked(std::size_t row, bool on) { rows_.at(row).ticked = on; }
+    void setText(std::size_t row, std::string text) { rows_.at(row).text = std::move(text); }
+    /// "Help": the help box with the dialog's five lines.
+    void help();
+
+private:
+    Program& program_;
+    std::array<Row, kInternetAddressLabels.size()> rows_ {};
+};
+
+/// Menu Messages, "&Internet..." (407): the Internet Address dialog.
+void OpenInternetAddress(Program& program);
+
+} // namespace iw
