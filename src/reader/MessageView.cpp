@@ -167,6 +167,7 @@ void ShowMessage(Program& program)
     MessageArea& area = program.ports.messageArea;
     area.setShown(false);
     area.setText("");
+    program.run.RepliedNumber.clear(); // a message shown is no longer being answered
 
     const std::optional<std::filesystem::path> path = FindCurrentDatabase(program);
     if (!path) {

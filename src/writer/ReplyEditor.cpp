@@ -233,6 +233,7 @@ void QuoteReply(Program& program)
     QuoteLines(program); // the initials of the author, whose name is still in `from`
 
     CurrentHeader& header = program.header;
+    program.run.RepliedNumber = header.field(HeaderField::number); // the reply's reference
     header.field(HeaderField::to) = header.field(HeaderField::from);
     header.field(HeaderField::from) = program.settings.PacketInfo[PacketInfoTexts::UserName];
     // The reply is written in the editor, so the message area shows the edit view.
@@ -253,6 +254,7 @@ void NewMessage(Program& program)
     program.run.ColorView = false;
     area.setShown(true);
     area.setText("");
+    program.run.RepliedNumber.clear();
     program.header.field(HeaderField::to) = std::string(kNewMessageTo);
     program.header.field(HeaderField::from) = program.settings.PacketInfo[PacketInfoTexts::UserName];
     program.ports.window.redraw(); // the header strip
@@ -269,8 +271,8 @@ std::string TaglineLine(std::string_view tagline)
     line += kTaglineSeparator;
     line += ' ';
     line += tagline;
-    if (line.size() > kTaglineLineLimit) {
-        line.resize(kTaglineLineLimit);
+    if (line.size() > kSignatureLineLimit) {
+        line.resize(kSignatureLineLimit);
     }
     return line;
 }

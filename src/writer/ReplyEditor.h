@@ -27,7 +27,7 @@ inline constexpr std::string_view kNewMessageTo = "ALL                      ";
 
 /// A quoted line and the tagline line keep at most this many bytes.
 inline constexpr size_t kQuotedLineLimit = 256;
-inline constexpr size_t kTaglineLineLimit = 256;
+inline constexpr size_t kSignatureLineLimit = 256;
 /// An imported line keeps at most this many bytes; the rest of a longer line is skipped.
 inline constexpr size_t kImportedLineLimit = 255;
 /// A reply with nothing marked quotes the whole message at once up to this many editor lines;

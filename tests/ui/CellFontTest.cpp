@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -200,9 +201,40 @@ TEST(CellFont, EveryByteRendersInsideItsCellAndBlanksAreEmpty)
         EXPECT_EQ(InkCount(cell) == 0, blank);
     }
     // Letters and the glyphs of the control bytes show.
-    for (unsigned char byte : { 'A', 'g', '@', 0x01, 0x0A, 0x0D, 0x1B, 0x03, 0x9B, 0xE1, 0xFE }) {
-        EXPECT_GT(InkCount(font.render(byte, kInk)), 4) << int(byte);
+    for (int byte : { int('A'), int('g'), int('@'), 0x01, 0x0A, 0x0D, 0x1B, 0x03, 0x9B, 0xE1, 0xFE }) {
+        EXPECT_GT(InkCount(font.render(static_cast<unsigned char>(byte), kInk)), 4) << byte;
     }
+}
+
+TEST(CellFont, LettersKeepTheirAscendersAndDescendersInsideTheCell)
+{
+    CellFont font;
+    const auto inkedRows = [](const QImage& cell) {
+        std::vector<bool> rows;
+        for (int y = 0; y < kH; ++y) {
+            bool any = false;
+            for (int x = 0; x < kW; ++x) {
+                any = any || Inked(cell, x, y);
+            }
+            rows.push_back(any);
+        }
+        return rows;
+    };
+    // The dot of the i stands apart from its stem: ink, a blank row, ink.
+    const std::vector<bool> i = inkedRows(font.render('i', kInk));
+    const auto firstInk = std::find(i.begin(), i.end(), true);
+    const auto gap = std::find(firstInk, i.end(), false);
+    ASSERT_NE(gap, i.end());
+    EXPECT_NE(std::find(gap, i.end(), true), i.end());
+    // The descender of g reaches below the baseline of x, and the l stands taller than the x.
+    const std::vector<bool> x = inkedRows(font.render('x', kInk));
+    const std::vector<bool> g = inkedRows(font.render('g', kInk));
+    const std::vector<bool> l = inkedRows(font.render('l', kInk));
+    const auto last = [](const std::vector<bool>& rows) { return kH - 1 - int(std::find(rows.rbegin(), rows.rend(), true) - rows.rbegin()); };
+    const auto first = [](const std::vector<bool>& rows) { return int(std::find(rows.begin(), rows.end(), true) - rows.begin()); };
+    EXPECT_GT(last(g), last(x));
+    EXPECT_LT(first(l), first(x));
+    EXPECT_GT(first(l), 0); // the top row is left to the accents of capitals
 }
 
 TEST(CellFont, GlyphsAreKeptPerCharacterAndColour)

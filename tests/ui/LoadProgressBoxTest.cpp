@@ -129,8 +129,10 @@ TEST(LoadProgressBox, ALoadShowsTheBoxAndClosesIt)
     program.settings.DatabaseKind = DatabaseType::folder;
     program.settings.DatabaseFile = "LOADED.DB";
     std::vector<std::string> records;
+    test::RecordParts parts;
+    parts.lines = { "line" };
     for (int i = 0; i < 25; ++i) {
-        records.push_back(test::MakeRecord({ .lines = { "line" } }));
+        records.push_back(test::MakeRecord(parts));
     }
     test::WriteFile(t.file("LOADED.DB"), test::MakeFile("LOADED", records));
 

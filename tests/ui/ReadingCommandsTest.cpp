@@ -31,6 +31,18 @@ const QColor kWhite(255, 255, 255);
 const QColor kYellow(255, 255, 0);
 const QColor kBlack(0, 0, 0);
 
+std::string Record(const char* to, const char* from, const char* subject, int conference,
+                   std::vector<std::string> lines)
+{
+    test::RecordParts parts;
+    parts.to = to;
+    parts.from = from;
+    parts.subject = subject;
+    parts.conference = conference;
+    parts.lines = std::move(lines);
+    return test::MakeRecord(parts);
+}
+
 /// A real main window over in-memory ports, holding the folder database READING.DB of three
 /// messages (ALICE and CAROL in conference 0, BOB in conference 5) in the database list.
 struct Reading {
@@ -42,23 +54,9 @@ struct Reading {
             test::WriteFile(dir.path() / name, "RIFF");
         }
         test::WriteFile(dir.path() / "READING.DB",
-                        test::MakeFile("READING", {
-                                                      test::MakeRecord({ .to = "ALL",
-                                                                         .from = "ALICE",
-                                                                         .subject = "First",
-                                                                         .conference = 0,
-                                                                         .lines = { "\xDB\xDB\xDB one", "two" } }),
-                                                      test::MakeRecord({ .to = "SYSOP",
-                                                                         .from = "BOB",
-                                                                         .subject = "Second",
-                                                                         .conference = 5,
-                                                                         .lines = { "three" } }),
-                                                      test::MakeRecord({ .to = "ALL",
-                                                                         .from = "CAROL",
-                                                                         .subject = "Third",
-                                                                         .conference = 0,
-                                                                         .lines = { "four" } }),
-                                                  }));
+                        test::MakeFile("READING", { Record("ALL", "ALICE", "First", 0, { "\xDB\xDB\xDB one", "two" }),
+                                                    Record("SYSOP", "BOB", "Second", 5, { "three" }),
+                                                    Record("ALL", "CAROL", "Third", 0, { "four" }) }));
         program.lists.DatabaseList.assign({ "INBOX", "READING" });
         program.lists.DatabaseList.select(0);
         window->show();
@@ -266,7 +264,8 @@ TEST(ReadingCommands, ResizingRepaintsTheViewForTheNewSize)
     EXPECT_NE(image.pixelColor(436, 30), kBlue);
     EXPECT_EQ(image.pixelColor(434, 200), kBlack); // the colour view ends there too
     EXPECT_EQ(image.pixelColor(435, 200), QColor(64, 128, 64));
-    EXPECT_TRUE(r.showsHeader("ALICE", "1 of 3"));
+    EXPECT_TRUE(test::ShowsText(image, 75, 35, "ALICE", kYellow, kBlue));
+    EXPECT_TRUE(test::ShowsText(image, 6, 83, "two", kWhite, kBlack));
 }
 
 } // namespace

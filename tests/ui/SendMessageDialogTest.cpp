@@ -233,6 +233,24 @@ TEST_F(SendMessageDialogTest, AHundredThousandNamesOpenAndDropDown)
     EXPECT_EQ(to->lineEdit()->text(), QStringLiteral("JOS\u00E9 SILVA"));
 }
 
+TEST_F(SendMessageDialogTest, ReturnInAFieldPressesOk)
+{
+    SendMessageModel model(program);
+    QtDialogs dialogs(nullptr);
+    OnNextModal([&](QWidget* w) {
+        QLineEdit* to = Control<QComboBox>(w, "to")->lineEdit();
+        TypeInto(to, QStringLiteral("BOB"));
+        QTest::keyClick(to, Qt::Key_Return);
+        if (w->isVisible()) {
+            ADD_FAILURE() << "Return did not close the dialog";
+            Control<QPushButton>(w, "cancel")->click();
+        }
+    });
+    dialogs.sendMessage(program, model);
+    EXPECT_TRUE(model.accepted());
+    EXPECT_EQ(program.settings.QueryTo, "BOB");
+}
+
 // The Internet Address dialog
 
 TEST(InternetAddressDialog, ShowsEightClearedRowsAndItsButtons)
@@ -292,7 +310,10 @@ TEST(InternetAddressDialog, ACharacterOutsideCodePage437IsRefused)
     InternetAddressDialog dialog(t.program);
     dialog.show();
     QLineEdit* field = Control<QLineEdit>(&dialog, "field3");
-    TypeInto(field, QStringLiteral("x\u20ACy"));
+    field->setFocus();
+    for (const QString& typed : { QStringLiteral("x"), QStringLiteral("\u20AC"), QStringLiteral("y") }) {
+        field->insert(typed);
+    }
     EXPECT_EQ(field->text(), QStringLiteral("xy"));
     EXPECT_EQ(dialog.form().rows()[3].text, "xy");
     EXPECT_EQ(t.prompter.messages(), std::vector<std::string> { std::string(kFieldCharacterRefused) });

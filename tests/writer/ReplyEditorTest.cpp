@@ -185,8 +185,10 @@ TEST_F(QuoteReplyTest, ReplyGoesToTheAuthorFromTheUserInTheEditView)
 {
     area.setText("Hello\r\n");
     area.setShown(false);
+    header().field(HeaderField::number) = "4711   ";
     QuoteReply(program);
 
+    EXPECT_EQ(program.run.RepliedNumber, "4711   "); // the reply will refer to it
     EXPECT_EQ(header().field(HeaderField::to), Padded("JOHN DOE"));
     EXPECT_EQ(header().field(HeaderField::from), "FRED BLOGGS");
     EXPECT_EQ(header().field(HeaderField::subject), Padded("Weekend meeting"));
@@ -268,9 +270,11 @@ TEST_F(NewMessageTest, YesEmptiesTheEditorForAMessageToAll)
 {
     area.setText("Draft\r\n");
     area.setShown(false);
+    program.run.RepliedNumber = "4711   ";
     prompter.answer(Answer::Yes);
     NewMessage(program);
     EXPECT_EQ(area.text(), "");
+    EXPECT_EQ(program.run.RepliedNumber, ""); // a new message answers nothing
     EXPECT_EQ(header().field(HeaderField::to), "ALL" + std::string(22, ' '));
     EXPECT_EQ(header().field(HeaderField::from), "FRED BLOGGS");
     EXPECT_EQ(header().field(HeaderField::subject), Padded("Weekend meeting"));

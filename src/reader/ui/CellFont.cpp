@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace iw {
 
@@ -19,11 +20,8 @@ constexpr int kCx = BoxGeometry::kCentreColumn;
 constexpr int kCy = BoxGeometry::kCentreRow;
 constexpr int kTrack = BoxGeometry::kTrackOffset;
 
-/// The tallest capital letter the font may have, in pixels, and the room kept below the
-/// baseline for descenders.
-constexpr int kMostCapHeight = 9;
-constexpr int kLeastDescent = 2;
-constexpr int kMostDescent = 3;
+/// The smallest font size tried, in pixels.
+constexpr int kLeastPixelSize = 6;
 
 constexpr Arm N = Arm::none;
 constexpr Arm S = Arm::single;
@@ -243,16 +241,20 @@ CellFont::CellFont() : font_(QStringLiteral("DejaVu Sans Mono"))
     font_.setStyleHint(QFont::Monospace);
     font_.setFixedPitch(true);
     font_.setHintingPreference(QFont::PreferFullHinting);
-    // The largest size whose characters stay inside the cell.
-    for (int pixels = kHeight + 1; pixels > 6; --pixels) {
+    // The largest size whose characters, ascenders and descenders included, stay inside the
+    // cell; the descenders end on the cell's last row.
+    const QString reach = QStringLiteral("bdfhijklgjpqy|");
+    QRectF bounds;
+    for (int pixels = kHeight + 1; pixels > kLeastPixelSize; --pixels) {
         font_.setPixelSize(pixels);
-        const QFontMetrics metrics(font_);
-        if (metrics.horizontalAdvance(QLatin1Char('M')) <= kWidth && metrics.capHeight() <= kMostCapHeight) {
+        const QFontMetricsF metrics(font_);
+        bounds = metrics.tightBoundingRect(reach);
+        if (metrics.horizontalAdvance(QLatin1Char('M')) <= kWidth && bounds.height() <= kHeight) {
             break;
         }
     }
-    const QFontMetrics metrics(font_);
-    baseline_ = kHeight - std::clamp(metrics.descent(), kLeastDescent, kMostDescent);
+    baseline_ = std::max(kHeight - static_cast<int>(std::ceil(bounds.bottom())),
+                         static_cast<int>(std::ceil(-bounds.top())));
 }
 
 QImage CellFont::render(unsigned char byte, QColor color) const
@@ -271,8 +273,19 @@ QImage CellFont::render(unsigned char byte, QColor color) const
     p.setFont(font_);
     p.setPen(color);
     const QString text = QString::fromUcs4(&ch, 1);
-    const qreal advance = QFontMetricsF(font_).horizontalAdvance(text);
-    p.drawText(QPointF((kWidth - advance) / 2.0, baseline_), text);
+    const QFontMetricsF metrics(font_);
+    const qreal advance = metrics.horizontalAdvance(text);
+    // A character reaching past the top or the bottom (the underscore, accented capitals) is
+    // moved into the cell rather than cut off.
+    const QRectF ink = metrics.tightBoundingRect(text);
+    qreal baseline = baseline_;
+    if (baseline + ink.bottom() > kHeight) {
+        baseline = std::floor(kHeight - ink.bottom());
+    }
+    if (baseline + ink.top() < 0) {
+        baseline = std::ceil(-ink.top());
+    }
+    p.drawText(QPointF((kWidth - advance) / 2.0, baseline), text);
     return image;
 }
 

@@ -1,0 +1,74 @@
+// The control file reader on any bytes: ParseControlFile must keep its promises (texts of at
+// most 20 characters, tables of one size, the conference count's text), its JSON print must be
+// JSON, and reading the file as a packet's control.dat must derive reply file names that
+// cannot leave the WORK and REP directories.
+
+#include "accessories/RecordDump.h"
+#include "shell/Program.h"
+#include "startup/ControlFile.h"
+#include "support/FuzzChecks.h"
+#include "support/TestProgram.h"
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+using iw::fuzz::Check;
+
+/// A plain file name: not empty, no directory part, not "." or "..".
+bool IsPlainName(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view bytes = iw::fuzz::Bytes(data, size);
+    const iw::ControlFileContents contents = iw::ParseControlFile(bytes);
+
+    for (int e = 0; e < iw::PacketInfoTexts::Conferences; ++e) {
+        Check(contents.info.texts[static_cast<size_t>(e)].size() <= 20, "a packet info text of 20 characters");
+    }
+    const iw::ConferenceTables& tables = contents.conferences;
+    Check(tables.numbers.size() == tables.names.size(), "the two tables have one size");
+    Check(contents.lastConferenceIndex == static_cast<int32_t>(tables.numbers.size()) - 1,
+          "lastConferenceIndex is the tables' size less one");
+    Check(contents.lastConferenceIndex <= 32767, "at most 32768 conferences");
+    Check(contents.info[iw::PacketInfoTexts::Conferences] == std::to_string(contents.lastConferenceIndex),
+          "the Conferences text");
+    if (!tables.numbers.empty()) {
+        (void)tables.NameOf(0);
+        (void)tables.NameOf(static_cast<int32_t>(tables.numbers.size()) - 1);
+    }
+
+    const std::string id = iw::BbsIdOf(contents.info[iw::PacketInfoTexts::PacketId]);
+    if (iw::IsPlainBbsId(id)) {
+        Check(id.size() >= 1 && id.size() <= iw::kMaxBbsIdLength && IsPlainName(id) && id.front() != '.',
+              "a plain BBS id names a plain file");
+    }
+
+    const std::string json = iw::ControlFileJson(contents);
+    Check(iw::fuzz::IsValidJson(json) && json.front() == '{', "the control file prints as a JSON object");
+
+    // As the packet's control.dat (named in another case, which is found all the same).
+    iw::test::TestProgram t;
+    iw::Program& program = t.program;
+    program.paths.WorkDir = t.file("WORK").string();
+    iw::test::WriteFile(t.file("WORK") / "Control.Dat", bytes);
+    iw::ReadPacketControl(program);
+    Check(program.settings.PacketInfo.texts == contents.info.texts, "the packet info is the file's");
+    Check(program.conferences.numbers == tables.numbers && program.conferences.names == tables.names,
+          "the conference tables are the file's");
+    Check(t.prompter.messages().size() <= (contents.damage.empty() ? 0U : 1U), "damage is told once");
+    const iw::RunState& run = program.run;
+    Check(run.ReplyFileName.empty() == run.ReplyPacketName.empty(), "both reply names or neither");
+    if (!run.ReplyFileName.empty()) {
+        Check(IsPlainName(run.ReplyFileName) && IsPlainName(run.ReplyPacketName),
+              "the reply names stay in their directories");
+    }
+    return 0;
+}
