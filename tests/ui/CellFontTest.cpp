@@ -230,8 +230,12 @@ TEST(CellFont, LettersKeepTheirAscendersAndDescendersInsideTheCell)
     const std::vector<bool> x = inkedRows(font.render('x', kInk));
     const std::vector<bool> g = inkedRows(font.render('g', kInk));
     const std::vector<bool> l = inkedRows(font.render('l', kInk));
-    const auto last = [](const std::vector<bool>& rows) { return kH - 1 - int(std::find(rows.rbegin(), rows.rend(), true) - rows.rbegin()); };
-    const auto first = [](const std::vector<bool>& rows) { return int(std::find(rows.begin(), rows.end(), true) - rows.begin()); };
+    const auto last = [](const std::vector<bool>& rows) {
+        return kH - 1 - int(std::find(rows.rbegin(), rows.rend(), true) - rows.rbegin());
+    };
+    const auto first = [](const std::vector<bool>& rows) {
+        return int(std::find(rows.begin(), rows.end(), true) - rows.begin());
+    };
     EXPECT_GT(last(g), last(x));
     EXPECT_LT(first(l), first(x));
     EXPECT_GT(first(l), 0); // the top row is left to the accents of capitals

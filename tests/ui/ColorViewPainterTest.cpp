@@ -38,7 +38,8 @@ QImage Drawn(const Paint& paint, int width = 300, int height = 200)
 TEST(ColorViewPainter, CellOfRowZeroColumnZeroLandsAt6And71)
 {
     Paint paint;
-    paint.fills.push_back(Fill { 0, 67, 200, 150, PaintColor::Palette(1), PaintColor::Fixed({ 0, 0, 0 }), 1 });
+    paint.fills.push_back(
+        Fill { 0, 67, 200, 150, PaintColor::Palette(1), PaintColor::Fixed({ 0, 0, 0 }), 1 });
     paint.cells.push_back(Cell { 0, 0, '\xDB', 12, 0 });
     paint.cells.push_back(Cell { 1, 2, ' ', 15, 4 }); // a background of its own
     const QImage image = Drawn(paint);
@@ -59,8 +60,10 @@ TEST(ColorViewPainter, CellOfRowZeroColumnZeroLandsAt6And71)
 TEST(ColorViewPainter, FillCoversLeftToRightMinusOneWithItsOutlineInside)
 {
     Paint paint;
-    paint.fills.push_back(Fill { 0, 67, 200, 150, PaintColor::Palette(3), PaintColor::Fixed({ 0, 0, 0 }), 1 });
-    paint.fills.push_back(Fill { 0, 0, 100, 66, PaintColor::Fixed({ 0, 0, 128 }), PaintColor::Fixed({ 255, 0, 0 }), 3 });
+    paint.fills.push_back(
+        Fill { 0, 67, 200, 150, PaintColor::Palette(3), PaintColor::Fixed({ 0, 0, 0 }), 1 });
+    paint.fills.push_back(
+        Fill { 0, 0, 100, 66, PaintColor::Fixed({ 0, 0, 128 }), PaintColor::Fixed({ 255, 0, 0 }), 3 });
     const QImage image = Drawn(paint);
 
     const QColor black(0, 0, 0);

@@ -53,10 +53,11 @@ struct Reading {
         for (const char* name : { "bigcukoo.wav", "fatman.wav" }) {
             test::WriteFile(dir.path() / name, "RIFF");
         }
-        test::WriteFile(dir.path() / "READING.DB",
-                        test::MakeFile("READING", { Record("ALL", "ALICE", "First", 0, { "\xDB\xDB\xDB one", "two" }),
-                                                    Record("SYSOP", "BOB", "Second", 5, { "three" }),
-                                                    Record("ALL", "CAROL", "Third", 0, { "four" }) }));
+        test::WriteFile(
+            dir.path() / "READING.DB",
+            test::MakeFile("READING", { Record("ALL", "ALICE", "First", 0, { "\xDB\xDB\xDB one", "two" }),
+                                        Record("SYSOP", "BOB", "Second", 5, { "three" }),
+                                        Record("ALL", "CAROL", "Third", 0, { "four" }) }));
         program.lists.DatabaseList.assign({ "INBOX", "READING" });
         program.lists.DatabaseList.select(0);
         window->show();
@@ -145,10 +146,10 @@ TEST(ReadingCommands, MenuCommandsAndButtonsReachTheirOperations)
         const char* text;
     };
     const Refusal refusals[] = {
-        { 401, true, "No Personal Mail!" },  { 402, true, "No mail to all!" },
+        { 401, true, "No Personal Mail!" },    { 402, true, "No mail to all!" },
         { 403, true, "No messages to show!" }, { 404, true, "No messages to show!" },
         { 405, true, "No messages to show!" }, { 580, false, "No Personal Mail!" },
-        { 581, false, "No mail to all!" },   { 582, false, "No messages to show!" },
+        { 581, false, "No mail to all!" },     { 582, false, "No messages to show!" },
     };
     for (const Refusal& c : refusals) {
         SCOPED_TRACE(c.number);

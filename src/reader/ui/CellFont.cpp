@@ -71,18 +71,18 @@ constexpr std::array<BoxArms, 0xDA - 0xB3 + 1> kBoxArms { {
     { N, S, N, S }, // DA ┌
 } };
 
-/// How far an arm reaches towards the far side of the cell, along the centre line or one of
-/// the tracks, given the arms across it (`before` on the side of the lower coordinate).
-/// `centre` is the centre line across the arm's way, `near` and `far` the tracks of a double
-/// line across it on this arm's side and on the other side.
+/// The places an arm can end at, drawn from its cell edge inwards: `centre` the centre line
+/// across its way, `near` and `far` the tracks of a double line across it on the arm's own
+/// side and on the other side.
 struct Reach {
     int centre;
     int near;
     int far;
 };
 
-/// A single arm: to the centre; to the near track of a double line that passes through; to the
-/// far track of a double line that turns or ends here (so the corner is closed).
+/// A single arm, `before` and `after` being the arms across it: to the centre; to the near
+/// track of a double line that passes through; to the far track of a double line that turns or
+/// ends here (so the corner is closed).
 int SingleReach(Arm before, Arm after, Reach r)
 {
     const bool b = before == Arm::doubled;

@@ -70,7 +70,8 @@ private:
     MainWindow& window_;
 };
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), viewPainter_(std::make_unique<ColorViewPainter>())
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent), viewPainter_(std::make_unique<ColorViewPainter>())
 {
     paintClient = [this](QPainter& painter) { paintMessageView(painter); };
     onClientPress = [this](Qt::MouseButton button, QPoint at) { pressOnClient(button, at); };

@@ -1,0 +1,90 @@
+// The tagline file reader on any iw.tag: the lines must be the file's, split as a model written
+// apart from the reader says; picking a tagline gives one of them; the Setup Taglines dialog
+// lists them sorted; and what the dialog writes back reads as what it wrote.
+
+#include "shell/Program.h"
+#include "store/StringList.h"
+#include "support/FuzzChecks.h"
+#include "support/TestProgram.h"
+#include "writer/Taglines.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using iw::fuzz::Check;
+
+/// Lines at CR LF, CR or LF; each cut to 255 characters; a break at the very end starts none.
+std::vector<std::string> ExpectedLines(std::string_view bytes)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    bool open = false;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            open = false;
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            open = true;
+            if (line.size() < iw::kTaglineLineLimit) {
+                line += c;
+            }
+        }
+    }
+    if (open) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool Holds(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view bytes = iw::fuzz::Bytes(data, size);
+    const std::vector<std::string> lines = iw::SplitTaglineLines(bytes);
+    Check(lines == ExpectedLines(bytes), "the lines are the file's");
+
+    iw::test::TestProgram t;
+    iw::Program& program = t.program;
+    iw::test::WriteFile(t.file("IW.TAG"), bytes);
+    Check(iw::ReadTaglineFile(program) == lines, "the file reads as its bytes split");
+
+    // Each choice that reads the file picks one of its lines (or none from an empty file).
+    for (iw::TaglineChoice choice : { iw::TaglineChoice::inSequence, iw::TaglineChoice::atRandom }) {
+        iw::SetTaglineChoice(program.settings, choice);
+        program.settings.Tagline = lines.empty() ? std::string("x") : lines.back();
+        iw::PickTagline(program);
+        Check(lines.empty() ? program.settings.Tagline.empty() : Holds(lines, program.settings.Tagline),
+              "the tagline picked is a line of the file");
+    }
+    Check(t.prompter.messages().empty(), "an existing file is read without a word");
+
+    iw::TaglinesSetup setup(program);
+    Check(setup.count() == static_cast<int>(lines.size()), "the dialog lists every line");
+    Check(std::is_sorted(setup.entries().begin(), setup.entries().end(), iw::LessNoCase {}),
+          "the dialog lists them sorted");
+    Check(setup.position() >= -1 && setup.position() < setup.count(), "the position is an entry or none");
+
+    // Adding a line rewrites the file from the list, which then reads back as the list.
+    std::string added = lines.empty() ? std::string("new") : lines.front().substr(0, 200) + "\xB0new";
+    setup.setEntryText(added);
+    setup.add();
+    Check(iw::ReadTaglineFile(program) == setup.entries(), "the rewritten file holds the list");
+    Check(setup.count() == static_cast<int>(lines.size()) + 1 || setup.count() == static_cast<int>(lines.size()),
+          "an add adds one line at most");
+    return 0;
+}
