@@ -3,8 +3,16 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# `make fuzz`: each fuzz target for FUZZ_SECONDS on FUZZ_WORKERS cores, FUZZ_PARALLEL targets at
+# once (FUZZ_TARGETS: a subset by name, such as "archive taglines"). New inputs and findings go
+# to $(FUZZ_BUILD)/fuzz-scratch, never into the committed corpus.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 600
+FUZZ_WORKERS ?= $(JOBS)
+FUZZ_PARALLEL ?= 1
+FUZZ_TARGETS ?=
 
-.PHONY: all deps configure build run test test-asan format-check format install clean
+.PHONY: all deps configure build run test test-asan fuzz format-check format install clean
 
 all: build
 
@@ -31,6 +39,12 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
 
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DIW_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DIW_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target iw_fuzz_targets
+	FUZZ_PARALLEL=$(FUZZ_PARALLEL) fuzz/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_WORKERS) $(FUZZ_TARGETS)
+
 format-check: deps
 	scripts/format.sh --check
 
@@ -41,4 +55,4 @@ install: build
 	cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

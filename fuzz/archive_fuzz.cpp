@@ -81,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string& name = entry.first;
         names.insert(name);
         if (name != "FOLDER") {
-            Check(fs::symlink_status(work / name).type() == fs::file_type::regular, "a written entry is a plain file");
+            Check(fs::symlink_status(work / name).type() == fs::file_type::regular,
+                  "a written entry is a plain file");
         }
     }
     Check(names == expected, "only the files named are added, and no work is left");

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const iw::ControlFileContents contents = iw::ParseControlFile(bytes);
 
     for (int e = 0; e < iw::PacketInfoTexts::Conferences; ++e) {
-        Check(contents.info.texts[static_cast<size_t>(e)].size() <= 20, "a packet info text of 20 characters");
+        Check(contents.info.texts[static_cast<size_t>(e)].size() <= 20,
+              "a packet info text of 20 characters");
     }
     const iw::ConferenceTables& tables = contents.conferences;
     Check(tables.numbers.size() == tables.names.size(), "the two tables have one size");
@@ -60,7 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     program.paths.WorkDir = t.file("WORK").string();
     iw::test::WriteFile(t.file("WORK") / "Control.Dat", bytes);
     iw::ReadPacketControl(program);
-    Check(program.settings.PacketInfo.texts == contents.info.texts, "the packet info is the file's");
+    // The load that follows the read of a packet with a BBS name counts the messages (none
+    // here) into the Messages text.
+    iw::PacketInfoTexts info = program.settings.PacketInfo;
+    if (!info[iw::PacketInfoTexts::BbsName].empty()) {
+        Check(info[iw::PacketInfoTexts::Messages] == "0", "no database, no messages");
+    }
+    info[iw::PacketInfoTexts::Messages] = contents.info[iw::PacketInfoTexts::Messages];
+    Check(info.texts == contents.info.texts, "the packet info is the file's");
     Check(program.conferences.numbers == tables.numbers && program.conferences.names == tables.names,
           "the conference tables are the file's");
     Check(t.prompter.messages().size() <= (contents.damage.empty() ? 0U : 1U), "damage is told once");

@@ -59,9 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     iw::LoadCurrentDatabase(program);
 
     const iw::MessageLists& lists = program.lists;
-    const std::vector<int64_t> expected = size > iw::kBlockSize ? RecordOffsets(file) : std::vector<int64_t> {};
+    const std::vector<int64_t> expected =
+        size > iw::kBlockSize ? RecordOffsets(file) : std::vector<int64_t> {};
     Check(lists.OffsetList == expected, "the walk finds every record and only records");
-    Check(program.run.MessageCount == static_cast<int32_t>(expected.size()), "MessageCount counts the records");
+    Check(program.run.MessageCount == static_cast<int32_t>(expected.size()),
+          "MessageCount counts the records");
     Check(lists.MessageList.size() == static_cast<int>(expected.size()), "an entry per record");
     Check(lists.AddressedToUser.size() == expected.size(), "a personal mark per record");
     Check(lists.ConferenceList.size() == static_cast<int>(lists.ConferenceOffsetList.size()),
@@ -71,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(program.run.PersonalCount == static_cast<int32_t>(lists.PersonalList.size()), "PersonalCount");
     Check(program.run.ToAllCount == static_cast<int32_t>(lists.ToAllList.size()), "ToAllCount");
     for (int64_t offset : lists.ConferenceOffsetList) {
-        Check(std::binary_search(expected.begin(), expected.end(), offset), "a conference begins at a record");
+        Check(std::binary_search(expected.begin(), expected.end(), offset),
+              "a conference begins at a record");
     }
     Check(program.settings.PacketInfo[iw::PacketInfoTexts::Messages] == std::to_string(expected.size()),
           "the Messages text");
@@ -82,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     iw::ShowLastMessage(program);
     iw::ShowPreviousMessage(program);
-    Check(program.ports.messageArea.text().size() <= static_cast<size_t>(program.ports.messageArea.capacity()),
+    Check(program.ports.messageArea.text().size() <=
+              static_cast<size_t>(program.ports.messageArea.capacity()),
           "the message area within its capacity");
     return 0;
 }

@@ -99,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(iw::fuzz::SameSettings(first.program.settings, second.program.settings),
           "the settings survive a save and a load");
     Check(first.program.header.fields == second.program.header.fields, "the header texts survive");
-    Check(iw::fuzz::SamePaths(first.program.paths, second.program.paths), "the paths survive a save and a load");
+    Check(iw::fuzz::SamePaths(first.program.paths, second.program.paths),
+          "the paths survive a save and a load");
     return 0;
 }

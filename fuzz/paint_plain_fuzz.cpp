@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (size_t c = 0; c < std::min(line.size(), columns); ++c, ++next) {
             Check(next < paint.cells.size(), "a cell for every byte drawn");
             const iw::Cell& cell = paint.cells[next];
-            Check(cell.row == static_cast<int>(k) && cell.column == static_cast<int>(c) && cell.byte == line[c],
+            Check(cell.row == static_cast<int>(k) && cell.column == static_cast<int>(c) &&
+                      cell.byte == line[c],
                   "the cells are the lines' bytes in order");
             const int16_t fg = cell.foreground;
             Check(fg == in.colors.message || fg == in.colors.quote || fg == in.colors.tagline,

@@ -80,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     list.field(iw::HeaderField::status) = "kept";
     list.conference = -7;
     iw::SplitListFields(block, list);
-    for (iw::HeaderField field :
-         { iw::HeaderField::to, iw::HeaderField::from, iw::HeaderField::subject, iw::HeaderField::block_count }) {
+    for (iw::HeaderField field : { iw::HeaderField::to, iw::HeaderField::from, iw::HeaderField::subject,
+                                   iw::HeaderField::block_count }) {
         Check(list.field(field) == header.field(field), "SplitListFields reads as SplitHeader");
     }
     Check(list.block_count == header.block_count, "SplitListFields block count");
@@ -102,9 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The record test, with an offset and a file size from the input (not negative, as a
     // file's are).
     const int64_t offset = static_cast<int64_t>(ReadLe64(body) >> 2);
-    const int64_t fileSize = static_cast<int64_t>(ReadLe64(body.substr(std::min<size_t>(8, body.size()))) >> 2);
+    const int64_t fileSize =
+        static_cast<int64_t>(ReadLe64(body.substr(std::min<size_t>(8, body.size()))) >> 2);
     if (iw::IsRecordAt(header.block_count, offset, fileSize)) {
-        const int64_t length = static_cast<int64_t>(header.block_count) * static_cast<int64_t>(iw::kBlockSize);
+        const int64_t length =
+            static_cast<int64_t>(header.block_count) * static_cast<int64_t>(iw::kBlockSize);
         Check(header.block_count >= 1 && offset <= fileSize && length <= fileSize - offset,
               "a record lies inside its file");
     }

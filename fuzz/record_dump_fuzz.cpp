@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text = iw::JsonString(iw::PrintedText(bytes));
     Check(iw::fuzz::IsValidJson(text) && text.front() == '"', "a text prints as a JSON string");
     for (int f = 0; f < iw::kHeaderFieldCount; ++f) {
-        const std::string field = iw::JsonString(iw::PrintedField(block.view(), static_cast<iw::HeaderField>(f)));
+        const std::string field =
+            iw::JsonString(iw::PrintedField(block.view(), static_cast<iw::HeaderField>(f)));
         Check(iw::fuzz::IsValidJson(field), "a field prints as a JSON string");
     }
     return 0;

@@ -81,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string pth = iw::EncodePathsFile(iw::StorePaths(fromPth, kStartupDir, replaced));
     Check(replaced.empty() && pth.size() == iw::kPathsFileSize, "the paths can be stored");
     iw::Paths fromPth2;
-    Check(iw::DecodePathsFile(pth, fromPth2, kStartupDir) == iw::Paths::kCount, "a whole iw.pth gives ten slots");
+    Check(iw::DecodePathsFile(pth, fromPth2, kStartupDir) == iw::Paths::kCount,
+          "a whole iw.pth gives ten slots");
     Check(iw::fuzz::SamePaths(fromPth, fromPth2), "the paths file survives a round trip");
     return 0;
 }

@@ -84,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     setup.setEntryText(added);
     setup.add();
     Check(iw::ReadTaglineFile(program) == setup.entries(), "the rewritten file holds the list");
-    Check(setup.count() == static_cast<int>(lines.size()) + 1 || setup.count() == static_cast<int>(lines.size()),
+    Check(setup.count() == static_cast<int>(lines.size()) + 1 ||
+              setup.count() == static_cast<int>(lines.size()),
           "an add adds one line at most");
     return 0;
 }

@@ -37,8 +37,8 @@ public:
     void put(std::string_view target, std::string_view what, std::string_view bytes)
     {
         if (bytes.size() > kMaxSeed) {
-            std::fprintf(stderr, "seed %.*s/%.*s is over 64 KiB\n", static_cast<int>(target.size()), target.data(),
-                         static_cast<int>(what.size()), what.data());
+            std::fprintf(stderr, "seed %.*s/%.*s is over 64 KiB\n", static_cast<int>(target.size()),
+                         target.data(), static_cast<int>(what.size()), what.data());
             failed_ = true;
             return;
         }
@@ -77,9 +77,18 @@ RecordParts Counted(std::string count, std::vector<std::string> lines = { "Body 
 
 /// The block counts that readers disagree on.
 const std::vector<std::pair<std::string, std::string>> kOddCounts {
-    { "plain", "2" },       { "right-aligned", "     2" }, { "zeros", "000002" }, { "trailing-junk", "2AB   " },
-    { "hex", "$2" },        { "hex-long", "$FFFFF" },      { "negative", "-3" },  { "plus", "+2" },
-    { "zero", "0" },        { "letters", "ABC" },          { "empty", "" },       { "huge", "999999" },
+    { "plain", "2" },
+    { "right-aligned", "     2" },
+    { "zeros", "000002" },
+    { "trailing-junk", "2AB   " },
+    { "hex", "$2" },
+    { "hex-long", "$FFFFF" },
+    { "negative", "-3" },
+    { "plus", "+2" },
+    { "zero", "0" },
+    { "letters", "ABC" },
+    { "empty", "" },
+    { "huge", "999999" },
     { "nul", std::string("2\0", 2) },
 };
 
@@ -90,12 +99,14 @@ void QwkHeaderSeeds(SeedWriter& w)
         record += std::string("\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00", 16);
         w.put("qwk_header", "count-" + what, record);
     }
-    RecordParts full = Parts(std::string(25, 'T'), std::string(25, 'F'), std::string(25, 'S'), { "x" }, 65535);
+    RecordParts full =
+        Parts(std::string(25, 'T'), std::string(25, 'F'), std::string(25, 'S'), { "x" }, 65535);
     full.status = '*';
     w.put("qwk_header", "full-fields", MakeRecord(full));
     w.put("qwk_header", "zeros", std::string(128, '\0'));
     w.put("qwk_header", "short", "  1234");
-    w.put("qwk_header", "body-lines", MakeRecord(Parts("ALL", "ME", "Lines", { "", "one", "\xE3", "three" })));
+    w.put("qwk_header", "body-lines",
+          MakeRecord(Parts("ALL", "ME", "Lines", { "", "one", "\xE3", "three" })));
 }
 
 void LoadDatabaseSeeds(SeedWriter& w)
@@ -112,7 +123,8 @@ void LoadDatabaseSeeds(SeedWriter& w)
         odd.push_back(MakeRecord(Counted(count)));
     }
     w.put("load_database", "odd-counts", MakeFile(first, odd));
-    w.put("load_database", "short-tail", MakeFile(first, { MakeRecord(Parts("ALL", "A", "B")) }) + std::string(50, 'x'));
+    w.put("load_database", "short-tail",
+          MakeFile(first, { MakeRecord(Parts("ALL", "A", "B")) }) + std::string(50, 'x'));
     w.put("load_database", "count-past-end", MakeFile(first, { MakeRecord(Counted("40")) }));
     w.put("load_database", "damaged-between",
           MakeFile(first, { MakeRecord(Parts("ALL", "A", "One")), std::string(256, '\xFF'),
@@ -125,7 +137,8 @@ void LoadDatabaseSeeds(SeedWriter& w)
     w.put("load_database", "zero-bytes",
           MakeFile(first, { MakeRecord(Parts("SYSOP", "X", "Nul", { std::string("a\0b", 3) })) }));
     w.put("load_database", "long-record",
-          MakeFile(first, { MakeRecord(Parts("ALL", "X", "Long", std::vector<std::string>(300, std::string(100, 'L')))) }));
+          MakeFile(first, { MakeRecord(Parts("ALL", "X", "Long",
+                                             std::vector<std::string>(300, std::string(100, 'L')))) }));
     w.put("load_database", "colour-codes",
           MakeFile(first, { MakeRecord(Parts("ALL", "X", "PCB", { "@X1FBright@X07 normal" })),
                             MakeRecord(Parts("ALL", "X", "ANSI", { "\x1B[1;31mRed\x1B[0m" })) }));
@@ -139,7 +152,9 @@ void RenderBodySeeds(SeedWriter& w)
     w.put("render_body", "lines", "First line\xE3Second line\xE3" + std::string(100, ' '));
     w.put("render_body", "no-line-end", std::string(128, 'x'));
     w.put("render_body", "only-zeros", std::string(128, '\0'));
-    w.put("render_body", "zero-in-text", std::string("ab\0cd\xE3ef\xE3", 8));
+    w.put("render_body", "zero-in-text",
+          std::string("ab\0cd", 5) + "\xE3"
+                                     "ef\xE3");
     w.put("render_body", "zero-at-end", std::string("no line end\0", 12));
     w.put("render_body", "line-end-first", "\xE3Then\xE3");
     w.put("render_body", "pcboard", "@X1FHello @X0Aworld\xE3@X\xE3@XZZ\xE3");
@@ -172,7 +187,8 @@ void PainterSeeds(SeedWriter& w)
         { "tagline-early", "ALL\n---\na\nb\nc\nd\ne\nf\n" },
         { "pcboard", "@X1FBright@X07normal\n@X\n@XZ\n@XZZtext\n@X0\n@X@X1F\n" },
         { "ansi", "\x1B[1;31mRed\x1B[0m plain\n\x1B[5CRight\n\x1B[C\x1B[0C\n\x1B[\n\x1B\n\x1B[39;49;22m\n" },
-        { "ansi-params", "\x1B[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20;31;41mx\x1B[99999999999C\n" },
+        { "ansi-params",
+          "\x1B[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20;31;41mx\x1B[99999999999C\n" },
         { "long-line", std::string(400, 'x') + "\n" + std::string(400, '@') + "\n" },
     };
     const std::vector<std::pair<std::string, std::pair<int, int>>> sizes {
@@ -183,19 +199,20 @@ void PainterSeeds(SeedWriter& w)
             w.put(target, what, PainterPrefix(720, 520) + text);
         }
         for (const auto& [what, size] : sizes) {
-            w.put(target, "size-" + what, PainterPrefix(size.first, size.second) + texts[0].second + texts[2].second);
+            w.put(target, "size-" + what,
+                  PainterPrefix(size.first, size.second) + texts[0].second + texts[2].second);
         }
     }
 }
 
-std::string ControlFile(const std::string& end, const std::string& count, const std::vector<std::string>& conferences,
-                        const std::string& packetId = "0,MYBBS")
+std::string ControlFile(const std::string& end, const std::string& count,
+                        const std::vector<std::string>& conferences, const std::string& packetId = "0,MYBBS")
 {
     std::string text;
     for (const std::string& line :
-         { std::string("My BBS"), std::string("Anytown, USA"), std::string("555-1212"), std::string("Joe Sysop"),
-           packetId, std::string("03-07-1994,09:05:00"), std::string("JOHN SMITH"), std::string(""),
-           std::string("0"), std::string("42"), count }) {
+         { std::string("My BBS"), std::string("Anytown, USA"), std::string("555-1212"),
+           std::string("Joe Sysop"), packetId, std::string("03-07-1994,09:05:00"), std::string("JOHN SMITH"),
+           std::string(""), std::string("0"), std::string("42"), count }) {
         text += line + end;
     }
     for (const std::string& line : conferences) {
@@ -209,16 +226,21 @@ void ControlFileSeeds(SeedWriter& w)
     const std::vector<std::string> three { "0", "Main Board", "1", "Windows", "2", "Linux" };
     w.put("control_file", "crlf", ControlFile("\r\n", "2", three) + "WELCOME\r\nNEWS\r\nGOODBYE\r\n");
     w.put("control_file", "lf", ControlFile("\n", "2", three));
-    w.put("control_file", "no-last-end", ControlFile("\r\n", "2", three).substr(0, ControlFile("\r\n", "2", three).size() - 2));
-    w.put("control_file", "ctrl-z", ControlFile("\r\n", "2", three) + "\x1A" "garbage\r\n");
+    w.put("control_file", "no-last-end",
+          ControlFile("\r\n", "2", three).substr(0, ControlFile("\r\n", "2", three).size() - 2));
+    w.put("control_file", "ctrl-z",
+          ControlFile("\r\n", "2", three) + "\x1A"
+                                            "garbage\r\n");
     w.put("control_file", "no-conferences", ControlFile("\r\n", "-1", {}));
     w.put("control_file", "not-a-number", ControlFile("\r\n", "two", three));
     w.put("control_file", "out-of-range", ControlFile("\r\n", "32768", three));
     w.put("control_file", "missing-lines", ControlFile("\r\n", "9", three));
     w.put("control_file", "no-comma", ControlFile("\r\n", "0", { "0", "Main" }, "MYBBS"));
     w.put("control_file", "hostile-id", ControlFile("\r\n", "0", { "0", "Main" }, "0,../../etc/passwd"));
-    w.put("control_file", "long-id", ControlFile("\r\n", "0", { "0", "Main" }, "0,ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
-    w.put("control_file", "long-lines", ControlFile("\r\n", "0", { std::string(300, '7'), std::string(300, 'N') }));
+    w.put("control_file", "long-id",
+          ControlFile("\r\n", "0", { "0", "Main" }, "0,ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    w.put("control_file", "long-lines",
+          ControlFile("\r\n", "0", { std::string(300, '7'), std::string(300, 'N') }));
     w.put("control_file", "empty", "");
     w.put("control_file", "short", "My BBS\r\nTown\r\n");
 }
@@ -297,29 +319,34 @@ void TaglineSeeds(SeedWriter& w)
 void ArchiveSeeds(SeedWriter& w)
 {
     namespace img = iw::test::images;
-    const std::string messages = MakeFile("Produced by Qmail", { MakeRecord(Parts("ALL", "SYSOP", "Hello", { "Hi" })) });
+    const std::string messages =
+        MakeFile("Produced by Qmail", { MakeRecord(Parts("ALL", "SYSOP", "Hello", { "Hi" })) });
     const std::string control = ControlFile("\r\n", "0", { "0", "Main" });
     w.put("archive", "zip-packet",
-          img::WriteImage(ARCHIVE_FORMAT_ZIP,
-                          { img::FileMember("MESSAGES.DAT", messages), img::FileMember("CONTROL.DAT", control) }));
+          img::WriteImage(ARCHIVE_FORMAT_ZIP, { img::FileMember("MESSAGES.DAT", messages),
+                                                img::FileMember("CONTROL.DAT", control) }));
     w.put("archive", "zip-hostile",
           img::WriteImage(ARCHIVE_FORMAT_ZIP,
                           { img::FileMember("../ESCAPE.TXT", "x"), img::FileMember("/ABS.TXT", "x"),
-                            img::FileMember("SUB/IN.TXT", "x"), img::Member { img::Member::Folder, "SUB/", "", "" },
+                            img::FileMember("SUB/IN.TXT", "x"),
+                            img::Member { img::Member::Folder, "SUB/", "", "" },
                             img::Member { img::Member::Symlink, "LINK", "", "/etc/passwd" },
                             img::FileMember("PLAIN.TXT", "plain") }));
     w.put("archive", "zip-in-the-way",
-          img::WriteImage(ARCHIVE_FORMAT_ZIP, { img::FileMember("FOLDER", "x"), img::FileMember("OLD.TXT", "new"),
-                                                img::FileMember("OLD.TXT", "again") }));
+          img::WriteImage(ARCHIVE_FORMAT_ZIP,
+                          { img::FileMember("FOLDER", "x"), img::FileMember("OLD.TXT", "new"),
+                            img::FileMember("OLD.TXT", "again") }));
     w.put("archive", "tar",
           img::WriteImage(ARCHIVE_FORMAT_TAR_USTAR,
                           { img::FileMember("MESSAGES.DAT", messages),
                             img::Member { img::Member::Hardlink, "HARD", "", "MESSAGES.DAT" },
                             img::Member { img::Member::Fifo, "FIFO", "", "" } }));
-    w.put("archive", "7z", img::WriteImage(ARCHIVE_FORMAT_7ZIP, { img::FileMember("MESSAGES.DAT", messages) }));
+    w.put("archive", "7z",
+          img::WriteImage(ARCHIVE_FORMAT_7ZIP, { img::FileMember("MESSAGES.DAT", messages) }));
     w.put("archive", "lha", img::LhaImage({ { "MESSAGES.DAT", messages }, { "CONTROL.DAT", control } }));
     w.put("archive", "rar", img::RarImage({ { "MESSAGES.DAT", messages }, { "CONTROL.DAT", control } }));
-    w.put("archive", "arj", img::ArjImage({ { "MESSAGES.DAT", messages, 0, 0 }, { "CONTROL.DAT", control, 0, 0 } }));
+    w.put("archive", "arj",
+          img::ArjImage({ { "MESSAGES.DAT", messages, 0, 0 }, { "CONTROL.DAT", control, 0, 0 } }));
     w.put("archive", "arj-hostile", img::ArjImage({ { "../X", "x", 0, 0 }, { "LINK", "y", 6, 0 } }));
     w.put("archive", "zip-bomb", img::ZipBomb(std::uint64_t { 32 } << 20));
     w.put("archive", "zip-lying-size", img::ZipBomb(std::uint64_t { 2 } << 20, 100));

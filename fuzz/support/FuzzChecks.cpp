@@ -14,8 +14,7 @@ void Check(bool condition, std::string_view what)
     }
 }
 
-ExactBuffer::ExactBuffer(std::string_view bytes, size_t size, char fill)
-    : data_(new char[size]), size_(size)
+ExactBuffer::ExactBuffer(std::string_view bytes, size_t size, char fill) : data_(new char[size]), size_(size)
 {
     const size_t n = std::min(bytes.size(), size);
     std::copy_n(bytes.data(), n, data_.get());

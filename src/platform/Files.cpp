@@ -222,11 +222,12 @@ std::string ReadWholeFile(const fs::path& path)
 
 void WriteFileAtomically(const fs::path& path, std::string_view bytes)
 {
+    // One fixed temporary name per file: a write cut short by a crash leaves at most that one
+    // file, which the next write of the same file replaces. One instance runs per folder.
     fs::path temp = path;
     temp += ".tmp";
-    temp += std::to_string(::getpid());
     {
-        Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
         if (fd.get() < 0) {
             throw FatalFileError("create", temp, errno);
         }

@@ -8,15 +8,22 @@
 #include "shell/ui/DropDownList.h"
 #include "shell/ui/MessageEdit.h"
 #include "shell/ui/PictureButton.h"
+#include "shell/ui/ProgramPicture.h"
+#include "startup/ReplyPacket.h"
+#include "store/CurrentHeader.h"
 #include "support/FakePorts.h"
 #include "support/RecordingProgramRunner.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestProgram.h"
+#include "writer/ReplyEditor.h"
+#include "writer/Taglines.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QResizeEvent>
@@ -241,8 +248,8 @@ TEST(MainWindow, TitleClockAlternatesTheNameAndTheDateAndTime)
 TEST(MainWindow, MenuHoldsEveryItemAndOnlyBuiltCommandsAreEnabled)
 {
     Fixture<> f;
-    const std::set<int> built { 101, 105, 204, 205, 206, 250, 258, 259, 401, 402,
-                                403, 404, 405, 406, 504, 604, 703, 901, 902 };
+    const std::set<int> built { 101, 102, 103, 105, 106, 204, 205, 206, 250, 258, 259, 401,
+                                402, 403, 404, 405, 406, 407, 504, 604, 703, 704, 901, 902 };
     int items = 0;
     for (const Menu& menu : MainMenu()) {
         for (const MenuItem& item : menu.items) {
@@ -268,9 +275,185 @@ TEST(MainWindow, MenuHoldsEveryItemAndOnlyBuiltCommandsAreEnabled)
 
     for (const ControlSpec& spec : MainWindowControls()) {
         if (auto* button = qobject_cast<PictureButton*>(f.window->control(spec.id))) {
-            const std::set<int> builtButtons { 501, 502, 506, 511, 580, 581, 582 };
+            const std::set<int> builtButtons { 501, 502, 503, 504, 505, 506, 511, 580, 581, 582 };
             EXPECT_EQ(button->isEnabled(), builtButtons.count(spec.id) == 1) << spec.id;
         }
+    }
+}
+
+// The menu bar as the user sees it: every menu's items in order, "-" for a separator, "~" after
+// an item that is always greyed.
+TEST(MainWindow, MenuBarHoldsTheMenusTextsSeparatorsAndGreyedItems)
+{
+    const std::vector<std::string> expected {
+        "&File: &Open QWK... | &Save REP... | - | &Import Ascii... | &Export Ascii... | - | &Print Buffer... "
+        "| - | "
+        "E&xit",
+        "&Edit: &Undo~ | &Cut | C&opy | &Paste | Select &All~",
+        "&View: &Welcome | &Bulletins... | &New Files | &Goodbye | - | Packet &Info... | C&haracter "
+        "Picker... | "
+        "&Phone List... | - | &Color Text | &Edit Box",
+        "&Messages: &Personal | &All | &Other | - | &Search Query... | &Results... | - | &Foward...~ | "
+        "&Internet... | - | Fi&rst | &Last | Li&st Box...",
+        "&Conferences: &Route... | &Select... | - | &First | &Last | L&ist Box...",
+        "&Database: &Manager... | &Pack... | - | &First | &Last | L&ist Box...",
+        "&Setup: &Paths... | &System... | S&ounds... | &Taglines... | T&wits... | &Spelling... | C&olors...",
+        "&Run: C&alendar | &File Manager | &Program Manager | &Notepad | &Calculator | T&ask Manager | "
+        "C&ontrol Panel | - | User &Telecom | User &Editor",
+        "&Help: &Index | &Write Help | - | &About...",
+    };
+    MainWindow window;
+    QList<QAction*> menus = window.menuBar()->actions();
+    menus += qobject_cast<QMenuBar*>(window.menuBar()->cornerWidget(Qt::TopRightCorner))->actions();
+    std::vector<std::string> shown;
+    for (QAction* menu : menus) {
+        std::string line = menu->text().toStdString() + ":";
+        const char* between = " ";
+        for (QAction* item : menu->menu()->actions()) {
+            line += between;
+            between = " | ";
+            if (item->isSeparator()) {
+                line += "-";
+                continue;
+            }
+            line += item->text().toStdString();
+            const MenuItem* spec = FindMenuItem(item->data().toInt());
+            ASSERT_NE(spec, nullptr) << line;
+            if (spec->greyed) {
+                line += "~";
+                EXPECT_FALSE(item->isEnabled()) << line;
+            }
+        }
+        shown.push_back(line);
+    }
+    EXPECT_EQ(shown, expected);
+}
+
+/// What a test sees of a command's start: the boxes asked (message texts; "open MASK" and
+/// "save MASK" for file boxes) and the dialogs opened.
+std::vector<std::string> Seen(const test::ScriptedPrompter& prompter, const test::RecordingDialogs& dialogs)
+{
+    std::vector<std::string> seen;
+    for (const Question& q : prompter.asked()) {
+        switch (q.kind) {
+        case Question::OpenFile:
+            seen.push_back("open " + q.mask);
+            break;
+        case Question::SaveFile:
+            seen.push_back("save " + q.mask);
+            break;
+        default:
+            seen.push_back(q.text);
+            break;
+        }
+    }
+    for (const std::string& name : dialogs.opened) {
+        seen.push_back("dialog " + name);
+    }
+    if (dialogs.sendMessageOpened > 0) {
+        seen.push_back("dialog send message");
+    }
+    return seen;
+}
+
+// Each command of the writing steps, the reply packet and the tagline and internet dialogs starts
+// its own operation. Every box is left with its default answer (Cancel, No, no file), so none of
+// them changes anything.
+TEST(MainWindow, WritingCommandsStartTheirOperations)
+{
+    using Source = MainWindow::Source;
+    struct Case {
+        Source source;
+        int number;
+        std::vector<std::string> seen;
+    };
+    std::string sixteenLines;
+    for (int i = 0; i < 16; ++i) {
+        sixteenLines += "line\r\n";
+    }
+    const Case cases[] = {
+        { Source::Menu, 102, { "open *.txt" } },
+        { Source::Menu, 103, { "save *.txt" } },
+        { Source::Menu, 106, { std::string(kNothingToSendMessage) } },
+        { Source::Menu, 407, { "dialog internet address" } },
+        { Source::Menu, 704, { "dialog taglines" } },
+        { Source::Control, 503, { std::string(kQuoteEntireMessage), std::string(kSelectTextToQuote) } },
+        { Source::Control, 504, { std::string(kClearEditBox) } },
+        { Source::Control, 505, { "dialog send message" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        Fixture<> f;
+        f.sound("whizz.wav");
+        f.program.settings.PacketInfo[PacketInfoTexts::PacketId] = "0,TESTBBS";
+        f.program.settings.Tagline = "Kept as it was";
+        SetTaglineChoice(f.program.settings, TaglineChoice::keep);
+        f.window->messageArea().setText(sixteenLines);
+        if (c.source == Source::Menu) {
+            ASSERT_TRUE(f.action(c.number)->isEnabled());
+            f.action(c.number)->trigger();
+        } else {
+            ASSERT_TRUE(f.window->control(c.number)->isEnabled());
+            QTest::mouseClick(f.window->control(c.number), Qt::LeftButton);
+        }
+        EXPECT_EQ(Seen(f.prompter, f.dialogs), c.seen);
+        EXPECT_EQ(f.window->messageArea().text(), sixteenLines);
+        EXPECT_EQ(f.fatals, 0);
+        EXPECT_EQ(f.sound_.names(),
+                  c.number == 704 ? std::vector<std::string> { "whizz.wav" } : std::vector<std::string> {});
+    }
+}
+
+// The Reply button quotes into the window's own message area and gives it the focus.
+TEST(MainWindow, ReplyButtonQuotesTheMessageShownAndFocusesTheEditor)
+{
+    Fixture<> f;
+    f.showAtClient(640, 480);
+    f.program.header.field(HeaderField::from) = "JOHN DOE                 ";
+    f.program.settings.PacketInfo[PacketInfoTexts::UserName] = "MARY ANN SMITH";
+    MessageArea& area = f.window->messageArea();
+    area.setText("Hello there\r\nsecond\r\n");
+    area.setSelection(0, 11);
+    f.window->control(539)->setFocus();
+    ASSERT_NE(f.window->focusWidget(), &f.window->messageEdit());
+    QTest::mouseClick(f.window->control(503), Qt::LeftButton);
+    EXPECT_EQ(area.text(), "JD> Hello there\r\n\r\n");
+    EXPECT_EQ(area.caret(), static_cast<int>(area.text().size()));
+    EXPECT_EQ(f.window->focusWidget(), &f.window->messageEdit());
+    EXPECT_EQ(f.program.header.field(HeaderField::to), "JOHN DOE                 ");
+    EXPECT_TRUE(f.prompter.asked().empty());
+}
+
+// The window tells the reason of a refused character through the program's prompter.
+TEST(MainWindow, TypedTextAMessageCannotCarryIsRefusedThroughThePrompter)
+{
+    Fixture<> f;
+    f.showAtClient(640, 480);
+    MessageArea& area = f.window->messageArea();
+    area.setText("2r");
+    area.setCaret(1);
+    QKeyEvent pi(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(U"\u03C0"));
+    QApplication::sendEvent(&f.window->messageEdit(), &pi);
+    QApplication::clipboard()->setText(QString::fromUcs4(U"\u20AC"));
+    f.action(206)->trigger();
+    EXPECT_EQ(area.text(), "2r");
+    EXPECT_EQ(f.prompter.messages(),
+              (std::vector<std::string> { *CheckTypedText("\u03C0"), *CheckTypedText("\u20AC") }));
+    ASSERT_EQ(f.prompter.asked().size(), 2u);
+    EXPECT_EQ(f.prompter.asked()[0].caption, "Inkwagon");
+}
+
+TEST(MainWindow, CarriesTheWagonAsItsIcon)
+{
+    MainWindow window;
+    const QIcon icon = window.windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    for (int size : { 16, 32, 48, 64 }) {
+        SCOPED_TRACE(size);
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size)));
+        const QImage drawn = icon.pixmap(QSize(size, size)).toImage();
+        EXPECT_EQ(drawn.size(), QSize(size, size));
+        EXPECT_EQ(drawn, WagonPicture(size).toImage());
     }
 }
 

@@ -4,14 +4,19 @@
 
 #include "shell/ui/MessageEdit.h"
 #include "support/FakePorts.h"
+#include "writer/ReplyEditor.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <QTextBlock>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace iw {
 namespace {
@@ -199,12 +204,133 @@ TEST_F(QtMessageAreaTest, PasteIsCutToTheRoomLeft)
 
 TEST_F(QtMessageAreaTest, TypedAndPastedTextBecomesCodePage437)
 {
+    std::vector<std::string> refused;
+    edit.onRefused = [&refused](const std::string& reason) { refused.push_back(reason); };
     area.setText("");
-    QApplication::clipboard()->setText(QString::fromUcs4(U"a\u20ACb\r\nc\u2028d\u0001\u00FC"));
+    QApplication::clipboard()->setText(QString::fromUcs4(U"a\u00E9b\r\nc\u2028d\u0001\u00FC\re\tf"));
     edit.paste();
-    EXPECT_EQ(area.text(), "a?b\r\nc\r\nd\x01\x81");
-    EXPECT_EQ(edit.document()->lastBlock().text(), QString::fromUcs4(U"d\u263A\u00FC"));
-    EXPECT_EQ(MessageEdit::TakeIn(QString::fromUcs4(U"x\r\ry\U0001F600")), QStringLiteral("x\n\ny?"));
+    EXPECT_EQ(area.text(), "a\x82"
+                           "b\r\nc\r\nd\x01\x81\r\ne\tf");
+    EXPECT_EQ(edit.document()->findBlockByNumber(2).text(), QString::fromUcs4(U"d\u263A\u00FC"));
+    EXPECT_TRUE(refused.empty());
+}
+
+/// Sends the key press of a key whose text is `text` (as a keyboard layout gives it).
+void TypeText(QWidget& widget, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(&widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(&widget, &release);
+}
+
+// Whatever way it comes in, a character that a message cannot carry is refused with the reason
+// the writing rules give, and nothing of that text goes in. This includes the glyphs of lone CR
+// and LF bytes: they stand for bytes of a message the area was given, and are not characters of
+// the set the user can add.
+TEST_F(QtMessageAreaTest, CharactersAMessageCannotCarryAreRefusedWithTheirReason)
+{
+    std::vector<std::string> refused;
+    edit.onRefused = [&refused](const std::string& reason) { refused.push_back(reason); };
+    struct Case {
+        const char32_t* text;
+        const char* firstRefused; // UTF-8
+    };
+    const Case cases[] = {
+        { U"\u03C0", "\u03C0" },         // the line-end byte 0xE3
+        { U"5\u20AC", "\u20AC" },        // not in code page 437
+        { U"\U0001F600", "\U0001F600" }, // a surrogate pair
+        { U"\u266A", "\u266A" },         // the glyph of a lone CR
+        { U"\u25D9", "\u25D9" },         // the glyph of a lone LF
+        { U"ok\u25D9\u03C0", "\u25D9" }, // the first refused is named
+    };
+    enum class Way { Typed, Pasted, InputMethod };
+    for (const Way way : { Way::Typed, Way::Pasted, Way::InputMethod }) {
+        for (const Case& c : cases) {
+            const QString text = QString::fromUcs4(c.text);
+            SCOPED_TRACE(text.toStdString() + " way " + std::to_string(static_cast<int>(way)));
+            area.setText("abc");
+            area.setCaret(3);
+            refused.clear();
+            switch (way) {
+            case Way::Typed:
+                TypeText(edit, text);
+                break;
+            case Way::Pasted:
+                QApplication::clipboard()->setText(text);
+                edit.paste();
+                break;
+            case Way::InputMethod: {
+                QInputMethodEvent event;
+                event.setCommitString(text);
+                QApplication::sendEvent(&edit, &event);
+                break;
+            }
+            }
+            EXPECT_EQ(area.text(), "abc");
+            ASSERT_EQ(refused.size(), 1u);
+            const QByteArray utf8 = text.toUtf8();
+            EXPECT_EQ(refused[0], CheckTypedText(utf8.toStdString()).value_or(""));
+            EXPECT_NE(refused[0].find(c.firstRefused), std::string::npos) << refused[0];
+        }
+    }
+
+    // What a message can carry goes in, each way.
+    area.setText("");
+    refused.clear();
+    TypeText(edit, QString::fromUcs4(U"\u00E9"));
+    QApplication::clipboard()->setText(QString::fromUcs4(U"\u2554\u2550"));
+    edit.paste();
+    QInputMethodEvent event;
+    event.setCommitString(QString::fromUcs4(U"\u00BD"));
+    QApplication::sendEvent(&edit, &event);
+    EXPECT_EQ(area.text(), "\x82\xC9\xCD\xAB");
+    EXPECT_TRUE(refused.empty());
+}
+
+TEST_F(QtMessageAreaTest, WithoutAHookARefusalOnlyBeeps)
+{
+    area.setText("abc");
+    area.setCaret(3);
+    TypeText(edit, QString::fromUcs4(U"\u03C0"));
+    QApplication::clipboard()->setText(QStringLiteral("x\u20ACy"));
+    edit.paste();
+    EXPECT_EQ(area.text(), "abc");
+}
+
+// The area's own lone CR and LF bytes still come back unchanged around what the user types, but
+// copying their glyphs and pasting them again is refused like any other glyph outside the set.
+TEST_F(QtMessageAreaTest, LoneLineBreakBytesRoundTripButTheirGlyphsCannotBePasted)
+{
+    std::vector<std::string> refused;
+    edit.onRefused = [&refused](const std::string& reason) { refused.push_back(reason); };
+    area.setText("a\rb\nc");
+    area.setCaret(4);
+    QTest::keyClicks(&edit, "XY");
+    EXPECT_EQ(area.text(), "a\rb\nXYc");
+    area.setSelection(0, 2); // "a" and the lone CR
+    edit.copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUcs4(U"a\u266A"));
+    area.setCaret(7);
+    edit.paste();
+    EXPECT_EQ(area.text(), "a\rb\nXYc");
+    EXPECT_EQ(refused.size(), 1u);
+}
+
+TEST_F(QtMessageAreaTest, CapacityAndFocusAreTheEditControls)
+{
+    EXPECT_EQ(area.capacity(), 19199);
+    edit.setCapacity(300);
+    EXPECT_EQ(area.capacity(), 300);
+    MessageArea& port = area;
+    EXPECT_EQ(port.capacity(), 300);
+
+    auto* other = new QLineEdit(&window);
+    window.show();
+    other->setFocus();
+    ASSERT_EQ(window.focusWidget(), other);
+    port.takeFocus();
+    EXPECT_EQ(window.focusWidget(), &edit);
 }
 
 TEST_F(QtMessageAreaTest, ShownOrHidden)

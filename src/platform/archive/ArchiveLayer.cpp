@@ -22,6 +22,10 @@ constexpr std::string_view kArjMissing =
     "This packet is an ARJ archive. Install the arj program (Debian package arj) to open it.";
 constexpr std::string_view kStagingPrefix = ".inkwagon-unpack-";
 constexpr size_t kBlock = 64 * 1024;
+// While a file is unpacked, the disk is asked to start writing it out every this many bytes, so
+// that it works while the archive is still inflating and the fsync at the end has little left
+// to wait for. The fsync stays the only promise that the file is on disk.
+constexpr std::uint64_t kWritebackChunk = std::uint64_t { 8 } << 20;
 
 class Fd {
 public:
@@ -52,6 +56,19 @@ public:
 private:
     int fd_;
 };
+
+// Starts writing `length` bytes of `fd` from `offset` out to the disk, without waiting. A hint:
+// a failure is left to the fsync that follows to report.
+void StartWriteback(int fd, std::uint64_t offset, std::uint64_t length)
+{
+#if defined(__linux__)
+    ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd;
+    (void)offset;
+    (void)length;
+#endif
+}
 
 bool WriteAll(int fd, const char* p, size_t n)
 {
@@ -277,6 +294,8 @@ Staged StageEntry(archive* a, archive_entry* entry, const std::string& plain, in
         return Staged::Stop;
     }
     std::vector<char> buffer(kBlock);
+    std::uint64_t written = 0;
+    std::uint64_t written_out = 0; // the bytes whose writeback has been started
     for (;;) {
         la_ssize_t n = archive_read_data(a, buffer.data(), buffer.size());
         if (n == 0) {
@@ -294,6 +313,11 @@ Staged StageEntry(archive* a, archive_entry* entry, const std::string& plain, in
         if (!WriteAll(out.get(), buffer.data(), static_cast<size_t>(n))) {
             reason = archive_name + " could not be unpacked: " + ErrorText(errno) + ".";
             return Staged::Stop;
+        }
+        written += static_cast<std::uint64_t>(n);
+        if (written - written_out >= kWritebackChunk) {
+            StartWriteback(out.get(), written_out, written - written_out);
+            written_out = written;
         }
     }
     if (archive_entry_mtime_is_set(entry)) {

@@ -1,8 +1,9 @@
 #pragma once
 // The about box (resource ABOUT): a picture, the program's name and version, and OK (1).
 
+#include "shell/ui/ProgramPicture.h"
+
 #include <QDialog>
-#include <QPixmap>
 
 #include <string_view>
 
@@ -11,9 +12,6 @@ namespace iw {
 inline constexpr std::string_view kAboutCaption = "About...";
 inline constexpr std::string_view kAboutText = "Inkwagon v1.09";
 inline constexpr std::string_view kAboutSound = "himan.wav";
-
-/// The program's picture: a covered wagon, drawn at `size` pixels square.
-QPixmap WagonPicture(int size);
 
 class AboutBox final : public QDialog {
     Q_OBJECT

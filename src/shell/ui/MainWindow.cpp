@@ -12,11 +12,16 @@
 #include "shell/ui/DropDownList.h"
 #include "shell/ui/MessageEdit.h"
 #include "shell/ui/PictureButton.h"
+#include "shell/ui/ProgramPicture.h"
 #include "shell/ui/QtMessageArea.h"
 #include "startup/ControlFile.h"
 #include "startup/PacketManager.h"
+#include "startup/ReplyPacket.h"
 #include "store/DatabaseFiles.h"
 #include "store/Loading.h"
+#include "writer/ReplyEditor.h"
+#include "writer/SendMessage.h"
+#include "writer/Taglines.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -78,10 +83,19 @@ MainWindow::MainWindow(QWidget* parent)
     onListSelected = [this](int id, int index) { chooseListEntry(id, index); };
     setObjectName(QStringLiteral("Inkwagon"));
     setWindowTitle(QStringLiteral("Inkwagon"));
+    setWindowIcon(ProgramIcon());
     client_ = new ClientArea(*this);
     setCentralWidget(client_);
     buildMenus();
     buildControls();
+    // Text the user types or pastes that a message cannot carry is refused with its reason.
+    edit_->onRefused = [this](const std::string& reason) {
+        if (program_ != nullptr) {
+            program_->ports.prompter.tell(reason);
+        } else {
+            QApplication::beep();
+        }
+    };
     titleTimer_.setInterval(kTitleClockIntervalMs);
     connect(&titleTimer_, &QTimer::timeout, this, &MainWindow::tickTitleClock);
     moveTo(DefaultWindowRect(screenSize()));
@@ -302,6 +316,12 @@ MainWindow::Handler MainWindow::handlerFor(Source source, int number)
         switch (number) {
         case kOpenPacketCommand:
             return [this] { OpenPacket(*program_); };
+        case 102:
+            return [this] { ImportText(*program_); };
+        case 103:
+            return [this] { ExportText(*program_); };
+        case 106:
+            return [this] { SaveReplyPacket(*program_); };
         case 250:
             return [this] { ShowPacketInfo(*program_); };
         case kColorTextCommand:
@@ -318,12 +338,16 @@ MainWindow::Handler MainWindow::handlerFor(Source source, int number)
             return [this] { ShowFirstMessage(*program_); };
         case kLastCommand:
             return [this] { ShowLastMessage(*program_); };
+        case 407:
+            return [this] { OpenInternetAddress(*program_); };
         case kMessageListBoxCommand:
         case kConferenceListBoxCommand:
         case kDatabaseListBoxCommand:
             return [this, number] { OpenListDropDown(*program_, number); };
         case 703:
             return [this] { program_->ports.dialogs.setupSounds(*program_); };
+        case 704:
+            return [this] { OpenTaglinesDialog(*program_); };
         case 901:
             return [this] { ShowHelpIndex(*program_); };
         case 902:
@@ -340,6 +364,12 @@ MainWindow::Handler MainWindow::handlerFor(Source source, int number)
         return [this] { ShowNextMessage(*program_); };
     case control::Last:
         return [this] { ShowPreviousMessage(*program_); };
+    case control::Reply:
+        return [this] { QuoteReply(*program_); };
+    case control::New:
+        return [this] { NewMessage(*program_); };
+    case control::Send:
+        return [this] { SendToOutbox(*program_); };
     case control::Personal:
         return [this] { ReadPersonalMessages(*program_); };
     case control::All:

@@ -2,6 +2,7 @@
 
 #include "platform/Cp437.h"
 #include "platform/MessageArea.h"
+#include "writer/ReplyEditor.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -15,9 +16,17 @@ namespace iw {
 
 namespace {
 
-// The glyphs that stand for a lone LF and a lone CR byte (see QtMessageArea).
-constexpr char32_t kLoneLf = 0x25D9;
-constexpr char32_t kLoneCr = 0x266A;
+// Whether a key's text is something to insert: keys that give a control character (Backspace,
+// Ctrl+letters) insert nothing, but every other text (surrogate pairs and format characters
+// included) is checked before the base class could insert it.
+bool InsertsText(const QString& typed)
+{
+    if (typed.isEmpty()) {
+        return false;
+    }
+    const char16_t first = typed.at(0).unicode();
+    return first == u'\t' || (first >= u' ' && first != 0x7F && !(first >= 0x80 && first < 0xA0));
+}
 
 int BytesOf(const QString& text)
 {
@@ -54,6 +63,26 @@ int MessageEdit::room() const
     return capacity_ - (byteLength() - marked);
 }
 
+std::string MessageEdit::RefusalOf(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return CheckTypedText(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size()))).value_or("");
+}
+
+bool MessageEdit::refuse(const QString& text)
+{
+    const std::string reason = RefusalOf(text);
+    if (reason.empty()) {
+        return false;
+    }
+    if (onRefused) {
+        onRefused(reason);
+    } else {
+        QApplication::beep();
+    }
+    return true;
+}
+
 QString MessageEdit::TakeIn(const QString& text)
 {
     QString out;
@@ -66,13 +95,12 @@ QString MessageEdit::TakeIn(const QString& text)
                 ++i;
             }
             out += u'\n';
-        } else if (ch == U'\t' || ch == kLoneLf || ch == kLoneCr) {
-            out += QChar(static_cast<char16_t>(ch));
+        } else if (ch == U'\t') {
+            out += u'\t';
         } else if (const std::optional<unsigned char> byte = UnicodeToCp437(ch)) {
             out += QChar(static_cast<char16_t>(Cp437ToUnicode(*byte)));
-        } else {
-            out += u'?';
         }
+        // RefusalOf has turned away every other character.
     }
     return out;
 }
@@ -118,7 +146,11 @@ void MessageEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     const QString typed = event->text();
-    if (!typed.isEmpty() && (typed.at(0).isPrint() || typed.at(0) == u'\t')) {
+    if (InsertsText(typed)) {
+        if (refuse(typed)) {
+            event->accept();
+            return;
+        }
         const QString taken = TakeIn(typed);
         if (BytesOf(taken) > room()) {
             QApplication::beep();
@@ -141,7 +173,7 @@ void MessageEdit::inputMethodEvent(QInputMethodEvent* event)
         QPlainTextEdit::inputMethodEvent(event);
         return;
     }
-    const QString taken = TakeIn(commit);
+    const QString taken = refuse(commit) ? QString() : TakeIn(commit);
     const QString fitted = FitTo(taken, room());
     if (fitted.size() < taken.size()) {
         QApplication::beep();
@@ -158,7 +190,7 @@ void MessageEdit::inputMethodEvent(QInputMethodEvent* event)
 
 void MessageEdit::insertFromMimeData(const QMimeData* source)
 {
-    if (isReadOnly() || source == nullptr || !source->hasText()) {
+    if (isReadOnly() || source == nullptr || !source->hasText() || refuse(source->text())) {
         return;
     }
     const QString taken = TakeIn(source->text());

@@ -1,10 +1,16 @@
 #pragma once
 // The edit control of the message area: plain text without wrapping, at most capacity() bytes
 // of CR LF text (a line break counts two; kMessageAreaCapacity unless set otherwise), and only
-// characters that code page 437 can hold. Typing that would pass the limit is refused with a
-// beep; a paste, a drop or an input method's text is cut to the room left.
+// characters that a message can carry (CheckTypedText). Typed, pasted or dropped text holding
+// any other character is refused as a whole, with the reason, and nothing goes in; this counts
+// the glyphs U+266A and U+25D9 too, which the area itself shows only for lone CR and LF bytes of
+// a message it was given. Typing that would pass the limit is refused with a beep; a paste, a
+// drop or an input method's text is cut to the room left.
 
 #include <QPlainTextEdit>
+
+#include <functional>
+#include <string>
 
 namespace iw {
 
@@ -24,9 +30,15 @@ public:
     /// How many bytes the user may still put in place of the marked text.
     int room() const;
 
-    /// `text` as the editor takes it in: line breaks of any kind become "\n", a character code
-    /// page 437 lacks becomes "?", and a control character its code page 437 glyph (tab and ESC
-    /// stay themselves).
+    /// Told, in UTF-8, why typed, pasted or dropped text was refused; unset, the control only
+    /// beeps.
+    std::function<void(const std::string& reason)> onRefused;
+
+    /// Why `text` cannot go into a message (CheckTypedText), or an empty text when it can.
+    static std::string RefusalOf(const QString& text);
+    /// `text`, which RefusalOf accepts, as the editor takes it in: line breaks of any kind become
+    /// "\n", and a control character becomes its code page 437 glyph (tab and ESC stay
+    /// themselves).
     static QString TakeIn(const QString& text);
     /// The longest start of `text` (as TakeIn gives it) that fits in `room` bytes, never
     /// splitting a line break.
@@ -39,6 +51,8 @@ protected:
 
 private:
     void insertTaken(const QString& text);
+    /// Tells the reason, or beeps without a hook; true when `text` was refused.
+    bool refuse(const QString& text);
 
     int capacity_;
 };

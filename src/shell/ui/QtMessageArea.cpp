@@ -193,4 +193,14 @@ bool QtMessageArea::isShown() const
     return !edit_.isHidden();
 }
 
+int QtMessageArea::capacity() const
+{
+    return edit_.capacity();
+}
+
+void QtMessageArea::takeFocus()
+{
+    edit_.setFocus(Qt::OtherFocusReason);
+}
+
 } // namespace iw

@@ -2,8 +2,9 @@
 // The message area port over the main window's edit control. The control holds one paragraph
 // per line; across the port the text is code page 437 bytes with CR LF between lines, and every
 // position counts bytes of that text. A CR or LF byte that is not part of a CR LF pair stays in
-// its line, shown as its code page 437 glyph, so that every byte comes back as it went in. The
-// control's capacity bounds every text put in.
+// its line, shown as its code page 437 glyph, so that every byte comes back as it went in. (The
+// user cannot type or paste those two glyphs: MessageEdit refuses them.) The control's capacity
+// bounds every text put in.
 
 #include "platform/MessageArea.h"
 
@@ -34,6 +35,10 @@ public:
 
     void setShown(bool shown) override;
     bool isShown() const override;
+
+    /// The edit control's limit.
+    int capacity() const override;
+    void takeFocus() override;
 
     /// Bytes of CR LF text as the edit control's text ("\n" between lines).
     static QString ToEditText(std::string_view bytes);

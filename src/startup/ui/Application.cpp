@@ -7,6 +7,7 @@
 #include "shell/CommandGuard.h"
 #include "shell/Program.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/ProgramPicture.h"
 #include "shell/ui/QtDialogs.h"
 #include "shell/ui/QtPrompter.h"
 #include "startup/CommandLine.h"
@@ -93,6 +94,8 @@ int RunApplication(int argc, char** argv)
     QApplication::setApplicationName("Inkwagon");
     QApplication::setApplicationVersion(IW_VERSION_TEXT);
     QApplication::setDesktopFileName("inkwagon");
+    // Every window and box of the program carries the wagon.
+    QApplication::setWindowIcon(ProgramIcon());
     // The window's close ends the program (below), whatever other windows are still open.
     QApplication::setQuitOnLastWindowClosed(false);
 

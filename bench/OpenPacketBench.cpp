@@ -1,0 +1,615 @@
+// How long opening a large packet takes as the user gets it: menu command "Open QWK..." on the
+// real main window, shown offscreen, from the packet manager's choice to the first message
+// painted: the unpack by the built-in archive layer, the control file, the load with its
+// progress box and lists (the drop-downs get every entry), the packet info box, the message.
+// Beside it: the unpack alone, and the unpack's parts (inflating, writing, syncing), so that
+// the split is visible; and the process's peak memory over the open.
+//
+// The packet is made once, in a temporary directory (IW_BENCH_DIR chooses another parent):
+// a ZIP of CONTROL.DAT with 40 conferences and MESSAGES.DAT of 100,000 messages of 3 to 13
+// blocks of ordinary text (over 100 MB unpacked), from and to a few thousand names, on several
+// thousand subjects. Only the boxes that would wait for the user are scripted: the packet
+// manager chooses the packet, the packet info box closes at once; the load's progress box is
+// the real one.
+
+#include "platform/Clock.h"
+#include "platform/ProcessRunner.h"
+#include "platform/archive/ArchiveLayer.h"
+#include "shell/Program.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/ui/QtDialogs.h"
+#include "startup/PacketManager.h"
+#include "store/DatabaseFiles.h"
+#include "support/FakePorts.h"
+#include "support/QwkFixtures.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestProgram.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <archive.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <malloc.h>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr int kMessages = 100000;
+constexpr int kConferences = 40;
+constexpr std::string_view kPacketName = "BENCH.QWK";
+constexpr std::string_view kUserName = "JOHN SMITH";
+
+// ---- the packet ---------------------------------------------------------------------------
+
+struct Packet {
+    fs::path root;        ///< the start-up directory; QWK/ and WORK/ inside
+    fs::path file;        ///< QWK/BENCH.QWK
+    int64_t unpacked = 0; ///< bytes of its two files
+    int64_t messages = 0; ///< bytes of MESSAGES.DAT
+    int64_t zipBytes = 0; ///< bytes of the ZIP
+};
+
+std::string ControlFile()
+{
+    std::string text = "Bench BBS\r\nTownsville\r\n555-0100\r\nSam Sysop\r\n00000,BENCH\r\n"
+                       "03-07-1994,09:05:00\r\n" +
+                       std::string(kUserName) + "\r\n\r\n0\r\n" + std::to_string(kMessages) + "\r\n" +
+                       std::to_string(kConferences - 1) + "\r\n";
+    for (int c = 0; c < kConferences; ++c) {
+        text += std::to_string(c) + "\r\nConference " + std::to_string(c) + "\r\n";
+    }
+    return text;
+}
+
+/// Lines of ordinary text that fill `bodyBlocks` blocks exactly (with their 0xE3 ends).
+std::vector<std::string> BodyLines(std::mt19937& random, int bodyBlocks)
+{
+    static const std::array<std::string_view, 96> kWords {
+        "the",    "board",  "modem",  "call",   "reply",    "message", "packet",  "sysop",      "upload",
+        "file",   "door",   "game",   "night",  "baud",     "line",    "busy",    "again",      "thanks",
+        "for",    "your",   "about",  "which",  "there",    "would",   "could",   "should",     "think",
+        "know",   "just",   "only",   "really", "because",  "after",   "before",  "when",       "where",
+        "and",    "but",    "not",    "with",   "this",     "that",    "from",    "have",       "will",
+        "echo",   "net",    "node",   "mail",   "point",    "zone",    "fido",    "conference", "printer",
+        "driver", "memory", "config", "batch",  "autoexec", "windows", "version", "update",     "problem",
+        "fixed",  "works",  "great",  "never",  "always",   "maybe",   "tonight", "weekend",    "second",
+        "first",  "last",   "people", "anyone", "someone",  "here",    "read",    "write",      "send",
+        "sent",   "got",    "new",    "old",    "good",     "bad",     "long",    "short",      "time",
+        "day",    "week",   "year",   "money",  "disk",
+    };
+    const size_t room = static_cast<size_t>(bodyBlocks) * 128;
+    std::vector<std::string> lines;
+    size_t used = 0;
+    for (;;) {
+        std::string line = random() % 6 == 0 ? "> " : "";
+        const size_t width = 40 + random() % 33;
+        while (line.size() < width) {
+            line += kWords[random() % kWords.size()];
+            line += random() % 9 == 0 ? ". " : " ";
+        }
+        line.pop_back();
+        if (used + line.size() + 1 > room) {
+            break;
+        }
+        used += line.size() + 1;
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+/// Writes the packet's files into `folder`; gives the size of MESSAGES.DAT.
+int64_t WriteMessages(const fs::path& folder)
+{
+    const std::vector<std::string> first { "JOHN", "MARY", "BOB", "ALICE", "PETE", "SUE", "KARL", "ANNA",
+                                           "JIM",  "LISA", "TOM", "EVA",   "RON",  "KIM", "DAN",  "JOY" };
+    const std::vector<std::string> last { "SMITH",  "JONES", "BROWN", "MILLER", "DAVIS", "WILSON", "MOORE",
+                                          "TAYLOR", "CLARK", "LEWIS", "WALKER", "HALL",  "YOUNG",  "KING" };
+    const std::vector<std::string> topics { "Modems", "Fidonet", "Windows",  "OS/2",      "Amiga",
+                                            "Games",  "Tagline", "Printers", "BBS doors", "Upload",
+                                            "Sysop",  "Pascal",  "ANSI art" };
+    std::mt19937 random(1994);
+    auto pick = [&random](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+    auto name = [&] {
+        std::string n = pick(first);
+        if (random() % 4 != 0) {
+            n += " " + std::string(1, static_cast<char>('A' + random() % 26));
+        }
+        return n + " " + pick(last);
+    };
+
+    std::ofstream out(folder / "MESSAGES.DAT", std::ios::binary | std::ios::trunc);
+    out << iw::test::MakeFirstBlock("Produced by Qmail");
+    int64_t size = 128;
+    for (int i = 0; i < kMessages; ++i) {
+        iw::test::RecordParts parts;
+        parts.to = random() % 10 == 0 ? "ALL" : name();
+        parts.from = name();
+        parts.subject =
+            (random() % 3 == 0 ? "Re: " : "") + pick(topics) + " " + std::to_string(random() % 500);
+        parts.conference = static_cast<int>(random() % kConferences);
+        parts.lines = BodyLines(random, 2 + static_cast<int>(random() % 11));
+        const std::string record = iw::test::MakeRecord(parts);
+        out << record;
+        size += static_cast<int64_t>(record.size());
+    }
+    out.close();
+    if (!out) {
+        throw std::runtime_error("cannot write the benchmark's MESSAGES.DAT");
+    }
+    return size;
+}
+
+Packet MakePacket(const fs::path& root)
+{
+    Packet packet;
+    packet.root = root;
+    const fs::path making = root / "making";
+    fs::create_directories(making);
+    fs::create_directories(root / "QWK");
+    iw::test::WriteFile(making / "CONTROL.DAT", ControlFile());
+    packet.messages = WriteMessages(making);
+    packet.unpacked = packet.messages + static_cast<int64_t>(fs::file_size(making / "CONTROL.DAT"));
+    packet.file = root / "QWK" / kPacketName;
+    const std::array<iw::ZipMember, 2> members { {
+        { "CONTROL.DAT", making / "CONTROL.DAT" },
+        { "MESSAGES.DAT", making / "MESSAGES.DAT" },
+    } };
+    const iw::WriteResult written = iw::WriteZip(packet.file, members);
+    if (!written.ok) {
+        throw std::runtime_error(written.reason);
+    }
+    fs::remove_all(making);
+    packet.zipBytes = static_cast<int64_t>(fs::file_size(packet.file));
+    return packet;
+}
+
+// ---- memory -------------------------------------------------------------------------------
+
+/// A field of /proc/self/status in bytes ("VmHWM", "VmRSS"), 0 when not found.
+double StatusBytes(std::string_view field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':') {
+            return std::strtod(line.c_str() + field.size() + 1, nullptr) * 1024.0;
+        }
+    }
+    return 0;
+}
+
+/// Sets the peak (VmHWM) back to the resident size now; false where the kernel refuses.
+bool ResetPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.close();
+    return static_cast<bool>(clear);
+}
+
+// ---- the open, with marks along the way ---------------------------------------------------
+
+/// The moments of one open, from the ports and dialogs it passes through.
+struct Timeline {
+    enum Mark {
+        start,
+        unpackBegins, ///< the wait cursor is set (the packet manager has chosen)
+        unpackEnds,   ///< the wait cursor goes: WORK holds the new packet
+        loadBoxOpens, ///< the walk asks for its progress box (the control file has been read)
+        loadBoxShown, ///< the real box is shown and painted
+        walkEnds,     ///< the walk closes its box: the lists are filled
+        packetInfo,   ///< the packet info box would open (personal lists built, database chosen)
+        opened,       ///< the command has returned: the first message is in the window
+        painted,      ///< the window has been painted
+        count
+    };
+    std::array<SteadyClock::time_point, count> at {};
+    void mark(Mark m) { at[m] = SteadyClock::now(); }
+    double ms(Mark from, Mark to) const
+    {
+        return std::chrono::duration<double, std::milli>(at[to] - at[from]).count();
+    }
+};
+
+/// The main window as the program's window port, marking the unpack's wait cursor.
+class MarkingWindow final : public iw::MainWindowPort {
+public:
+    MarkingWindow(iw::MainWindow& window, Timeline& timeline) : window_(window), timeline_(timeline) {}
+    void show() override { window_.show(); }
+    void setTitle(std::string_view title) override { window_.setTitle(title); }
+    void moveTo(const iw::WindowRect& rect) override { window_.moveTo(rect); }
+    void redraw() override { window_.redraw(); }
+    iw::ScreenSize screenSize() const override { return window_.screenSize(); }
+    void openDropDown(int id) override { window_.openDropDown(id); }
+    void setBusy(bool busy) override
+    {
+        timeline_.mark(busy ? Timeline::unpackBegins : Timeline::unpackEnds);
+        window_.setBusy(busy);
+    }
+
+private:
+    iw::MainWindow& window_;
+    Timeline& timeline_;
+};
+
+/// The real progress box, marking the end of the walk when the walk closes it.
+class MarkingProgress final : public iw::LoadProgress {
+public:
+    MarkingProgress(std::unique_ptr<iw::LoadProgress> box, Timeline& timeline)
+        : box_(std::move(box)), timeline_(timeline)
+    {}
+    ~MarkingProgress() override { timeline_.mark(Timeline::walkEnds); }
+    void show(int64_t position, int64_t fileSize, int32_t messageCount) override
+    {
+        if (box_) {
+            box_->show(position, fileSize, messageCount);
+        }
+    }
+
+private:
+    std::unique_ptr<iw::LoadProgress> box_;
+    Timeline& timeline_;
+};
+
+/// The real progress box; the tests' recording dialogs for the boxes that wait for the user.
+class BenchDialogs final : public iw::Dialogs {
+public:
+    BenchDialogs(QWidget* parent, Timeline& timeline) : real_(parent), timeline_(timeline)
+    {
+        recorded.choosePacket(0);
+    }
+    void showAbout(iw::Program& p) override { recorded.showAbout(p); }
+    void setupSounds(iw::Program& p) override { recorded.setupSounds(p); }
+    void showPacketInfo(iw::Program& p) override
+    {
+        timeline_.mark(Timeline::packetInfo);
+        recorded.showPacketInfo(p);
+    }
+    void taglines(iw::Program& p) override { recorded.taglines(p); }
+    std::unique_ptr<iw::LoadProgress> openLoadProgress(iw::Program& p) override
+    {
+        timeline_.mark(Timeline::loadBoxOpens);
+        auto box = real_.openLoadProgress(p);
+        timeline_.mark(Timeline::loadBoxShown);
+        return std::make_unique<MarkingProgress>(std::move(box), timeline_);
+    }
+    void packetManager(iw::Program& p, iw::PacketManagerModel& model) override
+    {
+        recorded.packetManager(p, model);
+    }
+    void sendMessage(iw::Program& p, iw::SendMessageModel& model) override { recorded.sendMessage(p, model); }
+    void internetAddress(iw::Program& p) override { recorded.internetAddress(p); }
+
+    iw::test::RecordingDialogs recorded;
+
+private:
+    iw::QtDialogs real_;
+    Timeline& timeline_;
+};
+
+/// Counts the paint events of a widget.
+class PaintCounter final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+/// The real main window, shown offscreen at its default place, bound to a program whose start-up
+/// directory holds the packet's QWK directory and an empty WORK directory.
+struct Session {
+    explicit Session(const Packet& packet)
+    {
+        iw::Program& p = program;
+        p.settings.StartupDir = packet.root.string();
+        p.paths.QwkDir = (packet.root / "QWK").string();
+        p.paths.WorkDir = (packet.root / "WORK").string();
+        p.paths.RepDir = (packet.root / "REP").string();
+        p.paths.BackupsDir = (packet.root / "BACKUPS").string();
+        p.paths.DatabaseDir = (packet.root / "DATABASE").string();
+        std::error_code ec;
+        fs::remove_all(packet.root / "WORK", ec);
+        fs::create_directories(packet.root / "WORK");
+        iw::FillDatabaseList(p);
+        window.setProgram(p);
+        window.clientArea().installEventFilter(&clientPaints);
+        window.show();
+        QApplication::processEvents();
+    }
+    ~Session() { window.releaseProgram(); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    /// Menu command 101 as a click on it runs it, then the paint that shows the first message.
+    void open()
+    {
+        timeline.mark(Timeline::start);
+        window.runCommand(iw::MainWindow::Source::Menu, iw::kOpenPacketCommand);
+        timeline.mark(Timeline::opened);
+        window.repaint(); // at once, as the event loop would right after the command
+        QApplication::processEvents();
+        timeline.mark(Timeline::painted);
+    }
+
+    /// Why the last open did not end with the packet's first message on screen; empty when it did.
+    std::string fault(int paintsBefore) const
+    {
+        const iw::Program& p = program;
+        if (p.run.MessageCount != kMessages || p.lists.MessageList.size() != kMessages) {
+            return "the packet was not loaded whole: " + std::to_string(p.run.MessageCount) + " messages";
+        }
+        if (p.lists.ConferenceList.size() != kConferences) {
+            return "the conference list holds " + std::to_string(p.lists.ConferenceList.size()) + " entries";
+        }
+        if (!prompter.asked().empty()) {
+            return "the open asked the user: " + prompter.asked().front().text;
+        }
+        if (p.ports.messageArea.text().empty()) {
+            return "no message is shown";
+        }
+        if (clientPaints.paints == paintsBefore) {
+            return "the window was not painted";
+        }
+        return {};
+    }
+
+    Timeline timeline;
+    iw::test::ScriptedPrompter prompter;
+    iw::test::RecordingSoundDevice sound;
+    iw::SystemClock clock;
+    iw::MainWindow window;
+    MarkingWindow windowPort { window, timeline };
+    BenchDialogs dialogs { &window, timeline };
+    iw::ProcessRunner runner;
+    iw::Program program { iw::Ports { prompter, sound, clock, windowPort, window.messageArea(), dialogs,
+                                      runner } };
+    PaintCounter clientPaints;
+};
+
+/// The whole open, each iteration over the previous packet's files in WORK (the first over an
+/// empty WORK). `firstOfRun`: the first load of a run, which also fills the name and subject
+/// lists; otherwise a later one, which does not.
+void BM_OpenPacket(benchmark::State& state, const Packet* packet, bool firstOfRun)
+{
+    Session session(*packet);
+    iw::Program& p = session.program;
+    struct Step {
+        const char* name;
+        Timeline::Mark from, to;
+        double total = 0;
+    };
+    std::array<Step, 8> steps { {
+        { "1_manager_ms", Timeline::start, Timeline::unpackBegins },
+        { "2_unpack_ms", Timeline::unpackBegins, Timeline::unpackEnds },
+        { "3_control_ms", Timeline::unpackEnds, Timeline::loadBoxOpens },
+        { "4_box_open_ms", Timeline::loadBoxOpens, Timeline::loadBoxShown },
+        { "5_walk_ms", Timeline::loadBoxShown, Timeline::walkEnds },
+        { "6_after_walk_ms", Timeline::walkEnds, Timeline::packetInfo },
+        { "7_show_ms", Timeline::packetInfo, Timeline::opened },
+        { "8_paint_ms", Timeline::opened, Timeline::painted },
+    } };
+    double firstPeakGrowth = 0;
+    double firstRssGrowth = 0;
+    bool peakReset = false;
+    std::string fault;
+    bool first = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (firstOfRun) {
+            p.run.CollectNames = true;
+            p.lists.NameList.clear();
+            p.lists.SubjectList.clear();
+        } else {
+            p.run.CollectNames = false;
+        }
+        session.prompter.clear();
+        const int paintsBefore = session.clientPaints.paints;
+        malloc_trim(0);
+        const double rssBefore = StatusBytes("VmRSS");
+        peakReset = ResetPeak();
+        const double peakBefore = StatusBytes("VmHWM");
+        state.ResumeTiming();
+
+        session.open();
+
+        state.PauseTiming();
+        if (first) {
+            firstPeakGrowth = StatusBytes("VmHWM") - (peakReset ? rssBefore : peakBefore);
+            firstRssGrowth = StatusBytes("VmRSS") - rssBefore;
+            first = false;
+        }
+        for (Step& step : steps) {
+            step.total += session.timeline.ms(step.from, step.to);
+        }
+        fault = session.fault(paintsBefore);
+        state.ResumeTiming();
+        if (!fault.empty()) {
+            state.SkipWithError(fault.c_str());
+            break;
+        }
+    }
+    const double n = static_cast<double>(state.iterations());
+    for (const Step& step : steps) {
+        state.counters[step.name] = n > 0 ? step.total / n : 0;
+    }
+    state.counters["messages"] = p.run.MessageCount;
+    state.counters["names"] = p.lists.NameList.size();
+    state.counters["unpacked_MB"] = static_cast<double>(packet->unpacked) / 1e6;
+    state.counters["zip_MB"] = static_cast<double>(packet->zipBytes) / 1e6;
+    state.counters["VmHWM_MB"] = StatusBytes("VmHWM") / 1e6;
+    state.counters["peak_reset"] = peakReset ? 1 : 0;
+    state.counters["first_peak_growth_MB"] = firstPeakGrowth / 1e6;
+    state.counters["first_peak_growth_B_per_msg"] = firstPeakGrowth / kMessages;
+    state.counters["first_rss_growth_B_per_msg"] = firstRssGrowth / kMessages;
+}
+
+// ---- the unpack and its parts -------------------------------------------------------------
+
+/// ExtractArchive alone, into a fresh folder each time (as the open's private folder is).
+void BM_ExtractArchive(benchmark::State& state, const Packet* packet)
+{
+    const fs::path into = packet->root / "extract";
+    iw::ProcessRunner runner;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::error_code ec;
+        fs::remove_all(into, ec);
+        fs::create_directories(into);
+        state.ResumeTiming();
+        const iw::ExtractResult result = iw::ExtractArchive(packet->file, into, runner);
+        if (!result.ok || result.written.size() != 2) {
+            state.SkipWithError(result.ok ? "the packet did not give its two files" : result.reason.c_str());
+            break;
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(into, ec);
+    state.SetBytesProcessed(state.iterations() * packet->unpacked);
+}
+
+/// libarchive inflating the packet into a buffer, writing nothing: the floor of any unpack.
+void BM_InflateOnly(benchmark::State& state, const Packet* packet)
+{
+    std::vector<char> buffer(64 * 1024);
+    for (auto _ : state) {
+        archive* a = archive_read_new();
+        archive_read_support_format_zip(a);
+        if (archive_read_open_filename(a, packet->file.c_str(), buffer.size()) != ARCHIVE_OK) {
+            archive_read_free(a);
+            state.SkipWithError("libarchive cannot open the packet");
+            break;
+        }
+        int64_t total = 0;
+        archive_entry* entry = nullptr;
+        while (archive_read_next_header(a, &entry) == ARCHIVE_OK) {
+            for (la_ssize_t got; (got = archive_read_data(a, buffer.data(), buffer.size())) > 0;) {
+                total += got;
+            }
+        }
+        archive_read_free(a);
+        benchmark::DoNotOptimize(total);
+        if (total != packet->unpacked) {
+            state.SkipWithError("the packet did not inflate whole");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * packet->unpacked);
+}
+
+/// Writing as many bytes as the unpack writes, in the same 64 KiB writes, and the fsync the
+/// archive layer makes of every file it unpacks: what the unpack costs beyond inflating.
+void BM_WriteAndSync(benchmark::State& state, const Packet* packet)
+{
+    const fs::path file = packet->root / "written.dat";
+    std::string block;
+    while (block.size() < 64 * 1024) {
+        block += "the board said about it, and the sysop wrote back on the same night. ";
+    }
+    block.resize(64 * 1024);
+    double writeMs = 0;
+    double syncMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ::unlink(file.c_str());
+        state.ResumeTiming();
+        const auto begin = SteadyClock::now();
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            state.SkipWithError("cannot create the file");
+            break;
+        }
+        bool ok = true;
+        for (int64_t left = packet->unpacked; left > 0 && ok;) {
+            const size_t n = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(block.size())));
+            ok = ::write(fd, block.data(), n) == static_cast<ssize_t>(n);
+            left -= static_cast<int64_t>(n);
+        }
+        const auto written = SteadyClock::now();
+        ok = ::fsync(fd) == 0 && ok;
+        ::close(fd);
+        const auto synced = SteadyClock::now();
+        if (!ok) {
+            state.SkipWithError("the write failed");
+            break;
+        }
+        writeMs += std::chrono::duration<double, std::milli>(written - begin).count();
+        syncMs += std::chrono::duration<double, std::milli>(synced - written).count();
+    }
+    ::unlink(file.c_str());
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["write_ms"] = writeMs / n;
+    state.counters["fsync_ms"] = syncMs / n;
+    state.SetBytesProcessed(state.iterations() * packet->unpacked);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    // The packet lies on a real disk by default (the system's temporary directory), since the
+    // unpack syncs what it writes.
+    const char* parent = std::getenv("IW_BENCH_DIR");
+    std::string pattern =
+        ((parent != nullptr ? fs::path(parent) : fs::temp_directory_path()) / "iw-open-bench-XXXXXX")
+            .string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        return 1;
+    }
+    const fs::path root = pattern;
+    int status = 0;
+    try {
+        const Packet packet = MakePacket(root);
+        benchmark::RegisterBenchmark("BM_OpenPacket/first_of_run", BM_OpenPacket, &packet, true)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        benchmark::RegisterBenchmark("BM_OpenPacket/later_in_run", BM_OpenPacket, &packet, false)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        benchmark::RegisterBenchmark("BM_ExtractArchive", BM_ExtractArchive, &packet)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        benchmark::RegisterBenchmark("BM_InflateOnly", BM_InflateOnly, &packet)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        benchmark::RegisterBenchmark("BM_WriteAndSync", BM_WriteAndSync, &packet)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "OpenPacketBench: %s\n", e.what());
+        status = 1;
+    }
+    benchmark::Shutdown();
+    std::error_code ec;
+    fs::remove_all(root, ec);
+    return status;
+}
