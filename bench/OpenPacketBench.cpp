@@ -355,6 +355,11 @@ struct Session {
     /// Why the last open did not end with the packet's first message on screen; empty when it did.
     std::string fault(int paintsBefore) const
     {
+        for (int m = Timeline::start + 1; m < Timeline::count; ++m) {
+            if (timeline.at[m] < timeline.at[m - 1]) {
+                return "the open skipped a step (mark " + std::to_string(m) + ")";
+            }
+        }
         const iw::Program& p = program;
         if (p.run.MessageCount != kMessages || p.lists.MessageList.size() != kMessages) {
             return "the packet was not loaded whole: " + std::to_string(p.run.MessageCount) + " messages";
@@ -389,7 +394,9 @@ struct Session {
 
 /// The whole open, each iteration over the previous packet's files in WORK (the first over an
 /// empty WORK). `firstOfRun`: the first load of a run, which also fills the name and subject
-/// lists; otherwise a later one, which does not.
+/// lists; otherwise a later one, which does not. The memory counters are those of the first
+/// open in the window, over empty lists: how far the peak (VmHWM) rose above the resident size
+/// before it, and how much more stays resident after it.
 void BM_OpenPacket(benchmark::State& state, const Packet* packet, bool firstOfRun)
 {
     Session session(*packet);
@@ -459,9 +466,9 @@ void BM_OpenPacket(benchmark::State& state, const Packet* packet, bool firstOfRu
     state.counters["zip_MB"] = static_cast<double>(packet->zipBytes) / 1e6;
     state.counters["VmHWM_MB"] = StatusBytes("VmHWM") / 1e6;
     state.counters["peak_reset"] = peakReset ? 1 : 0;
-    state.counters["first_peak_growth_MB"] = firstPeakGrowth / 1e6;
-    state.counters["first_peak_growth_B_per_msg"] = firstPeakGrowth / kMessages;
-    state.counters["first_rss_growth_B_per_msg"] = firstRssGrowth / kMessages;
+    state.counters["peak_growth_MB"] = firstPeakGrowth / 1e6;
+    state.counters["peak_growth_B_per_msg"] = firstPeakGrowth / kMessages;
+    state.counters["kept_B_per_msg"] = firstRssGrowth / kMessages;
 }
 
 // ---- the unpack and its parts -------------------------------------------------------------

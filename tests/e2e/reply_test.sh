@@ -28,15 +28,22 @@ open_packet_at_start replying
 # --- Reply, a typed line, Send
 typed="Thank you, I will look around."
 click_named "$program" Reply
-sleep 0.5
+sleep 1 # the quote is built within the click's event
 type_text "$main" "$typed"
-sleep 0.5
+sleep 1
 click_named "$program" Send
 expect_window "$program" '^Send Message$' 20 "Send did not open the Send Message dialog"
 press "$found_window" Return
 gone "$program" '^Send Message$' || fail "Return did not close the Send Message dialog"
-outbox=$(find "$folder/WORK" -maxdepth 1 -iname "$board_id.MSG" -type f | head -n1)
-[ -n "$outbox" ] || fail "no OUTBOX $board_id.MSG in WORK after Send"
+# The record is written once the dialog has closed: wait for the OUTBOX to hold the first block
+# and a record of two blocks at least.
+outbox=
+for _ in $(seq 100); do
+    outbox=$(find "$folder/WORK" -maxdepth 1 -iname "$board_id.MSG" -type f -size +383c | head -n1)
+    [ -n "$outbox" ] && break
+    sleep 0.1
+done
+[ -n "$outbox" ] || fail "no record in the OUTBOX $board_id.MSG of WORK after Send (the program shows: $(accessible_names "$program" | grep -v '^$' | tail -n 5 | tr '\n' '|'))"
 
 # --- File, Exit, and Yes to the export
 exit_through_file_menu

@@ -392,6 +392,19 @@ TEST_F(ArchiveLayerTest, RatioIsCheckedPastTheAllowance)
     EXPECT_EQ(ExtractLimits {}.ratioAllowanceBytes, 8 * kMiB);
 }
 
+TEST_F(ArchiveLayerTest, AFileOfManyWritebackStepsIsUnpackedWhole)
+{
+    // The disk is asked to start writing an unpacking file out every few MiB; the file that
+    // lands is still the whole one, byte for byte.
+    ExtractLimits limits;
+    limits.maxRatio = 0; // zeros pack far better than any packet
+    ExtractResult r = extract(packet(ZipBomb(21 * kMiB)), limits);
+    ASSERT_TRUE(r.ok) << r.reason;
+    const std::string bytes = Slurp(work / "MESSAGES.DAT");
+    EXPECT_EQ(bytes.size(), 21 * kMiB);
+    EXPECT_EQ(bytes.find_first_not_of('\0'), std::string::npos);
+}
+
 TEST_F(ArchiveLayerTest, TooManyFilesAreRefused)
 {
     std::vector<Member> members;
