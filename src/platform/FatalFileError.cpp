@@ -4,17 +4,15 @@
 
 namespace iw {
 
-FatalFileError::FatalFileError(std::string what_failed, const std::filesystem::path& path,
-                               int error_number)
+FatalFileError::FatalFileError(std::string what_failed, const std::filesystem::path& path, int error_number)
     : std::runtime_error("could not " + what_failed + " " + path.string()),
       what_failed_(std::move(what_failed)), path_(path), error_number_(error_number)
-{
-}
+{}
 
 std::string FatalFileError::report() const
 {
-    std::string text = "Run-time error " + std::to_string(error_number_) + ": could not " +
-                       what_failed_ + " " + path_.string();
+    std::string text = "Run-time error " + std::to_string(error_number_) + ": could not " + what_failed_ +
+                       " " + path_.string();
     if (error_number_ != 0) {
         text += "\r\n(";
         text += std::strerror(error_number_);

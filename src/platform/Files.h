@@ -21,8 +21,7 @@ std::vector<std::string> FindMatching(const std::filesystem::path& dir, std::str
 
 /// The entry of `dir` whose name equals `name` without regard to case (an exact match wins),
 /// so "control.dat" finds CONTROL.DAT. No value when there is none.
-std::optional<std::filesystem::path> FindEntry(const std::filesystem::path& dir,
-                                               std::string_view name);
+std::optional<std::filesystem::path> FindEntry(const std::filesystem::path& dir, std::string_view name);
 
 /// Whether any entry (file or directory) exists at `path`; never throws.
 bool EntryExists(const std::filesystem::path& path);

@@ -35,14 +35,12 @@ public:
 
     /// The file-open box, starting in `dir` and showing the names that match the DOS mask
     /// `mask` (such as "*.?W?"), without regard to case. No value when cancelled.
-    virtual std::optional<std::filesystem::path> openFile(std::string_view caption,
-                                                          const std::filesystem::path& dir,
-                                                          std::string_view mask) = 0;
+    virtual std::optional<std::filesystem::path>
+    openFile(std::string_view caption, const std::filesystem::path& dir, std::string_view mask) = 0;
 
     /// The file-save box, as openFile.
-    virtual std::optional<std::filesystem::path> saveFile(std::string_view caption,
-                                                          const std::filesystem::path& dir,
-                                                          std::string_view mask) = 0;
+    virtual std::optional<std::filesystem::path>
+    saveFile(std::string_view caption, const std::filesystem::path& dir, std::string_view mask) = 0;
 
     /// The modal help box "Inkwagon Help" with its five lines.
     virtual void showHelpLines(const HelpLines& lines) = 0;

@@ -4,6 +4,9 @@
 
 namespace iw {
 
-void ShowHelpLines(Program& program, const HelpLines& lines) { program.ports.prompter.showHelpLines(lines); }
+void ShowHelpLines(Program& program, const HelpLines& lines)
+{
+    program.ports.prompter.showHelpLines(lines);
+}
 
 } // namespace iw

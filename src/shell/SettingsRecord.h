@@ -13,7 +13,17 @@ namespace iw {
 
 /// Nine texts taken from the last packet's control file, in this order.
 struct PacketInfoTexts {
-    enum Entry { BbsName, Location, DataNumber, SysopName, PacketId, Creation, UserName, Messages, Conferences };
+    enum Entry {
+        BbsName,
+        Location,
+        DataNumber,
+        SysopName,
+        PacketId,
+        Creation,
+        UserName,
+        Messages,
+        Conferences
+    };
     static constexpr int kCount = 9;
     std::array<std::string, kCount> texts;
     std::string& operator[](Entry e) { return texts[static_cast<size_t>(e)]; }
@@ -35,12 +45,24 @@ struct Rgb {
 };
 
 /// The sixteen fixed colours (index 6 is 128, 128, 64).
-inline constexpr std::array<Rgb, 16> ColorPalette {{
-    {0, 0, 0},     {0, 0, 128},     {0, 128, 0},     {0, 128, 128},
-    {128, 0, 0},   {128, 0, 128},   {128, 128, 64},  {192, 192, 192},
-    {128, 128, 128}, {0, 0, 255},   {0, 255, 0},     {0, 255, 255},
-    {255, 0, 0},   {255, 0, 255},   {255, 255, 0},   {255, 255, 255},
-}};
+inline constexpr std::array<Rgb, 16> ColorPalette { {
+    { 0, 0, 0 },
+    { 0, 0, 128 },
+    { 0, 128, 0 },
+    { 0, 128, 128 },
+    { 128, 0, 0 },
+    { 128, 0, 128 },
+    { 128, 128, 64 },
+    { 192, 192, 192 },
+    { 128, 128, 128 },
+    { 0, 0, 255 },
+    { 0, 255, 0 },
+    { 0, 255, 255 },
+    { 255, 0, 0 },
+    { 255, 0, 255 },
+    { 255, 255, 0 },
+    { 255, 255, 255 },
+} };
 
 /// The paths record: five directories, four outside commands and the log file name.
 struct Paths {

@@ -42,7 +42,10 @@ protected:
     static std::string Startup() { return fs::current_path().string(); }
 
     /// Another program over the same ports, as at the next start.
-    Program Fresh() { return Program(Ports { t.prompter, t.sound, t.clock, t.window, t.area, t.dialogs, t.runner }); }
+    Program Fresh()
+    {
+        return Program(Ports { t.prompter, t.sound, t.clock, t.window, t.area, t.dialogs, t.runner });
+    }
 
     static std::string CfgImage(const SettingsRecord& s, const Paths& paths, const std::string& startup)
     {

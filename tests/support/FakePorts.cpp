@@ -86,7 +86,8 @@ void MemoryMessageArea::setSelection(int from, int to)
 
 void MemoryMessageArea::replaceSelection(std::string_view bytes)
 {
-    const size_t room = static_cast<size_t>(capacity_) - (text_.size() - static_cast<size_t>(selTo_ - selFrom_));
+    const size_t room =
+        static_cast<size_t>(capacity_) - (text_.size() - static_cast<size_t>(selTo_ - selFrom_));
     std::string_view kept = bytes.substr(0, std::min(bytes.size(), room));
     text_.replace(static_cast<size_t>(selFrom_), static_cast<size_t>(selTo_ - selFrom_), kept);
     caret_ = selFrom_ + static_cast<int>(kept.size());

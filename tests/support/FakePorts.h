@@ -35,7 +35,7 @@ private:
 
 class FixedClock final : public Clock {
 public:
-    LocalTime time {1994, 3, 7, 9, 5, 0};
+    LocalTime time { 1994, 3, 7, 9, 5, 0 };
     LocalTime now() const override { return time; }
 };
 
@@ -57,7 +57,7 @@ public:
     int redraws = 0;
     std::string title;
     WindowRect rect;
-    ScreenSize screen {1024, 768};
+    ScreenSize screen { 1024, 768 };
 };
 
 /// A message area over a plain byte string, with the editor rules of the real one.
@@ -69,7 +69,7 @@ public:
     int lineStart(int line) const override;
     int lineLength(int line) const override;
     std::string textRange(int from, int to) const override;
-    std::pair<int, int> selection() const override { return {selFrom_, selTo_}; }
+    std::pair<int, int> selection() const override { return { selFrom_, selTo_ }; }
     void setSelection(int from, int to) override;
     void replaceSelection(std::string_view bytes) override;
     int caret() const override { return caret_; }

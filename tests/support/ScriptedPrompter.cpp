@@ -4,13 +4,16 @@ namespace iw::test {
 
 Answer ScriptedPrompter::message(std::string_view text, std::string_view caption, Buttons buttons)
 {
-    asked_.push_back({Question::Message, std::string(text), std::string(caption), buttons});
+    asked_.push_back({ Question::Message, std::string(text), std::string(caption), buttons });
     if (answers_.empty()) {
         ++unscripted_;
         switch (buttons) {
-        case Buttons::Ok: return Answer::Ok;
-        case Buttons::OkCancel: return Answer::Cancel;
-        case Buttons::YesNo: return Answer::No;
+        case Buttons::Ok:
+            return Answer::Ok;
+        case Buttons::OkCancel:
+            return Answer::Cancel;
+        case Buttons::YesNo:
+            return Answer::No;
         }
     }
     Answer a = answers_.front();
@@ -21,7 +24,7 @@ Answer ScriptedPrompter::message(std::string_view text, std::string_view caption
 std::optional<std::string> ScriptedPrompter::input(std::string_view caption, std::string_view prompt,
                                                    std::string_view)
 {
-    asked_.push_back({Question::Input, std::string(prompt), std::string(caption)});
+    asked_.push_back({ Question::Input, std::string(prompt), std::string(caption) });
     if (inputs_.empty()) {
         ++unscripted_;
         return std::nullopt;
@@ -31,11 +34,10 @@ std::optional<std::string> ScriptedPrompter::input(std::string_view caption, std
     return v;
 }
 
-std::optional<std::filesystem::path> ScriptedPrompter::openFile(std::string_view caption,
-                                                                const std::filesystem::path& dir,
-                                                                std::string_view mask)
+std::optional<std::filesystem::path>
+ScriptedPrompter::openFile(std::string_view caption, const std::filesystem::path& dir, std::string_view mask)
 {
-    asked_.push_back({Question::OpenFile, std::string(caption), {}, Buttons::Ok, dir, std::string(mask)});
+    asked_.push_back({ Question::OpenFile, std::string(caption), {}, Buttons::Ok, dir, std::string(mask) });
     if (files_.empty()) {
         ++unscripted_;
         return std::nullopt;
@@ -45,11 +47,10 @@ std::optional<std::filesystem::path> ScriptedPrompter::openFile(std::string_view
     return p;
 }
 
-std::optional<std::filesystem::path> ScriptedPrompter::saveFile(std::string_view caption,
-                                                                const std::filesystem::path& dir,
-                                                                std::string_view mask)
+std::optional<std::filesystem::path>
+ScriptedPrompter::saveFile(std::string_view caption, const std::filesystem::path& dir, std::string_view mask)
 {
-    asked_.push_back({Question::SaveFile, std::string(caption), {}, Buttons::Ok, dir, std::string(mask)});
+    asked_.push_back({ Question::SaveFile, std::string(caption), {}, Buttons::Ok, dir, std::string(mask) });
     if (files_.empty()) {
         ++unscripted_;
         return std::nullopt;
@@ -68,7 +69,7 @@ void ScriptedPrompter::showHelpLines(const HelpLines& lines)
             joined += '\n';
         }
     }
-    asked_.push_back({Question::Help, joined, "Inkwagon Help"});
+    asked_.push_back({ Question::Help, joined, "Inkwagon Help" });
 }
 
 std::vector<std::string> ScriptedPrompter::messages() const

@@ -22,7 +22,7 @@ TempDir::~TempDir()
 }
 
 TestProgram::TestProgram()
-    : program(Ports {prompter, sound, clock, window, area, dialogs, runner}, InstalledFiles {})
+    : program(Ports { prompter, sound, clock, window, area, dialogs, runner }, InstalledFiles {})
 {
     program.settings.StartupDir = dir.path().string();
 }

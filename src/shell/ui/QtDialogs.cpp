@@ -5,11 +5,11 @@
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/SoundsDialog.h"
 #include "startup/ui/PacketInfoBox.h"
-#include "writer/ui/TaglinesDialog.h"
-#include "writer/ui/InternetAddressDialog.h"
-#include "writer/ui/SendMessageDialog.h"
 #include "startup/ui/PacketManagerDialog.h"
 #include "store/ui/LoadProgressBox.h"
+#include "writer/ui/InternetAddressDialog.h"
+#include "writer/ui/SendMessageDialog.h"
+#include "writer/ui/TaglinesDialog.h"
 
 namespace iw {
 

@@ -2,4 +2,7 @@
 // core libraries carry no Qt include paths.
 #include <QWidget>
 
-int main() { return 0; }
+int main()
+{
+    return 0;
+}
