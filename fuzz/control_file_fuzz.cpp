@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -21,6 +22,27 @@ bool IsPlainName(std::string_view name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
            name.find('\0') == std::string_view::npos;
+}
+
+/// The first ten lines of a control file as its packet info reads them: the text before any
+/// Ctrl-Z, split at LF, each without a CR at its end; a missing line is empty.
+std::vector<std::string> FirstLines(std::string_view bytes)
+{
+    bytes = bytes.substr(0, bytes.find('\x1A'));
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (lines.size() < 10 && at < bytes.size()) {
+        size_t lf = bytes.find('\n', at);
+        std::string_view line =
+            bytes.substr(at, lf == std::string_view::npos ? std::string_view::npos : lf - at);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        lines.emplace_back(line);
+        at = lf == std::string_view::npos ? bytes.size() : lf + 1;
+    }
+    lines.resize(10);
+    return lines;
 }
 
 } // namespace
@@ -34,6 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(contents.info.texts[static_cast<size_t>(e)].size() <= 20,
               "a packet info text of 20 characters");
     }
+    const std::vector<std::string> first = FirstLines(bytes);
+    for (int e = 0; e < 7; ++e) {
+        Check(contents.info.texts[static_cast<size_t>(e)] == first[static_cast<size_t>(e)].substr(0, 20),
+              "lines 1 to 7 give the first seven texts");
+    }
+    Check(contents.info[iw::PacketInfoTexts::Messages] == first[9].substr(0, 20),
+          "line 10 gives the eighth text");
     const iw::ConferenceTables& tables = contents.conferences;
     Check(tables.numbers.size() == tables.names.size(), "the two tables have one size");
     Check(contents.lastConferenceIndex == static_cast<int32_t>(tables.numbers.size()) - 1,

@@ -5,6 +5,7 @@
 
 #include "reader/Navigation.h"
 #include "shell/Program.h"
+#include "store/LoadDatabase.h"
 #include "store/MessageLists.h"
 #include "store/QwkRecord.h"
 #include "support/FuzzChecks.h"
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,23 +22,39 @@ namespace {
 
 using iw::fuzz::Check;
 
-/// The header offsets of the records of `file`: from the second block on, a block whose block
-/// count gives a record lying wholly inside the file is one, any other block is passed over.
-std::vector<int64_t> RecordOffsets(std::string_view file)
-{
+/// What a walk over a file finds, written apart from the loader.
+struct Walk {
+    /// The header offsets of the records.
     std::vector<int64_t> offsets;
+    /// The runs of damaged blocks (a tail shorter than a block counts as a damaged block).
+    int damagedRuns = 0;
+};
+
+/// From the second block on, a block whose block count gives a record lying wholly inside the
+/// file is one; any other block is damaged and passed over alone.
+Walk WalkFile(std::string_view file)
+{
+    Walk walk;
     const auto size = static_cast<int64_t>(file.size());
     constexpr auto block = static_cast<int64_t>(iw::kBlockSize);
-    for (int64_t at = block; size - at >= block;) {
+    bool inDamage = false;
+    for (int64_t at = block; at < size;) {
+        if (size - at < block) {
+            walk.damagedRuns += inDamage ? 0 : 1;
+            break;
+        }
         const int32_t count = iw::ParseBlockCount(file.substr(static_cast<size_t>(at), iw::kBlockSize));
         if (count >= 1 && count <= (size - at) / block) {
-            offsets.push_back(at);
+            walk.offsets.push_back(at);
             at += count * block;
+            inDamage = false;
         } else {
+            walk.damagedRuns += inDamage ? 0 : 1;
+            inDamage = true;
             at += block;
         }
     }
-    return offsets;
+    return walk;
 }
 
 bool IsSubsequence(const std::vector<int64_t>& part, const std::vector<int64_t>& whole)
@@ -59,11 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     iw::LoadCurrentDatabase(program);
 
     const iw::MessageLists& lists = program.lists;
-    const std::vector<int64_t> expected =
-        size > iw::kBlockSize ? RecordOffsets(file) : std::vector<int64_t> {};
+    const Walk walk = size > iw::kBlockSize ? WalkFile(file) : Walk {};
+    const std::vector<int64_t>& expected = walk.offsets;
     Check(lists.OffsetList == expected, "the walk finds every record and only records");
     Check(program.run.MessageCount == static_cast<int32_t>(expected.size()),
           "MessageCount counts the records");
+    const std::vector<std::string> told = t.prompter.messages();
+    Check(std::count(told.begin(), told.end(), iw::kDamagedHeaderText) == walk.damagedRuns,
+          "damage is told once for each run of damaged blocks");
     Check(lists.MessageList.size() == static_cast<int>(expected.size()), "an entry per record");
     Check(lists.AddressedToUser.size() == expected.size(), "a personal mark per record");
     Check(lists.ConferenceList.size() == static_cast<int>(lists.ConferenceOffsetList.size()),
@@ -72,9 +94,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(IsSubsequence(lists.ToAllList, lists.OffsetList), "messages to ALL are messages");
     Check(program.run.PersonalCount == static_cast<int32_t>(lists.PersonalList.size()), "PersonalCount");
     Check(program.run.ToAllCount == static_cast<int32_t>(lists.ToAllList.size()), "ToAllCount");
-    for (int64_t offset : lists.ConferenceOffsetList) {
-        Check(std::binary_search(expected.begin(), expected.end(), offset),
-              "a conference begins at a record");
+    // Each record's entry, its mark for the user, and the conferences met, each listed (by the
+    // number's decimal text, as no control file names them) with its first record.
+    std::map<std::string, int64_t> conferences;
+    for (size_t i = 0; i < expected.size() && i < lists.AddressedToUser.size(); ++i) {
+        iw::CurrentHeader header;
+        const std::string_view block = file.substr(static_cast<size_t>(expected[i]), iw::kBlockSize);
+        iw::SplitHeader(block, header);
+        Check(lists.MessageList.at(static_cast<int>(i)) == iw::BuildEntryText(header),
+              "the entry of a record");
+        Check(lists.AddressedToUser[i] == iw::IsAddressedTo(header, "SYSOP"),
+              "the personal mark of a record");
+        conferences.emplace(std::to_string(header.conference), expected[i]);
+    }
+    Check(lists.ConferenceList.size() == static_cast<int>(conferences.size()), "an entry per conference met");
+    for (int i = 0;
+         i < lists.ConferenceList.size() && i < static_cast<int>(lists.ConferenceOffsetList.size()); ++i) {
+        const auto found = conferences.find(lists.ConferenceList.at(i));
+        Check(found != conferences.end() &&
+                  found->second == lists.ConferenceOffsetList[static_cast<size_t>(i)],
+              "a conference listed with its first record");
     }
     Check(program.settings.PacketInfo[iw::PacketInfoTexts::Messages] == std::to_string(expected.size()),
           "the Messages text");

@@ -20,5 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t k = 0; k < drawn.size(); ++k) {
         Check(static_cast<size_t>(drawn[k]) <= in.lines[k].size(), "no more cells than bytes");
     }
+
+    // Rows are painted in order: a taller view draws the same rows first.
+    const iw::Paint tall = iw::PaintPcBoard(in.lines, iw::ClientSize { in.size.width, in.size.height + 120 });
+    std::vector<iw::Cell> clipped;
+    for (const iw::Cell& cell : tall.cells) {
+        if (cell.row < iw::ColorViewRows(in.size)) {
+            clipped.push_back(cell);
+        }
+    }
+    Check(clipped == paint.cells, "a taller view draws the same rows first");
     return 0;
 }

@@ -63,14 +63,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     iw::test::WriteFile(t.file("IW.TAG"), bytes);
     Check(iw::ReadTaglineFile(program) == lines, "the file reads as its bytes split");
 
-    // Each choice that reads the file picks one of its lines (or none from an empty file).
-    for (iw::TaglineChoice choice : { iw::TaglineChoice::inSequence, iw::TaglineChoice::atRandom }) {
-        iw::SetTaglineChoice(program.settings, choice);
-        program.settings.Tagline = lines.empty() ? std::string("x") : lines.back();
+    // "Pick in Sequence" takes the line after the current tagline's: the line equal to it, or
+    // else the first that begins with it (letter case ignored); the first line when none is.
+    for (const bool half : { false, true }) {
+        iw::SetTaglineChoice(program.settings, iw::TaglineChoice::inSequence);
+        const std::string current =
+            lines.empty() ? std::string("x")
+                          : lines.back().substr(0, half ? lines.back().size() / 2 : std::string::npos);
+        program.settings.Tagline = current;
         iw::PickTagline(program);
-        Check(lines.empty() ? program.settings.Tagline.empty() : Holds(lines, program.settings.Tagline),
-              "the tagline picked is a line of the file");
+        if (lines.empty()) {
+            Check(program.settings.Tagline.empty(), "an empty file gives an empty tagline");
+            continue;
+        }
+        size_t at = std::find(lines.begin(), lines.end(), current) - lines.begin();
+        for (size_t i = 0; at == lines.size() && !current.empty() && i < lines.size(); ++i) {
+            at = iw::StartsWithNoCase(lines[i], current) ? i : at;
+        }
+        const size_t next = at == lines.size() ? 0 : (at + 1) % lines.size();
+        Check(program.settings.Tagline == lines[next], "the next line in sequence");
     }
+    // "Pick at Random" takes one of the lines.
+    iw::SetTaglineChoice(program.settings, iw::TaglineChoice::atRandom);
+    iw::PickTagline(program);
+    Check(lines.empty() ? program.settings.Tagline.empty() : Holds(lines, program.settings.Tagline),
+          "the tagline picked is a line of the file");
     Check(t.prompter.messages().empty(), "an existing file is read without a word");
 
     iw::TaglinesSetup setup(program);

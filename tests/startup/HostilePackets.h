@@ -106,16 +106,21 @@ inline std::string BlockCountPastTheEnd(const fs::path&)
     return Packet(Messages({ GoodRecord(1), MakeRecord(liar), GoodRecord(3) }));
 }
 
+/// The header block of a record whose block count field holds `count`.
+inline std::string HeaderWithBlockCount(std::string count)
+{
+    RecordParts parts;
+    parts.blockCountText.emplace(std::move(count));
+    return MakeRecord(parts).substr(0, 128);
+}
+
 /// Two runs of damaged blocks between records: text, zeros, a block count of 0 and of -5.
 inline std::string RunsOfDamagedBlocks(const fs::path&)
 {
-    RecordParts zero;
-    zero.blockCountText = "0";
-    RecordParts negative;
-    negative.blockCountText = "-5";
-    return Packet(Messages({ GoodRecord(1), GarbageBlock('x'), std::string(128, '\0'), GoodRecord(2),
-                             MakeRecord(zero).substr(0, 128), MakeRecord(negative).substr(0, 128),
-                             GarbageBlock('\xE3'), GoodRecord(3) }));
+    const std::string zero = HeaderWithBlockCount("0");
+    const std::string negative = HeaderWithBlockCount("-5");
+    return Packet(Messages({ GoodRecord(1), GarbageBlock('x'), std::string(128, '\0'), GoodRecord(2), zero,
+                             negative, GarbageBlock('\xE3'), GoodRecord(3) }));
 }
 
 /// Zero bytes in the to, from and subject fields, in the block count after its digit, and in
