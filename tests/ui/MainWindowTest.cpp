@@ -96,21 +96,21 @@ TEST(MainWindow, ControlsStandAtTheirMadeAtPlacesAfterConstruction)
     MainWindow window;
     EXPECT_EQ(window.objectName(), "Inkwagon");
     EXPECT_EQ(window.windowTitle(), "Inkwagon");
-    for (const ControlSpec& spec : MainWindowControls()) {
-        SCOPED_TRACE(spec.id);
-        QWidget* control = window.findChild<QWidget*>(QString::number(spec.id));
+    for (const ControlSpec& made : MainWindowControls()) {
+        SCOPED_TRACE(made.id);
+        QWidget* control = window.findChild<QWidget*>(QString::number(made.id));
         ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control, window.control(spec.id));
+        EXPECT_EQ(control, window.control(made.id));
         EXPECT_EQ(control->parentWidget(), &window.clientArea());
-        EXPECT_EQ(control->geometry(), ToQRect(spec.madeAt));
-        switch (spec.kind) {
+        EXPECT_EQ(control->geometry(), ToQRect(made.madeAt));
+        switch (made.kind) {
         case ControlKind::MessageArea:
             EXPECT_NE(qobject_cast<MessageEdit*>(control), nullptr);
             break;
         case ControlKind::BarButton:
         case ControlKind::SmallButton:
             ASSERT_NE(qobject_cast<PictureButton*>(control), nullptr);
-            EXPECT_EQ(qobject_cast<PictureButton*>(control)->text().toStdString(), spec.label);
+            EXPECT_EQ(qobject_cast<PictureButton*>(control)->text().toStdString(), made.label);
             break;
         case ControlKind::DropDownList:
             EXPECT_NE(qobject_cast<DropDownList*>(control), nullptr);
@@ -273,10 +273,10 @@ TEST(MainWindow, MenuHoldsEveryItemAndOnlyBuiltCommandsAreEnabled)
     EXPECT_EQ(f.window->menuBar()->actions().size(), 8);
     EXPECT_EQ(f.window->menuBar()->actions()[0]->text(), "&File");
 
-    for (const ControlSpec& spec : MainWindowControls()) {
-        if (auto* button = qobject_cast<PictureButton*>(f.window->control(spec.id))) {
+    for (const ControlSpec& made : MainWindowControls()) {
+        if (auto* button = qobject_cast<PictureButton*>(f.window->control(made.id))) {
             const std::set<int> builtButtons { 501, 502, 503, 504, 505, 506, 511, 580, 581, 582 };
-            EXPECT_EQ(button->isEnabled(), builtButtons.count(spec.id) == 1) << spec.id;
+            EXPECT_EQ(button->isEnabled(), builtButtons.count(made.id) == 1) << made.id;
         }
     }
 }
@@ -317,9 +317,9 @@ TEST(MainWindow, MenuBarHoldsTheMenusTextsSeparatorsAndGreyedItems)
                 continue;
             }
             line += item->text().toStdString();
-            const MenuItem* spec = FindMenuItem(item->data().toInt());
-            ASSERT_NE(spec, nullptr) << line;
-            if (spec->greyed) {
+            const MenuItem* made = FindMenuItem(item->data().toInt());
+            ASSERT_NE(made, nullptr) << line;
+            if (made->greyed) {
                 line += "~";
                 EXPECT_FALSE(item->isEnabled()) << line;
             }

@@ -98,16 +98,16 @@ bool Playback::connect(const PcmSound& sound)
         }
     }
 
-    pa_sample_spec spec {};
-    spec.format = PA_SAMPLE_S16LE;
-    spec.rate = static_cast<std::uint32_t>(sound.rate);
-    spec.channels = static_cast<std::uint8_t>(sound.channels);
-    if (pa_sample_spec_valid(&spec) == 0) {
+    pa_sample_spec sampleSpec {};
+    sampleSpec.format = PA_SAMPLE_S16LE;
+    sampleSpec.rate = static_cast<std::uint32_t>(sound.rate);
+    sampleSpec.channels = static_cast<std::uint8_t>(sound.channels);
+    if (pa_sample_spec_valid(&sampleSpec) == 0) {
         return false;
     }
     pa_proplist* props = pa_proplist_new();
     pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "event");
-    stream_ = pa_stream_new_with_proplist(context_, "Inkwagon sound", &spec, nullptr, props);
+    stream_ = pa_stream_new_with_proplist(context_, "Inkwagon sound", &sampleSpec, nullptr, props);
     pa_proplist_free(props);
     if (stream_ == nullptr ||
         pa_stream_connect_playback(stream_, nullptr, nullptr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) {

@@ -156,44 +156,44 @@ void MainWindow::buildMenus()
 
 void MainWindow::buildControls()
 {
-    for (const ControlSpec& spec : MainWindowControls()) {
+    for (const ControlSpec& control : MainWindowControls()) {
         QWidget* widget = nullptr;
-        switch (spec.kind) {
+        switch (control.kind) {
         case ControlKind::MessageArea:
             edit_ = new MessageEdit(client_);
-            edit_->setObjectName(QString::number(spec.id));
+            edit_->setObjectName(QString::number(control.id));
             area_ = std::make_unique<QtMessageArea>(*edit_);
             widget = edit_;
             break;
         case ControlKind::BarButton:
         case ControlKind::SmallButton: {
-            auto* button = new PictureButton(spec.id, Utf8ToQString(spec.label), client_);
-            const int id = spec.id;
+            auto* button = new PictureButton(control.id, Utf8ToQString(control.label), client_);
+            const int id = control.id;
             connect(button, &QAbstractButton::clicked, this, [this, id] { runCommand(Source::Control, id); });
-            buttons_[spec.id] = button;
+            buttons_[control.id] = button;
             widget = button;
             break;
         }
         case ControlKind::DropDownList: {
-            auto* list = new DropDownList(spec.id, client_);
+            auto* list = new DropDownList(control.id, client_);
             list->onChosen = [this](int id, int index) {
                 if (onListSelected) {
                     runGuarded([this, id, index] { onListSelected(id, index); });
                 }
             };
-            lists_[spec.id] = list;
+            lists_[control.id] = list;
             widget = list;
             break;
         }
         }
         // A press on a control (even a disabled one) is never a press on the client area.
         widget->setAttribute(Qt::WA_NoMousePropagation);
-        const ControlRect& r = spec.madeAt;
+        const ControlRect& r = control.madeAt;
         widget->setGeometry(r.x, r.y, r.width, r.height);
         if (auto* list = qobject_cast<DropDownList*>(widget)) {
             list->setListHeight(kDropDownListHeight);
         }
-        controls_[spec.id] = widget;
+        controls_[control.id] = widget;
     }
 }
 
