@@ -2,7 +2,9 @@
 // file and a folder. A failed extraction must leave the folder as it was; a good one must add
 // only the files it names, as plain files at the folder's top level; nothing may be written
 // beside the folder, and nothing of the work may be left behind. The arj program is not run
-// (the runner starts nothing), so ARJ packets exercise the layer's own ARJ header reader.
+// (the runner starts nothing), so ARJ packets exercise the layer's own ARJ header reader; in
+// its place the runner leaves what an arj program might in its output folder: MESSAGES.DAT
+// and, for an input of odd length, CONTROL.DAT as a link to a file beside the folder.
 
 #include "platform/archive/ArchiveLayer.h"
 #include "support/FuzzChecks.h"
@@ -55,7 +57,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fs::create_directory(work / "FOLDER");
     const std::map<std::string, std::string> before = Listing(work);
 
+    const fs::path outside = scratch.path() / "OUTSIDE.TXT";
+    iw::test::WriteFile(outside, "outside");
     iw::test::RecordingProgramRunner runner;
+    runner.action = [&](const iw::ProgramRequest& request) {
+        const fs::path out = request.workingDirectory / "out";
+        std::error_code ec;
+        if (fs::is_directory(out, ec)) {
+            iw::test::WriteFile(out / "MESSAGES.DAT", "arj output");
+            if (size % 2 == 1) {
+                fs::create_symlink(outside, out / "CONTROL.DAT", ec);
+            }
+        }
+    };
     iw::ExtractLimits limits;
     limits.maxTotalBytes = 16U << 20; // small packets, fast runs
     limits.ratioAllowanceBytes = 1U << 20;
@@ -63,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const iw::ExtractResult result = iw::ExtractArchive(packet, work, runner, limits);
 
     const std::map<std::string, std::string> after = Listing(work);
-    Check(Listing(scratch.path()).size() == 2, "nothing is written beside the folder");
+    Check(Listing(scratch.path()).size() == 3, "nothing is written beside the folder");
+    Check(Listing(scratch.path()).at("OUTSIDE.TXT") == "outside", "a file beside the folder is left alone");
     Check(result.ok == result.reason.empty(), "a reason exactly when it failed");
     if (!result.ok) {
         Check(after == before, "a failed extraction changes nothing");

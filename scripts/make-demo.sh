@@ -2,6 +2,8 @@
 # Makes the demo start-up folder BUILD/demo and keeps it current, from the text sources in
 # resources/demo/ and the build's own programs:
 #   - the build's sounds (only those not there yet);
+#   - iw.spl, a small word list for the spell checker, when the folder has none (the user's
+#     own words are kept);
 #   - TUTORIAL.DB, the folder "Tutorial on Inkwagon", when it is missing or older than its source;
 #   - QWK/DEMOBBS.QWK, a sample packet, when WORK holds no unpacked packet and QWK holds no
 #     packet at all, or only an older DEMOBBS.QWK than its sources.
@@ -14,6 +16,9 @@ tool="$build/apps/inkwagon-tool"
 mkdir -p "$demo"
 if [ -d "$build/sounds" ]; then
   cp -n "$build"/sounds/*.wav "$demo"/ 2>/dev/null || true
+fi
+if [ -z "$(find "$demo" -maxdepth 1 -iname iw.spl | head -n 1)" ]; then
+  cp "$sources/iw.spl" "$demo/iw.spl"
 fi
 
 if [ ! -x "$tool" ]; then

@@ -26,6 +26,9 @@ struct MessageLists {
     std::vector<int64_t> ToAllList;            ///< offsets of messages to ALL, in file order
     StringList NameList;                       ///< hidden: names met in to and from (sorted)
     StringList SubjectList;                    ///< hidden: subjects met (sorted)
+    /// Hidden: the spell checker's words (sorted); loaded at start-up and kept for the run, so
+    /// a load of a database leaves it alone.
+    StringList Dictionary;
 };
 
 /// The offsets of the list a reading list kind reads along: all (OffsetList), personal

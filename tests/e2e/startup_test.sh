@@ -30,9 +30,21 @@ folder=$(cd "$folder" && pwd -P)
 # --- first start in an empty folder
 start first
 first=$started
-# The first tagline pick finds no iw.tag: it makes the default file and says so in a box of
-# its own (its exact words are checked by the unit tests).
-tagbox=$(window_of "$first" '^Inkwagon$' 30) || true
+# Loading the word list finds no iw.spl and says so; then the first tagline pick finds no
+# iw.tag, makes the default file and says so in a box of its own (its exact words are checked
+# by the unit tests).
+spellbox=$(window_of "$first" '^Inkwagon$' 30) || true
+[ -n "$spellbox" ] || fail "no message about the missing word list at the first start"
+shows_text "$first" "No spellcheck file found!" 10 ||
+    fail "the first box does not say 'No spellcheck file found!' (it holds: $(accessible_names "$first" | tr '\n' '|'))"
+press "$spellbox" Return
+tagbox=
+for _ in $(seq 60); do
+    tagbox=$(xdotool search --all --onlyvisible --pid "$first" --name '^Inkwagon$' 2>/dev/null |
+        grep -vx "$spellbox" | head -n1) || true
+    [ -n "$tagbox" ] && break
+    sleep 0.5
+done
 [ -n "$tagbox" ] || fail "no message about the missing tagline file at the first start"
 press "$tagbox" Return
 about=$(window_of "$first" '^About\.\.\.$' 30) || true
@@ -79,6 +91,9 @@ sleep 0.5
 timeout 10 xdotool key x || fail "cannot type x" # into the open menu
 wait_end "$first" 20 || fail "File, Exit did not end the program"
 [ "$ended_with" = 0 ] || fail "the program ended with status $ended_with"
+[ ! -e "$folder/iw.spl" ] || fail "a word list was made at the first start"
+# A word list of the user's own, so that the later starts say nothing about it.
+printf 'wagon\r\n' >"$folder/iw.spl"
 
 cfg="$folder/iw.cfg"
 pth="$folder/iw.pth"

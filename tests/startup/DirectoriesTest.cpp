@@ -16,7 +16,7 @@ TEST(CreateDirectories, MakesTheFourWorkingDirectoriesButNotDatabase)
 {
     StartupProgram t;
     CreateDirectories(t.program);
-    EXPECT_EQ(Names(t.dir.path()), (Strings { "BACKUPS", "QWK", "REP", "WORK", "iw.tag" }));
+    EXPECT_EQ(Names(t.dir.path()), (Strings { "BACKUPS", "QWK", "REP", "WORK", "iw.spl", "iw.tag" }));
     for (const char* d : { "BACKUPS", "QWK", "REP", "WORK" }) {
         EXPECT_TRUE(fs::is_directory(t.file(d))) << d;
     }
@@ -46,7 +46,7 @@ TEST(CreateDirectories, ABlockedDirectoryIsFatalAndTheOrderIsQwkRepWorkBackups)
         EXPECT_EQ(e.path(), fs::path(t.program.paths.WorkDir));
     }
     // QWK and REP come before WORK and were made; BACKUPS comes after and was not.
-    EXPECT_EQ(Names(t.dir.path()), (Strings { "QWK", "REP", "iw.tag", "plain" }));
+    EXPECT_EQ(Names(t.dir.path()), (Strings { "QWK", "REP", "iw.spl", "iw.tag", "plain" }));
 }
 
 struct ScanCase {

@@ -4,6 +4,7 @@
 // give a plain message or the documented behaviour, in bounded time, and write nothing outside
 // the WORK, REP and BACKUPS directories.
 
+#include "accessories/TextViewers.h"
 #include "platform/Files.h"
 #include "reader/MessageView.h"
 #include "reader/Navigation.h"
@@ -149,7 +150,8 @@ void CheckZeroBytes(HostileProgram& t)
     EXPECT_EQ(t.area.text(), " starts with a zero\r\n");
     ChooseMessageEntry(t.program, 0);
     EXPECT_EQ(t.area.text(), "a b\r\nafter\r\n");
-    EXPECT_EQ(t.prompter.messages().size(), 2u);
+    const Strings told = t.prompter.messages();
+    EXPECT_EQ(std::count(told.begin(), told.end(), std::string(kNullBytesWarning)), 2);
     // Header texts end at their first zero byte, as every text in memory does.
     EXPECT_EQ(t.program.lists.MessageList.entries(),
               (Strings { " > JO : ", "SYSOP  > ALL  : Hello" + std::string(20, ' ') }));
@@ -187,11 +189,13 @@ void CheckHostileNames(HostileProgram& t)
                          "../EVIL1.TXT: its path leads out of the folder\r\n"
                          "../../outside/EVIL2.TXT: its path leads out of the folder\r\n"
                          "a/../../EVIL3.TXT: its path leads out of the folder\r\n" +
-                         (t.outside / "ABSOLUTE.TXT").string() +
-                         ": its path is absolute\r\n"
-                         "../EVIL4.TXT: its path leads out of the folder\r\n"
-                         "WELCOME.TXT: it is a link\r\n"
-                         "LINKDIR: it is a link" }));
+                             (t.outside / "ABSOLUTE.TXT").string() +
+                             ": its path is absolute\r\n"
+                             "../EVIL4.TXT: its path leads out of the folder\r\n"
+                             "WELCOME.TXT: it is a link\r\n"
+                             "LINKDIR: it is a link",
+                         // the refused link leaves the packet without a welcome screen
+                         "No welcome file found!" }));
     EXPECT_EQ(ReadWholeFile(t.start / "WORK" / "GOODBYE.TXT"), "Bye for now");
     EXPECT_EQ(t.program.settings.PacketInfo[PacketInfoTexts::PacketId], "0,HOSTILE");
     EXPECT_FALSE(EntryExists(t.start / "WORK" / "WELCOME.TXT"));
@@ -292,7 +296,17 @@ TEST_P(HostilePacketTest, OpensWithAPlainMessageAndWritesOnlyInsideItsDirectorie
     const auto took = std::chrono::steady_clock::now() - began;
     EXPECT_LT(took, std::chrono::seconds(30));
 
-    ExpectTold(t.prompter.messages(), c.told);
+    // An opened packet without a welcome screen says so first of all it shows; the rest is what
+    // the packet's damage makes the program say.
+    Strings shown = t.prompter.messages();
+    const bool welcomeMissing = c.opened && FindScreenFile(t.program, "welcome.*").empty() &&
+                                FindEntry(t.start / "WORK", "control.dat").has_value();
+    const auto welcome = std::find(shown.begin(), shown.end(), std::string(kNoWelcomeFile));
+    EXPECT_EQ(welcome != shown.end(), welcomeMissing) << ::testing::PrintToString(shown);
+    if (welcome != shown.end()) {
+        shown.erase(welcome);
+    }
+    ExpectTold(shown, c.told);
     for (const test::Question& q : t.prompter.asked()) {
         EXPECT_EQ(q.caption, "Inkwagon");
     }

@@ -77,7 +77,8 @@ TEST(SetUpMainWindow, FirstStartRunsTheStepsInOrder)
     EXPECT_EQ(Names(t.dir.path()), (Strings { "BACKUPS", "QWK", "REP", "WORK", "iw.tag" }));
     EXPECT_EQ(t.area.text(), "No .QWK mail packet was loaded.\r\n");
     EXPECT_EQ(t.dialogs.opened, (Strings { "about" }));
-    EXPECT_TRUE(t.prompter.asked().empty());
+    // No word list yet: the only box of a first start that finds a tagline file.
+    EXPECT_EQ(t.prompter.messages(), (Strings { "No spellcheck file found!" }));
 }
 
 TEST(SetUpMainWindow, TwoStartsDrawDifferentRandomNumbers)

@@ -26,14 +26,18 @@ TEST(StartupChecks, FirstStartInAnEmptyDirectory)
 {
     StartupProgram t;
     fs::remove(t.file("iw.tag"));
+    fs::remove(t.file("iw.spl"));
     StartupChecks(t.program);
 
-    // The first tagline pick makes the default tagline file, and says so.
+    // Loading the words finds no word list and says so (none is made); the first tagline pick
+    // makes the default tagline file, and says so. No packet: the welcome screen is not missed.
     EXPECT_EQ(Names(t.dir.path()), (Strings { "BACKUPS", "QWK", "REP", "WORK", "iw.tag" }));
     EXPECT_EQ(t.area.text(), "No .QWK mail packet was loaded.\r\n");
     EXPECT_EQ(t.program.run.ReadingList, ReadingListKind::all);
     EXPECT_EQ(t.prompter.messages(),
-              (Strings { "Tagline file 'iw.tag' not found.\r\nCreating default tagline file!" }));
+              (Strings { "No spellcheck file found!",
+                         "Tagline file 'iw.tag' not found.\r\nCreating default tagline file!" }));
+    EXPECT_TRUE(t.program.lists.Dictionary.empty());
     EXPECT_EQ(t.dialogs.opened, (Strings { "about" }));
     EXPECT_EQ(t.program.settings.DatabaseKind, DatabaseType::folder);
     EXPECT_EQ(t.program.settings.DatabaseFile, "TUTORIAL.DB");
@@ -56,8 +60,11 @@ TEST(StartupChecks, AnInboxAndAPacketAskAndNoKeepsTheInbox)
 
     StartupChecks(t.program);
 
-    ExpectQuestions(t.prompter, { "Both the INBOX and the QWK dir\r\ncontain files.\r\n"
-                                  "Move INBOX messages to backup dir?" });
+    // The question, then (the packet kept has no welcome screen) the welcome step's message.
+    EXPECT_EQ(t.prompter.messages(), (Strings { "Both the INBOX and the QWK dir\r\ncontain files.\r\n"
+                                                "Move INBOX messages to backup dir?",
+                                                "No welcome file found!" }));
+    EXPECT_EQ(t.prompter.asked()[0].buttons, Buttons::YesNo);
     EXPECT_EQ(Names(t.work()), (Strings { "control.dat", "messages.dat" }));
     EXPECT_EQ(Names(t.qwk()), (Strings { "BOARD.QWK" }));
     EXPECT_TRUE(Names(t.backups()).empty());
@@ -112,9 +119,19 @@ TEST(StartupChecks, NoQuestionForAnInboxWithoutPackets)
     StartupProgram t;
     WriteFile(t.work("control.dat"), kControlDat);
     StartupChecks(t.program);
-    EXPECT_TRUE(t.prompter.asked().empty());
+    // No question; the only box says that the packet has no welcome screen.
+    EXPECT_EQ(t.prompter.messages(), (Strings { "No welcome file found!" }));
+    EXPECT_EQ(t.prompter.asked()[0].buttons, Buttons::Ok);
     EXPECT_TRUE(t.program.run.InboxPresent);
     EXPECT_EQ(t.area.text(), "");
+
+    // With a welcome file the screen is shown and nothing is said.
+    StartupProgram w;
+    WriteFile(w.work("control.dat"), kControlDat);
+    WriteFile(w.work("WELCOME.TXT"), "Hello from the board\r\n");
+    StartupChecks(w.program);
+    EXPECT_TRUE(w.prompter.asked().empty());
+    EXPECT_EQ(w.area.text(), "Hello from the board\r\n");
 }
 
 TEST(StartupChecks, AnotherBoardsReplyPacketIsAskedAboutButNotMoved)

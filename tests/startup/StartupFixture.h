@@ -20,8 +20,10 @@ struct StartupProgram : TestProgram {
         program.paths.WorkDir = root + "/WORK";
         program.paths.BackupsDir = root + "/BACKUPS";
         program.paths.DatabaseDir = root + "/DATABASE";
-        // A user's own tagline file, so that picking the first tagline asks nothing.
+        // A user's own tagline file and word list, so that picking the first tagline and loading
+        // the words ask nothing.
         WriteFile(file("iw.tag"), "Sent from my wagon\r\n");
+        WriteFile(file("iw.spl"), "wagon\r\n");
     }
 
     std::filesystem::path qwk(std::string_view name = {}) const { return file("QWK") / name; }

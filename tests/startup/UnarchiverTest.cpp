@@ -363,7 +363,8 @@ TEST(OpenPacket, UnpacksTheChosenPacketAndOpensItsInbox)
     EXPECT_EQ(t.dialogs.opened, (Strings { "packet info" }));
     const Strings played = t.sound.names();
     EXPECT_NE(std::find(played.begin(), played.end(), "fatman.wav"), played.end());
-    EXPECT_EQ(t.prompter.unscripted(), 0);
+    // 5: the packet has no welcome screen, and an unpacked packet should: the user is told.
+    EXPECT_EQ(t.prompter.messages(), (Strings { "No welcome file found!" }));
     // The presence flags are not scanned again from the menu.
     EXPECT_FALSE(t.program.run.InboxPresent);
 }

@@ -248,8 +248,8 @@ TEST(MainWindow, TitleClockAlternatesTheNameAndTheDateAndTime)
 TEST(MainWindow, MenuHoldsEveryItemAndOnlyBuiltCommandsAreEnabled)
 {
     Fixture<> f;
-    const std::set<int> built { 101, 102, 103, 105, 106, 204, 205, 206, 250, 258, 259, 401,
-                                402, 403, 404, 405, 406, 407, 504, 604, 703, 704, 901, 902 };
+    const std::set<int> built { 101, 102, 103, 105, 106, 204, 205, 206, 250, 252, 254, 255, 258, 259,
+                                401, 402, 403, 404, 405, 406, 407, 504, 604, 703, 704, 901, 902 };
     int items = 0;
     for (const Menu& menu : MainMenu()) {
         for (const MenuItem& item : menu.items) {

@@ -1,5 +1,6 @@
 #include "shell/ui/MainWindow.h"
 
+#include "accessories/TextViewers.h"
 #include "platform/ui/QtText.h"
 #include "reader/MessageView.h"
 #include "reader/Navigation.h"
@@ -324,6 +325,12 @@ MainWindow::Handler MainWindow::handlerFor(Source source, int number)
             return [this] { SaveReplyPacket(*program_); };
         case 250:
             return [this] { ShowPacketInfo(*program_); };
+        case kWelcomeCommand:
+            return [this] { ShowWelcome(*program_); };
+        case kNewFilesCommand:
+            return [this] { ShowNewFiles(*program_); };
+        case kGoodbyeCommand:
+            return [this] { ShowGoodbye(*program_); };
         case kColorTextCommand:
             return [this] { ChooseColorView(*program_); };
         case kEditBoxCommand:

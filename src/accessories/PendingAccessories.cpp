@@ -1,8 +1,0 @@
-// Not yet built: the text-file viewers.
-#include "accessories/TextViewers.h"
-
-namespace iw {
-
-void ShowWelcome(Program&) {}
-
-} // namespace iw

@@ -1,8 +1,0 @@
-// Not yet built: the word list.
-#include "writer/SpellCheck.h"
-
-namespace iw {
-
-void LoadWordList(Program&) {}
-
-} // namespace iw

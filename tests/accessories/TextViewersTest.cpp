@@ -1,0 +1,173 @@
+#include "accessories/TextViewers.h"
+
+#include "platform/FatalFileError.h"
+#include "support/TestProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace iw {
+namespace {
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+
+struct TextViewers : ::testing::Test {
+    TextViewers() { t.program.paths.WorkDir = work().string(); }
+
+    fs::path work(std::string_view name = {}) const { return t.file("WORK") / name; }
+    void put(std::string_view name, std::string_view bytes) const { test::WriteFile(work(name), bytes); }
+
+    test::TestProgram t;
+};
+
+TEST_F(TextViewers, ShowTextFileEndsEveryLineWithCrLfAndCutsLongLines)
+{
+    const std::string longLine(300, 'x');
+    struct Case {
+        std::string bytes;
+        std::string shown;
+    };
+    const Case cases[] = {
+        { "", "\r\n" }, // an empty file is one empty line
+        { "Hello", "Hello\r\n" },
+        { "Hello\r\n", "Hello\r\n" },
+        { "a\nb\rc\r\nd", "a\r\nb\r\nc\r\nd\r\n" },
+        { "a\r\n\r\nb\r\n", "a\r\n\r\nb\r\n" },
+        { longLine + "\r\nnext\r\n", std::string(255, 'x') + "\r\nnext\r\n" },
+        { "\xb0\xb1\xdb\r\n", "\xb0\xb1\xdb\r\n" }, // code page 437 bytes pass unchanged
+    };
+    for (const Case& c : cases) {
+        put("SCREEN.TXT", c.bytes);
+        t.area.setText("the message shown before");
+        ShowTextFile(t.program, "SCREEN.TXT");
+        EXPECT_EQ(t.area.text(), c.shown) << c.bytes;
+    }
+    EXPECT_TRUE(t.prompter.asked().empty());
+}
+
+TEST_F(TextViewers, ShowTextFileMarksPcBoardCodesAndLeavesAnsiMarkAlone)
+{
+    t.program.run.HasAnsiCodes = true;
+    put("A.TXT", "plain\r\n@X0FBright white\r\n");
+    ShowTextFile(t.program, "A.TXT");
+    EXPECT_TRUE(t.program.run.HasPcbCodes);
+
+    put("B.TXT", "plain\r\n@x0F is not a code\r\n@\r\nX\r\n");
+    ShowTextFile(t.program, "B.TXT");
+    EXPECT_FALSE(t.program.run.HasPcbCodes);
+    EXPECT_TRUE(t.program.run.HasAnsiCodes);
+}
+
+TEST_F(TextViewers, ShowTextFileTakesInOnlyWhatFitsTheArea)
+{
+    t.area.setCapacity(10);
+    put("BIG.TXT", "hello\r\nworld\r\nmore\r\n");
+    ShowTextFile(t.program, "BIG.TXT");
+    EXPECT_EQ(t.area.text(), "hello\r\nwor");
+}
+
+TEST_F(TextViewers, ShowTextFileShowsTheTextInTheCurrentView)
+{
+    put("A.TXT", "text\r\n");
+    t.program.run.ColorView = false;
+    t.area.setShown(false);
+    ShowTextFile(t.program, "A.TXT");
+    EXPECT_TRUE(t.area.isShown()); // the edit view shows the control again
+
+    t.program.run.ColorView = true;
+    const int redraws = t.window.redraws;
+    ShowTextFile(t.program, "A.TXT");
+    EXPECT_FALSE(t.area.isShown()); // the colour view paints the lines instead
+    EXPECT_GT(t.window.redraws, redraws);
+}
+
+TEST_F(TextViewers, ShowTextFileThatCannotBeReadIsFatal)
+{
+    fs::create_directories(work("WELCOME.TXT"));
+    EXPECT_THROW(ShowTextFile(t.program, "WELCOME.TXT"), FatalFileError);
+}
+
+TEST_F(TextViewers, WelcomeWithoutPacketAndWithoutFileSaysNothing)
+{
+    fs::create_directories(work());
+    t.area.setText("message");
+    ShowWelcome(t.program);
+    EXPECT_TRUE(t.prompter.asked().empty());
+    EXPECT_EQ(t.area.text(), "message");
+
+    // No WORK directory at all is the same.
+    t.program.paths.WorkDir = t.file("NOWHERE").string();
+    ShowWelcome(t.program);
+    EXPECT_TRUE(t.prompter.asked().empty());
+}
+
+TEST_F(TextViewers, WelcomeMissingFromAnUnpackedPacketIsReported)
+{
+    put("CONTROL.DAT", "My BBS\r\n");
+    t.area.setText("message");
+    ShowWelcome(t.program);
+    ASSERT_EQ(t.prompter.asked().size(), 1u);
+    EXPECT_EQ(t.prompter.asked()[0].text, "No welcome file found!");
+    EXPECT_EQ(t.prompter.asked()[0].caption, "Inkwagon");
+    EXPECT_EQ(t.prompter.asked()[0].buttons, Buttons::Ok);
+    EXPECT_EQ(t.area.text(), "message");
+}
+
+TEST_F(TextViewers, WelcomeFileIsShownWithOrWithoutPacket)
+{
+    put("Welcome.Txt", "Welcome to the board\r\n");
+    ShowWelcome(t.program);
+    EXPECT_EQ(t.area.text(), "Welcome to the board\r\n");
+    put("control.dat", "My BBS\r\n");
+    t.area.setText("");
+    ShowWelcome(t.program);
+    EXPECT_EQ(t.area.text(), "Welcome to the board\r\n");
+    EXPECT_TRUE(t.prompter.asked().empty());
+}
+
+TEST_F(TextViewers, ScreenFilesAreFoundWithoutRegardToCase)
+{
+    for (const std::string name : { "NEWFILES.DAT", "newfiles.txt", "NewFiles.Lst" }) {
+        fs::remove_all(work());
+        put(name, name + "\r\n");
+        ShowNewFiles(t.program);
+        EXPECT_EQ(t.area.text(), name + "\r\n") << name;
+    }
+    put("GOODBYE.TXT", "Bye\r\n");
+    ShowGoodbye(t.program);
+    EXPECT_EQ(t.area.text(), "Bye\r\n");
+    EXPECT_TRUE(t.prompter.asked().empty());
+}
+
+TEST_F(TextViewers, TheFirstRegularFileInSortedOrderIsTaken)
+{
+    put("welcome.2", "second\r\n");
+    put("welcome.1", "first\r\n");
+    fs::create_directories(work("welcome.0")); // a directory is no screen file
+    ShowWelcome(t.program);
+    EXPECT_EQ(t.area.text(), "first\r\n");
+    EXPECT_EQ(FindScreenFile(t.program, "welcome.*"), work("welcome.1"));
+    EXPECT_EQ(FindScreenFile(t.program, "bulletin.*"), fs::path());
+}
+
+TEST_F(TextViewers, MissingNewFilesAndGoodbyeAreReported)
+{
+    put("CONTROL.DAT", "My BBS\r\n");
+    fs::create_directories(work("GOODBYE.DIR"));
+    t.area.setText("message");
+    ShowNewFiles(t.program);
+    ShowGoodbye(t.program);
+    EXPECT_EQ(t.prompter.messages(), (Strings { "No newfiles file found!", "No goodbye file found!" }));
+    for (const test::Question& q : t.prompter.asked()) {
+        EXPECT_EQ(q.caption, "Inkwagon");
+        EXPECT_EQ(q.buttons, Buttons::Ok);
+    }
+    EXPECT_EQ(t.area.text(), "message");
+}
+
+} // namespace
+} // namespace iw

@@ -1,0 +1,94 @@
+#include "writer/SpellCheck.h"
+
+#include "platform/FatalFileError.h"
+#include "support/TestProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace iw {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+struct WordList : ::testing::Test {
+    test::TestProgram t;
+    StringList& dictionary = t.program.lists.Dictionary;
+};
+
+TEST_F(WordList, MissingFileIsReportedAndLeavesTheDictionaryEmpty)
+{
+    LoadWordList(t.program);
+    ASSERT_EQ(t.prompter.asked().size(), 1u);
+    EXPECT_EQ(t.prompter.asked()[0].text, "No spellcheck file found!");
+    EXPECT_EQ(t.prompter.asked()[0].caption, "Inkwagon");
+    EXPECT_EQ(t.prompter.asked()[0].buttons, Buttons::Ok);
+    EXPECT_TRUE(dictionary.empty());
+    EXPECT_FALSE(std::filesystem::exists(t.file("iw.spl"))); // nothing is made
+}
+
+TEST_F(WordList, EveryLineGoesInAtItsSortedPlaceEmptyLinesIncluded)
+{
+    const std::string longWord(300, 'q');
+    const std::string bytes = "zebra\r\nApple\r\n\r\nbanana\nAPPLE\r\n" + longWord + "\rmango";
+    test::WriteFile(t.file("IW.SPL"), bytes); // found without regard to case
+    dictionary.assign({ "stale" });
+
+    LoadWordList(t.program);
+
+    EXPECT_TRUE(t.prompter.asked().empty());
+    EXPECT_EQ(dictionary.entries(),
+              (Strings { "", "Apple", "APPLE", "banana", "mango", std::string(255, 'q'), "zebra" }));
+    // The same as inserting each line in turn at its sorted place.
+    StringList oneByOne;
+    for (const std::string word : { "zebra", "Apple", "", "banana", "APPLE", "mango" }) {
+        oneByOne.addSorted(word);
+    }
+    oneByOne.addSorted(std::string(255, 'q'));
+    EXPECT_EQ(dictionary.entries(), oneByOne.entries());
+}
+
+TEST_F(WordList, AnEmptyFileGivesAnEmptyDictionary)
+{
+    test::WriteFile(t.file("iw.spl"), "");
+    dictionary.assign({ "stale" });
+    LoadWordList(t.program);
+    EXPECT_TRUE(dictionary.empty());
+    EXPECT_TRUE(t.prompter.asked().empty());
+}
+
+TEST_F(WordList, AWordListThatCannotBeReadIsFatal)
+{
+    std::filesystem::create_directories(t.file("iw.spl"));
+    EXPECT_THROW(LoadWordList(t.program), FatalFileError);
+}
+
+TEST_F(WordList, LookUpWordIgnoresCaseAndOuterApostrophes)
+{
+    test::WriteFile(t.file("iw.spl"), "HELLO\r\nTIS\r\ndon't\r\no'clock\r\nrock'n'roll\r\n");
+    LoadWordList(t.program);
+    struct Case {
+        std::string word;
+        bool known;
+    };
+    const Case cases[] = {
+        { "hello", true },     { "Hello", true },       { "hel", false },  { "hellos", false },
+        { "'tis'", true },     { "'tis", true },        { "tis'", true },  { "''tis", false },
+        { "don't", true },     { "DON'T", true },       { "dont", false }, { "O'Clock", true },
+        { "'o'clock'", true }, { "rock'n'roll", true }, { "", false },     { "'", false },
+        { "''", false },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LookUpWord(t.program, c.word), c.known) << c.word;
+    }
+    // An empty line of the word list is the word that an apostrophe alone leaves.
+    dictionary.assign({ "", "HELLO" });
+    EXPECT_TRUE(LookUpWord(t.program, "'"));
+    EXPECT_TRUE(LookUpWord(t.program, "''"));
+}
+
+} // namespace
+} // namespace iw
