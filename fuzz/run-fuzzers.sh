@@ -78,7 +78,7 @@ run_target() {
   local found
   found=$(find "$dir/artifacts" -type f | wc -l)
   echo "$name: ${seconds}s, $execs executions, $rate executions/s in all," \
-       "$(find "$dir/corpus" -type f | wc -l) new inputs, $found findings in $dir/artifacts"
+       "$(find "$dir/corpus" -type f | wc -l) inputs in the scratch corpus, $found findings in $dir/artifacts"
 }
 
 status=0
