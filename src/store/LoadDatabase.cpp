@@ -38,8 +38,7 @@ std::string_view TrimRight(std::string_view text)
 class SequentialFile {
 public:
     explicit SequentialFile(fs::path path)
-        : path_(std::move(path)), fd_(::open(path_.c_str(), O_RDONLY | O_CLOEXEC)),
-          buffer_(std::make_unique<char[]>(kReadSize))
+        : path_(std::move(path)), fd_(::open(path_.c_str(), O_RDONLY | O_CLOEXEC))
     {
         struct stat st {};
         if (fd_ < 0) {
@@ -51,6 +50,9 @@ public:
             throw FatalFileError("open", path_, error);
         }
         size_ = st.st_size;
+        // A small database needs no large buffer; a block always fits.
+        capacity_ = std::clamp(static_cast<size_t>(std::max<int64_t>(size_, 0)), kBlockSize, kReadSize);
+        buffer_ = std::make_unique<char[]>(capacity_);
     }
     SequentialFile(const SequentialFile&) = delete;
     SequentialFile& operator=(const SequentialFile&) = delete;
@@ -59,7 +61,7 @@ public:
     /// The file's size when it was opened.
     int64_t size() const { return size_; }
 
-    /// The next `length` bytes (at most kReadSize), valid until the next call.
+    /// The next `length` bytes (at most one block), valid until the next call.
     std::string_view next(size_t length)
     {
         if (end_ - begin_ < length) {
@@ -93,7 +95,7 @@ private:
         begin_ = 0;
         end_ = left;
         while (end_ < wanted) {
-            const ssize_t n = ::read(fd_, buffer_.get() + end_, kReadSize - end_);
+            const ssize_t n = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
             if (n < 0) {
                 if (errno == EINTR) {
                     continue;
@@ -110,6 +112,7 @@ private:
     fs::path path_;
     int fd_;
     int64_t size_ = 0;
+    size_t capacity_ = 0;
     std::unique_ptr<char[]> buffer_;
     size_t begin_ = 0;
     size_t end_ = 0;
