@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include "platform/FatalFileError.h"
+#include "platform/UniqueFd.h"
 
 #include <algorithm>
 #include <cctype>
@@ -51,29 +52,6 @@ bool EqualNoCase(std::string_view a, std::string_view b)
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd()
-    {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-    int release()
-    {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
-
 bool WriteAll(int fd, std::string_view bytes)
 {
     const char* p = bytes.data();
@@ -102,7 +80,7 @@ bool IsPlainName(std::string_view name)
 
 void SyncDirectory(const fs::path& dir)
 {
-    Fd fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() >= 0) {
         ::fsync(fd.get()); // best effort: some file systems refuse to sync a directory
     }
@@ -112,12 +90,12 @@ void SyncDirectory(const fs::path& dir)
 // original is erased. A failure removes the copy and leaves the original in place.
 void CopyThenErase(const fs::path& from, const fs::path& to)
 {
-    Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
     if (in.get() < 0 || ::fstat(in.get(), &st) != 0) {
         throw FatalFileError("move", from, errno);
     }
-    Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777));
+    UniqueFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777));
     if (out.get() < 0) {
         throw FatalFileError("move", from, errno);
     }
@@ -198,7 +176,7 @@ bool EntryExists(const fs::path& path)
 
 std::string ReadWholeFile(const fs::path& path)
 {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         throw FatalFileError("open", path, errno);
     }
@@ -227,7 +205,7 @@ void WriteFileAtomically(const fs::path& path, std::string_view bytes)
     fs::path temp = path;
     temp += ".tmp";
     {
-        Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
+        UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
         if (fd.get() < 0) {
             throw FatalFileError("create", temp, errno);
         }
@@ -252,7 +230,7 @@ void WriteFileAtomically(const fs::path& path, std::string_view bytes)
 
 void AppendAndSync(const fs::path& path, std::string_view bytes)
 {
-    Fd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
     if (fd.get() < 0) {
         throw FatalFileError("open", path, errno);
     }
@@ -270,9 +248,25 @@ void AppendAndSync(const fs::path& path, std::string_view bytes)
     }
 }
 
+void AppendAtomically(const fs::path& path, std::string_view bytes, uintmax_t rewriteLimit)
+{
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(path, ec);
+    if (ec) {
+        throw FatalFileError("open", path, ec.value());
+    }
+    if (size > rewriteLimit) {
+        AppendAndSync(path, bytes);
+        return;
+    }
+    std::string whole = ReadWholeFile(path);
+    whole.append(bytes);
+    WriteFileAtomically(path, whole);
+}
+
 void SyncFile(const fs::path& path)
 {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0 || ::fsync(fd.get()) != 0) {
         throw FatalFileError("sync", path, errno);
     }

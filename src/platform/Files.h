@@ -38,6 +38,13 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 /// old length before FatalFileError is thrown, so it never holds a part of `bytes`.
 void AppendAndSync(const std::filesystem::path& path, std::string_view bytes);
 
+/// Appends `bytes` so that a crash at any moment leaves the file as it was or with all of
+/// `bytes`: a file of up to `rewriteLimit` bytes is rewritten whole through WriteFileAtomically
+/// (a reply file stays small); a larger one gets AppendAndSync, whose one write a crash could in
+/// rare cases leave cut. Throws FatalFileError and then leaves the file as it was.
+void AppendAtomically(const std::filesystem::path& path, std::string_view bytes,
+                      uintmax_t rewriteLimit = uintmax_t { 64 } << 20);
+
 /// Syncs a file that was written through other means (such as a rewrite into a temporary file).
 void SyncFile(const std::filesystem::path& path);
 

@@ -127,19 +127,6 @@ std::vector<std::string> FirstLines(const MessageArea& area, size_t count)
     return lines;
 }
 
-int32_t CurrentListLength(const Program& program)
-{
-    switch (program.run.ReadingList) {
-    case ReadingListKind::personal:
-        return program.run.PersonalCount;
-    case ReadingListKind::to_all:
-        return program.run.ToAllCount;
-    case ReadingListKind::all:
-        break;
-    }
-    return program.run.MessageCount;
-}
-
 /// Whether the first L bytes of `to`, L being the user name's length, occur in the user name.
 bool IsToUser(std::string_view to, std::string_view userName)
 {
@@ -259,7 +246,7 @@ Paint ComputeColorView(const Program& program, int width, int height)
 Paint ComputeHeaderStrip(const Program& program, int width)
 {
     return PaintHeader(HeaderStripValues { program.header, program.run.MessageCount,
-                                           program.settings.MessagePosition, CurrentListLength(program),
+                                           program.settings.MessagePosition, ReadingListLength(program),
                                            program.run.CurrentConferenceName },
                        width);
 }

@@ -15,20 +15,6 @@ namespace iw {
 
 namespace {
 
-/// The length of the list read along: PersonalCount, ToAllCount or MessageCount.
-int32_t ReadingListLength(const Program& program)
-{
-    switch (program.run.ReadingList) {
-    case ReadingListKind::personal:
-        return program.run.PersonalCount;
-    case ReadingListKind::to_all:
-        return program.run.ToAllCount;
-    case ReadingListKind::all:
-        break;
-    }
-    return program.run.MessageCount;
-}
-
 /// Starts reading along `kind` at its first message when `count` is above 0; else tells `refusal`.
 void StartReading(Program& program, ReadingListKind kind, int32_t count, std::string_view refusal)
 {

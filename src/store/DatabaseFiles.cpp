@@ -2,6 +2,7 @@
 
 #include "platform/FatalFileError.h"
 #include "platform/Files.h"
+#include "platform/UniqueFd.h"
 #include "reader/MessageView.h"
 #include "reader/Navigation.h"
 #include "shell/Program.h"
@@ -31,24 +32,6 @@ char Upper(char c)
 {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd()
-    {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 /// A file read front to back through one read-ahead buffer.
 class SourceFile {
@@ -104,7 +87,7 @@ private:
     }
 
     fs::path path_;
-    Fd fd_;
+    UniqueFd fd_;
     int64_t size_ = 0;
     mode_t mode_ = 0644;
     std::string buffer_;
@@ -158,7 +141,7 @@ private:
     }
 
     fs::path path_;
-    Fd fd_;
+    UniqueFd fd_;
     std::string pending_;
 };
 
@@ -256,7 +239,7 @@ void RewriteWithout(Program& program, const fs::path& database, int64_t doomed)
 
 void ReadNameBlock(const fs::path& path, std::string& block)
 {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         throw FatalFileError("open", path, errno);
     }

@@ -17,6 +17,19 @@ const std::vector<int64_t>& ReadingOffsets(const MessageLists& lists, ReadingLis
     return lists.OffsetList;
 }
 
+int32_t ReadingListLength(const Program& program)
+{
+    switch (program.run.ReadingList) {
+    case ReadingListKind::personal:
+        return program.run.PersonalCount;
+    case ReadingListKind::to_all:
+        return program.run.ToAllCount;
+    case ReadingListKind::all:
+        break;
+    }
+    return program.run.MessageCount;
+}
+
 std::optional<int64_t> ShownMessageOffset(const Program& program)
 {
     const std::vector<int64_t>& offsets = ReadingOffsets(program.lists, program.run.ReadingList);

@@ -35,6 +35,9 @@ struct MessageLists {
 /// (PersonalList) or to ALL (ToAllList).
 const std::vector<int64_t>& ReadingOffsets(const MessageLists& lists, ReadingListKind kind);
 
+/// The length of the list read along: PersonalCount, ToAllCount or MessageCount by ReadingList.
+int32_t ReadingListLength(const Program& program);
+
 /// The header offset of the message shown: the entry at MessagePosition (counted from 1) of the
 /// list chosen by ReadingList. None when the position lies outside that list.
 std::optional<int64_t> ShownMessageOffset(const Program& program);

@@ -104,12 +104,12 @@ std::optional<BuiltRecord> BuildRecord(Program& program, std::string_view target
     return record;
 }
 
-/// Appends `record` to `file` with one synced write; on failure tells the user, naming the file as
-/// `target`, and leaves the file as it was.
+/// Appends `record` to `file` so that a crash leaves the file without it or with all of it; on
+/// failure tells the user, naming the file as `target`, and leaves the file as it was.
 bool AppendBuilt(Program& program, const fs::path& file, std::string_view target, const BuiltRecord& record)
 {
     try {
-        AppendAndSync(file, record.bytes);
+        AppendAtomically(file, record.bytes);
     } catch (const FatalFileError& error) {
         program.ports.prompter.tell(FailureMessage(target, ReasonOf(error)));
         return false;

@@ -229,6 +229,24 @@ TEST(FilesTest, AppendAndSyncAppendsAndNeverLeavesAPart)
     EXPECT_FALSE(EntryExists(dir.path() / "missing.db"));
 }
 
+TEST(FilesTest, AppendAtomicallyRewritesSmallFilesWholeAndAppendsToLargeOnes)
+{
+    TempDir dir;
+    const fs::path file = dir.path() / "BOARD.MSG";
+    WriteFile(file, "head");
+    AppendAtomically(file, "one");                     // small: a new file takes the old one's place
+    AppendAtomically(file, "two", /*rewriteLimit=*/4); // past the limit: appended in place
+    EXPECT_EQ(ReadWholeFile(file), "headonetwo");
+    EXPECT_FALSE(EntryExists(dir.path() / "BOARD.MSG.tmp"));
+
+    {
+        FileSizeLimit limit(8);
+        EXPECT_EQ(FatalErrno([&] { AppendAtomically(file, "more bytes"); }), EFBIG);
+    }
+    EXPECT_EQ(ReadWholeFile(file), "headonetwo");
+    EXPECT_EQ(FatalErrno([&] { AppendAtomically(dir.path() / "missing.db", "x"); }), ENOENT);
+}
+
 TEST(FilesTest, RenameFileReplacesTheTarget)
 {
     TempDir dir;

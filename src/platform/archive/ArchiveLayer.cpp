@@ -1,5 +1,7 @@
 #include "platform/archive/ArchiveLayer.h"
 
+#include "platform/UniqueFd.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -26,36 +28,6 @@ constexpr size_t kBlock = 64 * 1024;
 // that it works while the archive is still inflating and the fsync at the end has little left
 // to wait for. The fsync stays the only promise that the file is on disk.
 constexpr std::uint64_t kWritebackChunk = std::uint64_t { 8 } << 20;
-
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() { reset(); }
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    void reset(int fd = -1)
-    {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-        fd_ = fd;
-    }
-    // Closes the descriptor and gives 0 or the error of close(), which may report a failed write.
-    int close()
-    {
-        int e = 0;
-        if (fd_ >= 0 && ::close(fd_) != 0) {
-            e = errno;
-        }
-        fd_ = -1;
-        return e;
-    }
-
-private:
-    int fd_;
-};
 
 // Starts writing `length` bytes of `fd` from `offset` out to the disk, without waiting. A hint:
 // a failure is left to the fsync that follows to report.
@@ -203,7 +175,7 @@ public:
 
 private:
     fs::path path_;
-    Fd fd_;
+    UniqueFd fd_;
 };
 
 // Moves the staged files `names` from the folder `from_fd` into the destination, in order, and
@@ -283,7 +255,8 @@ Staged StageEntry(archive* a, archive_entry* entry, const std::string& plain, in
                   std::uint64_t archive_size, const ExtractLimits& limits, const std::string& archive_name,
                   std::uint64_t& total, SkipReason& skip_reason, std::string& reason)
 {
-    Fd out(::openat(staging_fd, plain.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    UniqueFd out(
+        ::openat(staging_fd, plain.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!out.valid()) {
         const int e = errno;
         if (e == EEXIST || e == ENAMETOOLONG) {
@@ -536,7 +509,7 @@ ArjScan ScanArj(int fd, std::uint64_t size, size_t max_entries)
 
 bool ExtractWithArj(int archive_fd, const fs::path& archive, std::uint64_t archive_size,
                     const std::string& archive_name, const Staging& staging, ProgramRunner& runner,
-                    const ExtractLimits& limits, std::vector<std::string>& staged, Fd& out_fd,
+                    const ExtractLimits& limits, std::vector<std::string>& staged, UniqueFd& out_fd,
                     ExtractResult& result)
 {
     const ArjScan scan = ScanArj(archive_fd, archive_size, limits.maxFiles);
@@ -640,7 +613,7 @@ bool ExtractWithArj(int archive_fd, const fs::path& archive, std::uint64_t archi
             result.reason = *passed;
             return false;
         }
-        Fd f(::openat(out_fd.get(), wanted[i].c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        UniqueFd f(::openat(out_fd.get(), wanted[i].c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         if (!f.valid() || ::fchmod(f.get(), 0644) != 0 || ::fsync(f.get()) != 0) {
             result.reason = archive_name + " could not be unpacked: " + ErrorText(errno) + ".";
             return false;
@@ -703,7 +676,7 @@ ExtractResult ExtractArchive(const fs::path& archive, const fs::path& destinatio
     ExtractResult result;
     const std::string name = DisplayName(archive);
 
-    Fd archive_fd(::open(archive.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd archive_fd(::open(archive.c_str(), O_RDONLY | O_CLOEXEC));
     if (!archive_fd.valid()) {
         result.reason = errno == ENOENT ? name + " could not be found."
                                         : name + " could not be read: " + ErrorText(errno) + ".";
@@ -716,7 +689,7 @@ ExtractResult ExtractArchive(const fs::path& archive, const fs::path& destinatio
     }
     const auto archive_size = static_cast<std::uint64_t>(st.st_size);
 
-    Fd destination_fd(::open(destination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd destination_fd(::open(destination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     Staging staging;
     int e = destination_fd.valid() ? staging.create(destination) : errno;
     if (e != 0) {
@@ -727,7 +700,7 @@ ExtractResult ExtractArchive(const fs::path& archive, const fs::path& destinatio
 
     std::vector<std::string> staged;
     bool done = false;
-    Fd arj_out; // the arj program's output folder inside the staging folder
+    UniqueFd arj_out; // the arj program's output folder inside the staging folder
     if (IsArj(archive_fd.get())) {
         done = ExtractWithArj(archive_fd.get(), archive, archive_size, name, staging, runner, limits, staged,
                               arj_out, result);
@@ -788,7 +761,7 @@ std::optional<std::string> WriteMembers(archive* w, std::span<const ZipMember> m
             return zip_name + " could not be written: " + source_name + " could not be read (" +
                    ErrorText(e) + ").";
         };
-        Fd in(::open(m.source.c_str(), O_RDONLY | O_CLOEXEC));
+        UniqueFd in(::open(m.source.c_str(), O_RDONLY | O_CLOEXEC));
         struct stat st {};
         if (!in.valid() || ::fstat(in.get(), &st) != 0) {
             return unreadable(errno);
@@ -844,7 +817,7 @@ WriteResult WriteZip(const fs::path& zip, std::span<const ZipMember> members)
     }
     const fs::path folder = zip.parent_path().empty() ? fs::path(".") : zip.parent_path();
     std::string temp = (folder / ("." + zip_name + ".XXXXXX")).string();
-    Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
+    UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (!fd.valid()) {
         result.reason = zip_name + " could not be written: " + ErrorText(errno) + ".";
         return result;
@@ -889,7 +862,7 @@ WriteResult WriteZip(const fs::path& zip, std::span<const ZipMember> members)
         return result;
     }
     keep = true;
-    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.valid()) {
         ::fsync(dir.get()); // best effort: some file systems refuse to sync a folder
     }
