@@ -21,7 +21,7 @@ seconds=$2
 workers=$3
 shift 3
 all_targets=(qwk_header load_database render_body paint_plain paint_pcboard paint_ansi control_file
-             settings_file load_settings taglines archive cp437 record_dump)
+             settings_file load_settings taglines dictionary archive cp437 record_dump)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 parallel=${FUZZ_PARALLEL:-1}
@@ -36,7 +36,7 @@ max_len() {
     load_database | archive) echo 65536 ;;
     render_body) echo 32768 ;;
     paint_plain | paint_pcboard | paint_ansi | record_dump) echo 8192 ;;
-    control_file | taglines) echo 16384 ;;
+    control_file | taglines | dictionary) echo 16384 ;;
     settings_file | load_settings) echo 8192 ;;
     cp437) echo 4096 ;;
     *) echo 4096 ;;

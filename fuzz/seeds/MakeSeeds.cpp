@@ -305,6 +305,9 @@ void TaglineSeeds(SeedWriter& w)
     for (std::string_view line : iw::kDefaultTaglines) {
         defaults += std::string(line) + "\r\n";
     }
+    w.put("dictionary", "words", "APPLE\r\nbanana\r\nCherry\r\n\r\ndon't\r\n'tis'\r\n");
+    w.put("dictionary", "mixed-breaks", "one\rtwo\nthree\r\n\xE3\x01\r\n" + std::string(300, 'w'));
+    w.put("dictionary", "empty", "");
     w.put("taglines", "defaults", defaults);
     w.put("taglines", "mixed-breaks", "one\r\ntwo\nthree\rfour\r\n\r\nsix");
     w.put("taglines", "empty", "");
