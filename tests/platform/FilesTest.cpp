@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include "platform/FatalFileError.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestProgram.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 namespace iw {
 namespace {
 namespace fs = std::filesystem;
+using test::FileSizeLimit;
 using test::TempDir;
 using test::WriteFile;
 
@@ -42,31 +44,6 @@ int FatalErrno(F body)
     ADD_FAILURE() << "no FatalFileError";
     return -1;
 }
-
-// Limits the size of files this process may write, so that a write fails part-way with EFBIG
-// (root is bound by it too); restores the limit and the signal on leaving.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_ {};
-    void (*old_handler_)(int) = nullptr;
-};
 
 struct MaskCase {
     const char* name;

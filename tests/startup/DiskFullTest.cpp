@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "shell/Program.h"
 #include "store/QwkRecord.h"
+#include "support/FileSizeLimit.h"
 #include "support/QwkFixtures.h"
 #include "support/TestProgram.h"
 #include "writer/SendMessage.h"
@@ -25,6 +26,7 @@ namespace iw {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FileSizeLimit;
 
 /// A tmpfs of `options` mounted on `dir` for the object's life.
 class TmpfsMount {
@@ -50,33 +52,6 @@ private:
     fs::path dir_;
     bool mounted_ = false;
     int error_ = 0;
-};
-
-/// Limits the size of any file this process writes (RLIMIT_FSIZE) with SIGXFSZ ignored, so that
-/// a write past it fails with EFBIG; both are put back afterwards.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ok_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    bool ok() const { return ok_; }
-
-private:
-    rlimit old_ {};
-    void (*oldHandler_)(int) = nullptr;
-    bool ok_ = false;
 };
 
 /// Fills the file system of `dir` to its last page with the file `dir`/FILLER; gives its size.

@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "startup/ReplyPacket.h"
 #include "store/QwkRecord.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestProgram.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ namespace iw {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FileSizeLimit;
 using test::TestProgram;
 using test::WriteFile;
 
@@ -260,33 +262,6 @@ TEST(WriteToOutbox, ReportsAFileThatIsNotWholeBlocksAndKeepsTheRecord)
     EXPECT_EQ(t.prompter.asked()[0].buttons, Buttons::Ok);
     EXPECT_EQ(t.outbox(), damaged + ExpectedHeader("2     ") + "Hi\xE3" + Blanks(125));
 }
-
-/// Limits the size of any file this process writes (RLIMIT_FSIZE), with SIGXFSZ ignored so that
-/// a write past it fails with EFBIG; both are restored afterwards.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ok_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    bool ok() const { return ok_; }
-
-private:
-    rlimit old_ {};
-    void (*old_handler_)(int) = nullptr;
-    bool ok_ = false;
-};
 
 const std::string kWriteFailed =
     "The message could not be written to the OUTBOX: file too large. It is still in the editor; nothing "
