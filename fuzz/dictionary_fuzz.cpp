@@ -1,5 +1,5 @@
-// The word list reader on any iw.spl: the dictionary must hold the file's lines (split as the
-// tagline file is, a model written apart from the reader), in order without regard to case,
+// The word list reader on any iw.spl: the dictionary must hold the file's lines (as the shared
+// model of the small text files splits them), in order without regard to case,
 // and every word read must be found by the look-up.
 
 #include "shell/Program.h"
@@ -13,39 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace {
-
 using iw::fuzz::Check;
-
-/// Lines at CR LF, CR or LF; each cut to 255 characters; a break at the very end starts none.
-std::vector<std::string> ExpectedLines(std::string_view bytes)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    bool open = false;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            open = false;
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-                ++i;
-            }
-        } else {
-            open = true;
-            if (line.size() < 255) {
-                line += c;
-            }
-        }
-    }
-    if (open) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -56,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(t.prompter.asked().empty(), "a word list that is there asks nothing");
 
     const std::vector<std::string>& words = t.program.lists.Dictionary.entries();
-    std::vector<std::string> expected = ExpectedLines(bytes);
+    std::vector<std::string> expected = iw::fuzz::ExpectedTextLines(bytes, 255);
     std::vector<std::string> sortedWords = words;
     std::sort(expected.begin(), expected.end());
     std::sort(sortedWords.begin(), sortedWords.end());

@@ -17,34 +17,6 @@ namespace {
 
 using iw::fuzz::Check;
 
-/// Lines at CR LF, CR or LF; each cut to 255 characters; a break at the very end starts none.
-std::vector<std::string> ExpectedLines(std::string_view bytes)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    bool open = false;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            open = false;
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-                ++i;
-            }
-        } else {
-            open = true;
-            if (line.size() < iw::kTaglineLineLimit) {
-                line += c;
-            }
-        }
-    }
-    if (open) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 bool Holds(const std::vector<std::string>& lines, const std::string& line)
 {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -56,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view bytes = iw::fuzz::Bytes(data, size);
     const std::vector<std::string> lines = iw::SplitTaglineLines(bytes);
-    Check(lines == ExpectedLines(bytes), "the lines are the file's");
+    Check(lines == iw::fuzz::ExpectedTextLines(bytes, iw::kTaglineLineLimit), "the lines are the file's");
 
     iw::test::TestProgram t;
     iw::Program& program = t.program;

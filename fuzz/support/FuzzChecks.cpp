@@ -309,4 +309,31 @@ std::vector<std::string> SplitAtLf(std::string_view bytes)
     return lines;
 }
 
+std::vector<std::string> ExpectedTextLines(std::string_view bytes, size_t limit)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    bool open = false;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            open = false;
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            open = true;
+            if (line.size() < limit) {
+                line += c;
+            }
+        }
+    }
+    if (open) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 } // namespace iw::fuzz

@@ -33,6 +33,11 @@ private:
     size_t size_;
 };
 
+/// A model of the program's small text files (iw.tag, iw.spl), written apart from their reader:
+/// lines end at CR LF, CR or LF; each keeps at most `limit` bytes; a break at the very end starts
+/// no further line.
+std::vector<std::string> ExpectedTextLines(std::string_view bytes, size_t limit);
+
 /// Whether `text` is well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
 bool IsValidUtf8(std::string_view text);
 
