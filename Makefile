@@ -28,8 +28,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	scripts/make-demo.sh $(BUILD)
-	cd $(BUILD)/demo && ../inkwagon
+	scripts/run-demo.sh $(BUILD)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

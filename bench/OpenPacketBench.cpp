@@ -48,7 +48,18 @@ namespace {
 namespace fs = std::filesystem;
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr int kMessages = 100000;
+/// The messages of the packet: 100,000 (a large board's packet), or 1,000 for the smoke run
+/// that `make test` makes of every benchmark (IW_BENCH_SMOKE set).
+int MessageCount()
+{
+    return std::getenv("IW_BENCH_SMOKE") != nullptr ? 1000 : 100000;
+}
+
+/// Each benchmark's iterations: 5, or 1 in the smoke run.
+int Runs()
+{
+    return std::getenv("IW_BENCH_SMOKE") != nullptr ? 1 : 5;
+}
 constexpr int kConferences = 40;
 constexpr std::string_view kPacketName = "BENCH.QWK";
 constexpr std::string_view kUserName = "JOHN SMITH";
@@ -58,21 +69,23 @@ constexpr std::string_view kUserName = "JOHN SMITH";
 struct Packet {
     fs::path root;        ///< the start-up directory; QWK/ and WORK/ inside
     fs::path file;        ///< QWK/BENCH.QWK
-    int64_t unpacked = 0; ///< bytes of its two files
+    int64_t unpacked = 0; ///< bytes of its three files
     int64_t messages = 0; ///< bytes of MESSAGES.DAT
     int64_t zipBytes = 0; ///< bytes of the ZIP
+    int count = 0;        ///< messages in MESSAGES.DAT
 };
 
-std::string ControlFile()
+std::string ControlFile(int messages)
 {
     std::string text = "Bench BBS\r\nTownsville\r\n555-0100\r\nSam Sysop\r\n00000,BENCH\r\n"
                        "03-07-1994,09:05:00\r\n" +
-                       std::string(kUserName) + "\r\n\r\n0\r\n" + std::to_string(kMessages) + "\r\n" +
+                       std::string(kUserName) + "\r\n\r\n0\r\n" + std::to_string(messages) + "\r\n" +
                        std::to_string(kConferences - 1) + "\r\n";
     for (int c = 0; c < kConferences; ++c) {
         text += std::to_string(c) + "\r\nConference " + std::to_string(c) + "\r\n";
     }
-    return text;
+    // The board's screens, as every board names them after the conference list.
+    return text + "WELCOME.TXT\r\nNEWS.TXT\r\nGOODBYE.TXT\r\n";
 }
 
 /// Lines of ordinary text that fill `bodyBlocks` blocks exactly (with their 0xE3 ends).
@@ -112,7 +125,7 @@ std::vector<std::string> BodyLines(std::mt19937& random, int bodyBlocks)
 }
 
 /// Writes the packet's files into `folder`; gives the size of MESSAGES.DAT.
-int64_t WriteMessages(const fs::path& folder)
+int64_t WriteMessages(const fs::path& folder, int messages)
 {
     const std::vector<std::string> first { "JOHN", "MARY", "BOB", "ALICE", "PETE", "SUE", "KARL", "ANNA",
                                            "JIM",  "LISA", "TOM", "EVA",   "RON",  "KIM", "DAN",  "JOY" };
@@ -134,7 +147,7 @@ int64_t WriteMessages(const fs::path& folder)
     std::ofstream out(folder / "MESSAGES.DAT", std::ios::binary | std::ios::trunc);
     out << iw::test::MakeFirstBlock("Produced by Qmail");
     int64_t size = 128;
-    for (int i = 0; i < kMessages; ++i) {
+    for (int i = 0; i < messages; ++i) {
         iw::test::RecordParts parts;
         parts.to = random() % 10 == 0 ? "ALL" : name();
         parts.from = name();
@@ -160,13 +173,17 @@ Packet MakePacket(const fs::path& root)
     const fs::path making = root / "making";
     fs::create_directories(making);
     fs::create_directories(root / "QWK");
-    iw::test::WriteFile(making / "CONTROL.DAT", ControlFile());
-    packet.messages = WriteMessages(making);
-    packet.unpacked = packet.messages + static_cast<int64_t>(fs::file_size(making / "CONTROL.DAT"));
+    packet.count = MessageCount();
+    iw::test::WriteFile(making / "CONTROL.DAT", ControlFile(packet.count));
+    iw::test::WriteFile(making / "WELCOME.TXT", "\x1b[1;33mWelcome to the Bench BBS\x1b[0m\r\n");
+    packet.messages = WriteMessages(making, packet.count);
+    packet.unpacked = packet.messages + static_cast<int64_t>(fs::file_size(making / "CONTROL.DAT")) +
+                      static_cast<int64_t>(fs::file_size(making / "WELCOME.TXT"));
     packet.file = root / "QWK" / kPacketName;
-    const std::array<iw::ZipMember, 2> members { {
+    const std::array<iw::ZipMember, 3> members { {
         { "CONTROL.DAT", making / "CONTROL.DAT" },
         { "MESSAGES.DAT", making / "MESSAGES.DAT" },
+        { "WELCOME.TXT", making / "WELCOME.TXT" },
     } };
     const iw::WriteResult written = iw::WriteZip(packet.file, members);
     if (!written.ok) {
@@ -319,7 +336,7 @@ protected:
 /// The real main window, shown offscreen at its default place, bound to a program whose start-up
 /// directory holds the packet's QWK directory and an empty WORK directory.
 struct Session {
-    explicit Session(const Packet& packet)
+    explicit Session(const Packet& packet) : count(packet.count)
     {
         iw::Program& p = program;
         p.settings.StartupDir = packet.root.string();
@@ -361,7 +378,8 @@ struct Session {
             }
         }
         const iw::Program& p = program;
-        if (p.run.MessageCount != kMessages || p.lists.MessageList.size() != kMessages) {
+        const auto expected = static_cast<decltype(p.lists.MessageList.size())>(count);
+        if (p.run.MessageCount != count || p.lists.MessageList.size() != expected) {
             return "the packet was not loaded whole: " + std::to_string(p.run.MessageCount) + " messages";
         }
         if (p.lists.ConferenceList.size() != kConferences) {
@@ -390,6 +408,7 @@ struct Session {
     iw::Program program { iw::Ports { prompter, sound, clock, windowPort, window.messageArea(), dialogs,
                                       runner } };
     PaintCounter clientPaints;
+    int count; ///< the messages the packet holds
 };
 
 /// The whole open, each iteration over the previous packet's files in WORK (the first over an
@@ -467,8 +486,8 @@ void BM_OpenPacket(benchmark::State& state, const Packet* packet, bool firstOfRu
     state.counters["VmHWM_MB"] = StatusBytes("VmHWM") / 1e6;
     state.counters["peak_reset"] = peakReset ? 1 : 0;
     state.counters["peak_growth_MB"] = firstPeakGrowth / 1e6;
-    state.counters["peak_growth_B_per_msg"] = firstPeakGrowth / kMessages;
-    state.counters["kept_B_per_msg"] = firstRssGrowth / kMessages;
+    state.counters["peak_growth_B_per_msg"] = firstPeakGrowth / packet->count;
+    state.counters["kept_B_per_msg"] = firstRssGrowth / packet->count;
 }
 
 // ---- the unpack and its parts -------------------------------------------------------------
@@ -485,8 +504,9 @@ void BM_ExtractArchive(benchmark::State& state, const Packet* packet)
         fs::create_directories(into);
         state.ResumeTiming();
         const iw::ExtractResult result = iw::ExtractArchive(packet->file, into, runner);
-        if (!result.ok || result.written.size() != 2) {
-            state.SkipWithError(result.ok ? "the packet did not give its two files" : result.reason.c_str());
+        if (!result.ok || result.written.size() != 3) {
+            state.SkipWithError(result.ok ? "the packet did not give its three files"
+                                          : result.reason.c_str());
             break;
         }
     }
@@ -597,19 +617,19 @@ int main(int argc, char** argv)
         const Packet packet = MakePacket(root);
         benchmark::RegisterBenchmark("BM_OpenPacket/first_of_run", BM_OpenPacket, &packet, true)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(5);
+            ->Iterations(Runs());
         benchmark::RegisterBenchmark("BM_OpenPacket/later_in_run", BM_OpenPacket, &packet, false)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(5);
+            ->Iterations(Runs());
         benchmark::RegisterBenchmark("BM_ExtractArchive", BM_ExtractArchive, &packet)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(5);
+            ->Iterations(Runs());
         benchmark::RegisterBenchmark("BM_InflateOnly", BM_InflateOnly, &packet)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(5);
+            ->Iterations(Runs());
         benchmark::RegisterBenchmark("BM_WriteAndSync", BM_WriteAndSync, &packet)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(5);
+            ->Iterations(Runs());
         benchmark::RunSpecifiedBenchmarks();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "OpenPacketBench: %s\n", e.what());

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
   sox pulseaudio xvfb xauth xdotool x11-utils xdg-utils
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-noto-mono
   dbus-daemon at-spi2-core libglib2.0-bin
   arj
 )

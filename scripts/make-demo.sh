@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes the demo start-up folder BUILD/demo and keeps it current, from the text sources in
-# resources/demo/ and the build's own programs:
+# Makes the demo start-up folder and keeps it current (make-demo.sh BUILD [DEMO]; DEMO defaults
+# to BUILD/demo), from the text sources in resources/demo/ and the build's own programs:
 #   - the build's sounds (only those not there yet);
 #   - iw.spl, a small word list for the spell checker, when the folder has none (the user's
 #     own words are kept);
@@ -10,7 +10,7 @@
 # Nothing else in the folder is touched, so what the user did there stays.
 set -euo pipefail
 build=${1:-build}
-demo="$build/demo"
+demo=${2:-$build/demo}
 sources="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/resources/demo"
 tool="$build/apps/inkwagon-tool"
 mkdir -p "$demo"

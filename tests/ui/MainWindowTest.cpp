@@ -122,6 +122,7 @@ TEST(MainWindow, ControlsStandAtTheirMadeAtPlacesAfterConstruction)
     EXPECT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(edit->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_TRUE(QFontInfo(edit->font()).fixedPitch());
+    EXPECT_EQ(QFontInfo(edit->font()).family(), QStringLiteral("DejaVu Sans Mono"));
 }
 
 TEST(MainWindow, ClientAreaPaintsItsBackgroundAndLeavesTheHeaderStripToTheHook)

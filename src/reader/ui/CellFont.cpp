@@ -1,6 +1,7 @@
 #include "reader/ui/CellFont.h"
 
 #include "platform/Cp437.h"
+#include "platform/ui/FixedFont.h"
 #include "reader/Paint.h"
 
 #include <QFontMetrics>
@@ -236,7 +237,7 @@ bool IsDrawnInCode(unsigned char byte)
     return byte >= 0xB0 && byte <= 0xDF;
 }
 
-CellFont::CellFont() : font_(QStringLiteral("DejaVu Sans Mono"))
+CellFont::CellFont() : font_(QString::fromLatin1(kFixedFamily))
 {
     font_.setStyleHint(QFont::Monospace);
     font_.setFixedPitch(true);

@@ -2,10 +2,10 @@
 
 #include "platform/Cp437.h"
 #include "platform/MessageArea.h"
+#include "platform/ui/FixedFont.h"
 #include "writer/ReplyEditor.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -40,7 +40,7 @@ MessageEdit::MessageEdit(QWidget* parent) : QPlainTextEdit(parent), capacity_(kM
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setFont(FixedTextFont());
 }
 
 int MessageEdit::byteLength() const

@@ -1,8 +1,8 @@
 #include "startup/ui/PacketInfoBox.h"
 
+#include "platform/ui/FixedFont.h"
 #include "platform/ui/QtText.h"
 
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
@@ -95,7 +95,7 @@ PacketInfoBox::PacketInfoBox(const PacketInfoTexts& info, QWidget* parent) : QDi
     shade.setColor(QPalette::WindowText, Qt::black);
     frame->setPalette(shade);
 
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFont fixed = FixedTextFont();
     auto* grid = new QGridLayout(frame);
     grid->setHorizontalSpacing(12);
     for (int i = 0; i < PacketInfoTexts::kCount; ++i) {

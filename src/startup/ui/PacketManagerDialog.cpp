@@ -1,9 +1,9 @@
 #include "startup/ui/PacketManagerDialog.h"
 
+#include "platform/ui/FixedFont.h"
 #include "platform/ui/QtText.h"
 #include "startup/PacketManager.h"
 
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -81,7 +81,7 @@ PacketManagerDialog::PacketManagerDialog(PacketManagerModel& model, QWidget* par
 
     list_->setObjectName(QStringLiteral("list"));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFont fixed = FixedTextFont();
     list_->setFont(fixed);
     const QFontMetrics metrics(fixed);
     list_->setMinimumSize(metrics.horizontalAdvance(QString(kListColumns, QLatin1Char('W'))),
