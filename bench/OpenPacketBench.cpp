@@ -13,12 +13,15 @@
 // the real one.
 
 #include "platform/Clock.h"
+#include "startup/CommandTable.h"
+
 #include "platform/ProcessRunner.h"
 #include "platform/archive/ArchiveLayer.h"
-#include "shell/Program.h"
+#include "program/CommandIds.h"
+#include "program/Program.h"
 #include "shell/ui/MainWindow.h"
-#include "shell/ui/QtDialogs.h"
 #include "startup/PacketManager.h"
+#include "startup/ui/QtDialogs.h"
 #include "store/DatabaseFiles.h"
 #include "support/FakePorts.h"
 #include "support/QwkFixtures.h"
@@ -362,7 +365,7 @@ struct Session {
     void open()
     {
         timeline.mark(Timeline::start);
-        window.runCommand(iw::MainWindow::Source::Menu, iw::kOpenPacketCommand);
+        window.runCommand(iw::MainWindow::Source::Menu, iw::command::OpenQwk);
         timeline.mark(Timeline::opened);
         window.repaint(); // at once, as the event loop would right after the command
         QApplication::processEvents();
@@ -401,7 +404,7 @@ struct Session {
     iw::test::ScriptedPrompter prompter;
     iw::test::RecordingSoundDevice sound;
     iw::SystemClock clock;
-    iw::MainWindow window;
+    iw::MainWindow window { iw::MainCommandTable() };
     MarkingWindow windowPort { window, timeline };
     BenchDialogs dialogs { &window, timeline };
     iw::ProcessRunner runner;

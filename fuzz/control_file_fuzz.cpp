@@ -3,11 +3,11 @@
 // JSON, and reading the file as a packet's control.dat must derive reply file names that
 // cannot leave the WORK and REP directories.
 
-#include "accessories/RecordDump.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 #include "startup/ControlFile.h"
 #include "support/FuzzChecks.h"
 #include "support/TestProgram.h"
+#include "tool/RecordDump.h"
 
 #include <string>
 #include <string_view>

@@ -2,8 +2,8 @@
 // model of the small text files splits them), in order without regard to case,
 // and every word read must be found by the look-up.
 
-#include "shell/Program.h"
-#include "store/StringList.h"
+#include "program/Program.h"
+#include "program/StringList.h"
 #include "support/FuzzChecks.h"
 #include "support/TestProgram.h"
 #include "writer/SpellCheck.h"

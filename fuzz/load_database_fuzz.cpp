@@ -3,10 +3,10 @@
 // first, a few next, the last and the previous messages are shown (each read again from its
 // offset, its body rendered). Checks the lists against a walk written apart from the loader.
 
+#include "program/MessageLists.h"
+#include "program/Program.h"
 #include "reader/Navigation.h"
-#include "shell/Program.h"
 #include "store/LoadDatabase.h"
-#include "store/MessageLists.h"
 #include "store/QwkRecord.h"
 #include "support/FuzzChecks.h"
 #include "support/TestProgram.h"

@@ -5,7 +5,7 @@
 // After the load, SaveSettings and a second load in a new program must give the same records
 // without a word to the user.
 
-#include "shell/Program.h"
+#include "program/Program.h"
 #include "shell/Settings.h"
 #include "shell/SettingsFile.h"
 #include "support/FuzzChecks.h"

@@ -2,10 +2,10 @@
 // blanks) are a header block printed as a record line, and the whole input a text printed as a
 // JSON string. Both must be JSON a script can read, on one line.
 
-#include "accessories/RecordDump.h"
 #include "platform/Cp437.h"
 #include "store/QwkRecord.h"
 #include "support/FuzzChecks.h"
+#include "tool/RecordDump.h"
 
 #include <string>
 #include <string_view>

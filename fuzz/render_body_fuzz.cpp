@@ -2,8 +2,8 @@
 // CR LF, as a model written apart from the view says; then the colour view is computed over
 // them with whichever painter the marks choose.
 
+#include "program/Program.h"
 #include "reader/MessageView.h"
-#include "shell/Program.h"
 #include "store/QwkRecord.h"
 #include "support/FuzzChecks.h"
 #include "support/TestProgram.h"

@@ -2,8 +2,8 @@
 // apart from the reader says; picking a tagline gives one of them; the Setup Taglines dialog
 // lists them sorted; and what the dialog writes back reads as what it wrote.
 
-#include "shell/Program.h"
-#include "store/StringList.h"
+#include "program/Program.h"
+#include "program/StringList.h"
 #include "support/FuzzChecks.h"
 #include "support/TestProgram.h"
 #include "writer/Taglines.h"

@@ -1,5 +1,5 @@
 // inkwagon-tool: lists, shows and makes packets and message files from the command line.
-#include "accessories/InkwagonTool.h"
+#include "tool/InkwagonTool.h"
 
 #include <iostream>
 #include <string>

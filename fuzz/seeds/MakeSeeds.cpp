@@ -6,8 +6,8 @@
 // Usage: iw_fuzz_seeds DIR
 
 #include "platform/ArchiveImages.h"
+#include "program/CurrentHeader.h"
 #include "shell/SettingsFile.h"
-#include "store/CurrentHeader.h"
 #include "support/QwkFixtures.h"
 #include "writer/Taglines.h"
 

@@ -2,7 +2,7 @@
 // Field-by-field equality of the settings and paths records, for the round trips of the
 // settings targets (the records themselves have no comparison).
 
-#include "shell/SettingsRecord.h"
+#include "program/SettingsRecord.h"
 
 #include <tuple>
 

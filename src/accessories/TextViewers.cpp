@@ -1,8 +1,8 @@
 #include "accessories/TextViewers.h"
 
 #include "platform/Files.h"
+#include "program/Program.h"
 #include "reader/MessageView.h"
-#include "shell/Program.h"
 #include "writer/Taglines.h"
 
 #include <algorithm>

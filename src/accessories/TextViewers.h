@@ -15,9 +15,6 @@ inline constexpr std::string_view kNoNewFilesFile = "No newfiles file found!";
 inline constexpr std::string_view kNoGoodbyeFile = "No goodbye file found!";
 
 /// The menu commands of the three screens.
-inline constexpr int kWelcomeCommand = 252;
-inline constexpr int kNewFilesCommand = 254;
-inline constexpr int kGoodbyeCommand = 255;
 
 /// The most characters of a line that a text file shows; the rest of a longer line is skipped.
 inline constexpr std::size_t kTextFileLineLimit = 255;

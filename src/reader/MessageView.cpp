@@ -1,12 +1,12 @@
 #include "reader/MessageView.h"
 
 #include "platform/FatalFileError.h"
+#include "program/MessageLists.h"
+#include "program/Program.h"
+#include "program/Sounds.h"
+#include "reader/Loading.h"
 #include "reader/Painters.h"
-#include "shell/Program.h"
-#include "shell/Sounds.h"
 #include "store/DatabaseFiles.h"
-#include "store/Loading.h"
-#include "store/MessageLists.h"
 #include "store/QwkRecord.h"
 
 #include <cerrno>

@@ -17,8 +17,6 @@ inline constexpr std::string_view kNullBytesWarning =
     "this message that his application\r\nmay have a problem (bug). Thank you!\r\n";
 
 /// The menu commands that choose the view.
-inline constexpr int kColorTextCommand = 258;
-inline constexpr int kEditBoxCommand = 259;
 /// Presses above this client y fall on the header strip.
 inline constexpr int kHeaderStripBottom = 66;
 

@@ -1,12 +1,14 @@
 #include "reader/Navigation.h"
 
+#include "program/CommandIds.h"
+
+#include "program/CommandIds.h"
+#include "program/MessageLists.h"
+#include "program/Program.h"
+#include "program/Sounds.h"
+#include "reader/Loading.h"
 #include "reader/MessageView.h"
-#include "shell/MainWindowLayout.h"
-#include "shell/Program.h"
-#include "shell/Sounds.h"
 #include "store/LoadDatabase.h"
-#include "store/Loading.h"
-#include "store/MessageLists.h"
 
 #include <algorithm>
 #include <string>
@@ -185,13 +187,13 @@ void ChooseConferenceEntry(Program& program, int index)
 void OpenListDropDown(Program& program, int command)
 {
     switch (command) {
-    case kMessageListBoxCommand:
+    case command::MessageListBox:
         program.ports.window.openDropDown(control::MessageList);
         break;
-    case kConferenceListBoxCommand:
+    case command::ConferenceListBox:
         program.ports.window.openDropDown(control::ConferenceList);
         break;
-    case kDatabaseListBoxCommand:
+    case command::DatabaseListBox:
         program.ports.window.openDropDown(control::DatabaseList);
         break;
     default:

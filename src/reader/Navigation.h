@@ -9,14 +9,6 @@ namespace iw {
 struct Program;
 
 /// Menu commands (the buttons 580, 581 and 582 do what 401, 402 and 403 do).
-inline constexpr int kPersonalCommand = 401;
-inline constexpr int kAllCommand = 402;   ///< "&All": the messages to ALL
-inline constexpr int kOtherCommand = 403; ///< "&Other": all messages
-inline constexpr int kFirstCommand = 404;
-inline constexpr int kLastCommand = 405;
-inline constexpr int kMessageListBoxCommand = 406;    ///< Messages menu "Li&st Box..."
-inline constexpr int kConferenceListBoxCommand = 504; ///< Conferences menu "L&ist Box..."
-inline constexpr int kDatabaseListBoxCommand = 604;   ///< Database menu "L&ist Box..."
 
 inline constexpr std::string_view kEndOfListSound = "bigcukoo.wav";
 inline constexpr std::string_view kNoPersonalMail = "No Personal Mail!";

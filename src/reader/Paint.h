@@ -5,7 +5,7 @@
 // a fixed-pitch font of 8 by 12 pixel cells. Nothing here draws: the widget blits the lists in
 // order (fills, then cells, then runs).
 
-#include "shell/SettingsRecord.h"
+#include "program/SettingsRecord.h"
 
 #include <cstdint>
 #include <optional>

@@ -4,9 +4,9 @@
 // without their CR LF; line k is drawn in row k, and only the first ColorViewRows rows and
 // ColorViewColumns columns of the client size are drawn.
 
+#include "program/CurrentHeader.h"
+#include "program/SettingsRecord.h"
 #include "reader/Paint.h"
-#include "shell/SettingsRecord.h"
-#include "store/CurrentHeader.h"
 
 #include <cstdint>
 #include <string>

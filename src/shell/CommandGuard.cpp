@@ -1,7 +1,7 @@
 #include "shell/CommandGuard.h"
 
 #include "platform/FatalFileError.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 
 namespace iw {
 

@@ -1,8 +1,8 @@
 #include "shell/MainCommands.h"
 
-#include "shell/HelpBox.h"
-#include "shell/Program.h"
-#include "shell/Sounds.h"
+#include "program/HelpBox.h"
+#include "program/Program.h"
+#include "program/Sounds.h"
 
 namespace iw {
 
@@ -10,6 +10,16 @@ bool AskToExit(Program& program)
 {
     PlaySoundFile(program, "flame2.wav");
     return program.ports.prompter.askOkCancel(kExitQuestion);
+}
+
+void ShowAbout(Program& program)
+{
+    program.ports.dialogs.showAbout(program);
+}
+
+void SetupSounds(Program& program)
+{
+    program.ports.dialogs.setupSounds(program);
 }
 
 void ShowHelpIndex(Program& program)

@@ -1,6 +1,6 @@
 #pragma once
 // The main window's own small commands, apart from the edit control's cut, copy and paste: the
-// Exit button's question and the help index.
+// Exit button's question, the help index, the About box and the Setup Sounds dialog.
 
 #include "platform/Prompter.h"
 
@@ -24,6 +24,12 @@ inline const HelpLines kHelpIndexLines {
 /// The Exit button: plays "flame2.wav" and asks "Send the Inkwagon on his way?" (OK and
 /// Cancel). True when the user chose OK, and the window is then to close.
 bool AskToExit(Program& program);
+
+/// Help, About: the About box.
+void ShowAbout(Program& program);
+
+/// Setup, Sounds: the Setup Sounds dialog.
+void SetupSounds(Program& program);
 
 /// Help, Index: plays "kaboom.wav" and opens the help box with the new user's tip.
 void ShowHelpIndex(Program& program);

@@ -2,35 +2,13 @@
 // The main window's controls as data, and where each goes when the client area changes size.
 // The window itself (ui) only applies the rectangles computed here.
 
+#include "program/CommandIds.h"
+
 #include <array>
 #include <optional>
 #include <string_view>
 
 namespace iw {
-
-/// Control numbers of the main window.
-namespace control {
-inline constexpr int MessageArea = 601;
-inline constexpr int DatabaseList = 539;
-inline constexpr int ConferenceList = 532;
-inline constexpr int MessageList = 534;
-inline constexpr int Next = 501;
-inline constexpr int Last = 502;
-inline constexpr int Reply = 503;
-inline constexpr int New = 504;
-inline constexpr int Send = 505;
-inline constexpr int Trash = 506;
-inline constexpr int Dial = 507;
-inline constexpr int Spell = 508;
-inline constexpr int Steal = 509;
-inline constexpr int Results = 510;
-inline constexpr int Exit = 511;
-inline constexpr int Database = 512;
-inline constexpr int Query = 513;
-inline constexpr int Personal = 580;
-inline constexpr int All = 581;
-inline constexpr int Other = 582;
-} // namespace control
 
 /// A rectangle in client-area pixels. Width or height may come out zero or negative for a very
 /// small client area; the window shows such a control with no size.

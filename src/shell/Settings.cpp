@@ -2,7 +2,7 @@
 
 #include "platform/FatalFileError.h"
 #include "platform/Files.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 #include "shell/SettingsFile.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 // in the start-up directory; their layouts are in SettingsFile.h).
 
 #include "platform/MainWindowPort.h"
-#include "shell/SettingsRecord.h"
+#include "program/SettingsRecord.h"
 
 #include <string>
 #include <string_view>

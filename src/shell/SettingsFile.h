@@ -8,8 +8,8 @@
 // to the start-up directory ("WORK", "mail/WORK") when that form fits, and a relative path read
 // back is resolved against the start-up directory, so in memory paths stay as the user gave them.
 
-#include "shell/SettingsRecord.h"
-#include "store/CurrentHeader.h"
+#include "program/CurrentHeader.h"
+#include "program/SettingsRecord.h"
 
 #include <array>
 #include <cstddef>

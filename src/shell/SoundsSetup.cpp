@@ -1,8 +1,8 @@
 #include "shell/SoundsSetup.h"
 
-#include "shell/HelpBox.h"
-#include "shell/Program.h"
-#include "shell/Sounds.h"
+#include "program/HelpBox.h"
+#include "program/Program.h"
+#include "program/Sounds.h"
 
 namespace iw {
 

@@ -4,7 +4,7 @@
 // opening starts from the same state, whatever was typed or chosen the time before.
 
 #include "platform/Prompter.h"
-#include "store/StringList.h"
+#include "program/StringList.h"
 
 #include <array>
 #include <string>

@@ -2,9 +2,10 @@
 
 #include "platform/FatalFileError.h"
 #include "platform/Files.h"
+#include "program/BbsId.h"
+#include "program/Program.h"
+#include "program/Sounds.h"
 #include "reader/Navigation.h"
-#include "shell/Program.h"
-#include "shell/Sounds.h"
 #include "store/DatabaseFiles.h"
 
 #include <algorithm>
@@ -43,17 +44,6 @@ std::string TrimRight(std::string_view text)
         return text.empty() ? std::string() : std::string(" ");
     }
     return std::string(text.substr(0, end + 1));
-}
-
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 /// The lines of a text, one at a time, without their ends.
@@ -224,39 +214,6 @@ ControlFileContents ParseControlFile(std::string_view bytes)
     result.lastConferenceIndex = static_cast<int32_t>(tables.numbers.size()) - 1;
     info[PacketInfoTexts::Conferences] = std::to_string(result.lastConferenceIndex);
     return result;
-}
-
-std::string BbsIdOf(std::string_view packetId)
-{
-    const size_t comma = packetId.find(',');
-    return std::string(TrimBlanks(comma == std::string_view::npos ? packetId : packetId.substr(comma + 1)));
-}
-
-std::string BbsIdProblem(std::string_view bbsId)
-{
-    if (bbsId.empty()) {
-        return "the packet gives no board id.";
-    }
-    if (bbsId.size() > kMaxBbsIdLength) {
-        return "the packet's board id is longer than 19 characters.";
-    }
-    if (bbsId.front() == '.') {
-        return "the packet's board id begins with \".\".";
-    }
-    for (char c : bbsId) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                           c == '-' || c == '_' || c == '.';
-        if (!plain) {
-            return "the packet's board id holds characters other than letters, digits, \"-\", \"_\" and "
-                   "\".\".";
-        }
-    }
-    return {};
-}
-
-bool IsPlainBbsId(std::string_view bbsId)
-{
-    return BbsIdProblem(bbsId).empty();
 }
 
 void ReadControlFile(Program& program)

@@ -13,8 +13,9 @@
 // should hold one, a number out of range, conference lines missing) keeps what was read before
 // it, leaves the conferences read so far, and is told to the user in plain words.
 
-#include "shell/SettingsRecord.h"
-#include "startup/ConferenceTables.h"
+#include "program/BbsId.h"
+#include "program/ConferenceTables.h"
+#include "program/SettingsRecord.h"
 
 #include <cstdint>
 #include <string>
@@ -27,9 +28,6 @@ struct Program;
 /// The start of the message that reports a damaged control file; the damage follows in plain
 /// words.
 inline constexpr std::string_view kDamagedControlFile = "The packet's control file is damaged: ";
-
-/// The longest BBS id: a packet id entry of 20 characters, less the comma before the id.
-inline constexpr size_t kMaxBbsIdLength = 19;
 
 /// What a control file gives.
 struct ControlFileContents {
@@ -46,17 +44,6 @@ struct ControlFileContents {
 
 /// Reads the bytes of a control file. Never fails: damage is described in the result.
 ControlFileContents ParseControlFile(std::string_view bytes);
-
-/// The BBS id of a packet id entry: its text after the first comma, without surrounding blanks
-/// ("0 ,Benden" gives Benden); without a comma, the whole entry without surrounding blanks.
-std::string BbsIdOf(std::string_view packetId);
-
-/// Why `bbsId` cannot name the reply files, in plain words; empty when it can. It can when it
-/// is 1 to 19 letters, digits, "-", "_" and "." and does not begin with ".".
-std::string BbsIdProblem(std::string_view bbsId);
-
-/// Whether `bbsId` can name the reply files <BBSID>.MSG and <BBSID>.REP (BbsIdProblem is empty).
-bool IsPlainBbsId(std::string_view bbsId);
 
 /// Reads control.dat of the WORK directory (its name matched without regard to case) into the
 /// settings' PacketInfo, LastConferenceIndex and the conference tables, and tells the user of

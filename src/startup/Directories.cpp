@@ -1,7 +1,7 @@
 #include "startup/Directories.h"
 
 #include "platform/Files.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 
 #include <filesystem>
 

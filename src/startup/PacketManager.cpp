@@ -2,10 +2,10 @@
 
 #include "platform/FatalFileError.h"
 #include "platform/Files.h"
-#include "shell/HelpBox.h"
-#include "shell/Program.h"
+#include "program/HelpBox.h"
+#include "program/Program.h"
+#include "program/StringList.h"
 #include "store/DatabaseFiles.h"
-#include "store/StringList.h"
 
 #include <algorithm>
 #include <cstdio>

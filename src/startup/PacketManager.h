@@ -16,8 +16,6 @@ namespace iw {
 
 struct Program;
 
-inline constexpr int kOpenPacketCommand = 101;
-
 inline constexpr std::string_view kPacketManagerCaption = "BBS Packet Manager";
 inline constexpr std::string_view kPacketsFoundTitle = "QWK Packets Found: ";
 /// The packets of the QWK directory, and the file box's mask (names match without regard to case).

@@ -1,6 +1,6 @@
 #include "startup/SetUp.h"
 
-#include "shell/Program.h"
+#include "program/Program.h"
 #include "shell/Settings.h"
 #include "startup/ReplyPacket.h"
 #include "startup/StartupChecks.h"

@@ -2,14 +2,14 @@
 
 #include "accessories/TextViewers.h"
 #include "platform/Files.h"
+#include "program/Program.h"
+#include "reader/Loading.h"
 #include "reader/MessageView.h"
 #include "reader/Navigation.h"
-#include "shell/Program.h"
 #include "startup/ControlFile.h"
 #include "startup/Directories.h"
 #include "startup/PacketManager.h"
 #include "store/DatabaseFiles.h"
-#include "store/Loading.h"
 #include "writer/SpellCheck.h"
 #include "writer/Taglines.h"
 

@@ -5,12 +5,12 @@
 #include "platform/FatalFileError.h"
 #include "platform/Files.h"
 #include "platform/archive/ArchiveLayer.h"
+#include "program/Program.h"
+#include "program/StringList.h"
+#include "reader/Loading.h"
 #include "reader/MessageView.h"
-#include "shell/Program.h"
 #include "startup/ControlFile.h"
 #include "startup/PacketManager.h"
-#include "store/Loading.h"
-#include "store/StringList.h"
 
 #include <algorithm>
 #include <array>

@@ -3,11 +3,9 @@
 #include "platform/FatalFileError.h"
 #include "platform/Files.h"
 #include "platform/UniqueFd.h"
-#include "reader/MessageView.h"
-#include "reader/Navigation.h"
-#include "shell/Program.h"
-#include "shell/Sounds.h"
-#include "store/MessageLists.h"
+#include "program/MessageLists.h"
+#include "program/Program.h"
+#include "program/Sounds.h"
 #include "store/QwkRecord.h"
 
 #include <algorithm>
@@ -217,26 +215,6 @@ void CopyWithout(Program& program, const fs::path& database, const fs::path& tem
     to.finish();
 }
 
-/// Rewrites the database without the record at `doomed`. At every moment the database file is
-/// either the old one or the new one; afterwards the backup holds the old contents.
-void RewriteWithout(Program& program, const fs::path& database, int64_t doomed)
-{
-    const fs::path dir = database.parent_path();
-    const fs::path temp = dir / kTempName;
-    const std::string backupName = BackupFileName(program.settings.DatabaseFile);
-    const fs::path backup = FindEntry(dir, backupName).value_or(dir / backupName);
-    try {
-        EraseIfPresent(temp); // a leftover of an earlier run
-        CopyWithout(program, database, temp, doomed);
-        EraseIfPresent(backup);
-        MakeBackup(database, backup);
-        RenameFile(temp, database);
-    } catch (...) {
-        ::unlink(temp.c_str());
-        throw;
-    }
-}
-
 void ReadNameBlock(const fs::path& path, std::string& block)
 {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -269,6 +247,24 @@ int FindExact(const StringList& list, std::string_view entry)
 }
 
 } // namespace
+
+void RewriteWithout(Program& program, const fs::path& database, int64_t doomed)
+{
+    const fs::path dir = database.parent_path();
+    const fs::path temp = dir / kTempName;
+    const std::string backupName = BackupFileName(program.settings.DatabaseFile);
+    const fs::path backup = FindEntry(dir, backupName).value_or(dir / backupName);
+    try {
+        EraseIfPresent(temp); // a leftover of an earlier run
+        CopyWithout(program, database, temp, doomed);
+        EraseIfPresent(backup);
+        MakeBackup(database, backup);
+        RenameFile(temp, database);
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+}
 
 std::string DatabaseFileName(std::string_view folderName)
 {
@@ -375,30 +371,6 @@ void SelectCurrentDatabase(Program& program)
     }
     if (index >= 0) {
         list.select(index);
-    }
-}
-
-void DeleteShownMessage(Program& program)
-{
-    PlaySoundFile(program, "mccoy.wav");
-    Prompter& prompter = program.ports.prompter;
-    if (program.run.MessageCount <= 0) {
-        prompter.tell("This database has no messages to delete!");
-        return;
-    }
-    if (!prompter.askYesNo("Delete this message from database?")) {
-        return;
-    }
-    const std::optional<int64_t> doomed = ShownMessageOffset(program);
-    const std::optional<fs::path> database = FindCurrentDatabase(program);
-    if (!doomed || !database) {
-        return;
-    }
-    RewriteWithout(program, *database, *doomed);
-
-    LoadCurrentDatabase(program);
-    if (program.run.MessageCount > 0) {
-        ShowMessage(program);
     }
 }
 

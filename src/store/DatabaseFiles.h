@@ -7,7 +7,7 @@
 // (the reply file <BBSID>.MSG) live in the WORK directory. File names are matched without
 // regard to case.
 
-#include "store/StringList.h"
+#include "program/StringList.h"
 
 #include <filesystem>
 #include <optional>
@@ -63,12 +63,11 @@ void FillDatabaseList(Program& program);
 /// ".DAT", and "OUTBOX" when it contains ".MSG".
 void SelectCurrentDatabase(Program& program);
 
-/// The Delete button: after the user agrees, removes the message shown from the current
-/// database and reloads it. Every other block is kept byte for byte; damaged blocks are
-/// reported, one message each, and kept. The file is rewritten through temp.xdb, which is
-/// synced and then renamed over the database, while the previous contents become the backup
-/// (BackupFileName); at no moment is the database file missing or partly written.
-/// Throws FatalFileError (after removing temp.xdb, with the database as it was).
-void DeleteShownMessage(Program& program);
+/// Rewrites `database` without the record at `doomed`. Every other block is kept byte for
+/// byte; damaged blocks are reported, one message each, and kept. The file is rewritten through
+/// temp.xdb, which is synced and then renamed over the database, while the previous contents
+/// become the backup (BackupFileName); at no moment is the database file missing or partly
+/// written. Throws FatalFileError (after removing temp.xdb, with the database as it was).
+void RewriteWithout(Program& program, const std::filesystem::path& database, int64_t doomed);
 
 } // namespace iw

@@ -1,11 +1,11 @@
 #include "store/LoadDatabase.h"
 
 #include "platform/FatalFileError.h"
-#include "shell/Dialogs.h"
-#include "shell/Program.h"
-#include "shell/Sounds.h"
+#include "program/Dialogs.h"
+#include "program/MessageLists.h"
+#include "program/Program.h"
+#include "program/Sounds.h"
 #include "store/DatabaseFiles.h"
-#include "store/MessageLists.h"
 #include "store/QwkRecord.h"
 
 #include <algorithm>

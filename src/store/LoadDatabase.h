@@ -3,8 +3,8 @@
 // database itself is never held in memory; the lists keep, for every valid record, its entry
 // text and the offset of its header block.
 
-#include "store/CurrentHeader.h"
-#include "store/StringList.h"
+#include "program/CurrentHeader.h"
+#include "program/StringList.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,11 +2,11 @@
 
 #include "platform/FatalFileError.h"
 #include "platform/Files.h"
-#include "shell/Program.h"
-#include "shell/Sounds.h"
-#include "startup/ReplyPacket.h"
+#include "program/Program.h"
+#include "program/Sounds.h"
 #include "store/DatabaseFiles.h"
 #include "store/QwkRecord.h"
+#include "store/ReplyFiles.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 // (block count - 1) body blocks whose text lines each end with the byte 0xE3. Every function
 // here works on bytes in memory; none touches a file.
 
-#include "store/CurrentHeader.h"
+#include "program/CurrentHeader.h"
 
 #include <array>
 #include <cstddef>

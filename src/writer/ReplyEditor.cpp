@@ -3,8 +3,8 @@
 #include "platform/Cp437.h"
 #include "platform/FatalFileError.h"
 #include "platform/Files.h"
+#include "program/Program.h"
 #include "reader/MessageView.h"
-#include "shell/Program.h"
 #include "store/QwkRecord.h"
 
 #include <cstdio>

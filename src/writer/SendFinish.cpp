@@ -1,5 +1,5 @@
 #include "platform/MessageArea.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 #include "store/OutboxWriter.h"
 #include "writer/ReplyEditor.h"
 #include "writer/SendMessage.h"

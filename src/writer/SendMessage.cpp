@@ -1,12 +1,12 @@
 #include "writer/SendMessage.h"
 
 #include "platform/Cp437.h"
+#include "program/HelpBox.h"
+#include "program/Program.h"
+#include "program/StringList.h"
 #include "reader/MessageView.h"
-#include "shell/HelpBox.h"
-#include "shell/Program.h"
 #include "store/OutboxWriter.h"
 #include "store/QwkRecord.h"
-#include "store/StringList.h"
 #include "store/Text.h"
 #include "writer/Taglines.h"
 

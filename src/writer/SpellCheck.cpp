@@ -1,7 +1,7 @@
 #include "writer/SpellCheck.h"
 
 #include "platform/Files.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 #include "writer/Taglines.h"
 
 #include <algorithm>

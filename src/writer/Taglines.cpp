@@ -2,9 +2,9 @@
 
 #include "platform/Cp437.h"
 #include "platform/Files.h"
-#include "shell/HelpBox.h"
-#include "shell/Program.h"
-#include "shell/Sounds.h"
+#include "program/HelpBox.h"
+#include "program/Program.h"
+#include "program/Sounds.h"
 
 #include <algorithm>
 #include <optional>

@@ -8,7 +8,7 @@
 // lines like any other. The file is rewritten whole, never patched.
 
 #include "platform/Prompter.h"
-#include "store/StringList.h"
+#include "program/StringList.h"
 
 #include <array>
 #include <cstddef>

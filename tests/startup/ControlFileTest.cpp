@@ -218,59 +218,6 @@ TEST(ParseControlFile, ConferenceNamesAreLookedUpByTheExactNumber)
     EXPECT_EQ(c.conferences.NameOf(2), "Two - 2");
 }
 
-// ---- the BBS id ----
-
-TEST(BbsIdOf, IsTheTextAfterTheFirstCommaWithoutSurroundingBlanks)
-{
-    const std::pair<std::string_view, std::string_view> cases[] = {
-        { "0,MYBBS", "MYBBS" },
-        { "0 ,Benden", "Benden" },
-        { "00000, SPACED  ", "SPACED" },
-        { "1,A,B", "A,B" },
-        { "NOCOMMA", "NOCOMMA" },
-        { "  Whole line ", "Whole line" },
-        { "0,", "" },
-        { "", "" },
-        { "0,\tTAB\t", "TAB" },
-    };
-    for (const auto& [packetId, id] : cases) {
-        EXPECT_EQ(BbsIdOf(packetId), id) << packetId;
-    }
-}
-
-TEST(IsPlainBbsId, TakesPlainFileNamesOfUpToNineteenCharactersOnly)
-{
-    for (std::string_view id : { "MYBBS", "my-bbs_2", "A.B", "A..B", "X", "ABCDEFGHIJKLMNOPQRS" }) {
-        EXPECT_TRUE(IsPlainBbsId(id)) << id;
-        EXPECT_EQ(BbsIdProblem(id), "") << id;
-    }
-    const std::pair<std::string_view, std::string_view> refused[] = {
-        { "", "the packet gives no board id." },
-        { "ABCDEFGHIJKLMNOPQRST", "the packet's board id is longer than 19 characters." },
-        { ".hidden", "the packet's board id begins with \".\"." },
-        { "..", "the packet's board id begins with \".\"." },
-        { "a/b",
-          "the packet's board id holds characters other than letters, digits, \"-\", \"_\" and \".\"." },
-        { "../../etc", "the packet's board id begins with \".\"." },
-        { "x/../../y",
-          "the packet's board id holds characters other than letters, digits, \"-\", \"_\" and \".\"." },
-        { "a\\b",
-          "the packet's board id holds characters other than letters, digits, \"-\", \"_\" and \".\"." },
-        { "my bbs",
-          "the packet's board id holds characters other than letters, digits, \"-\", \"_\" and \".\"." },
-        { "caf\x82",
-          "the packet's board id holds characters other than letters, digits, \"-\", \"_\" and \".\"." },
-        { std::string_view("a\0b", 3),
-          "the packet's board id holds characters other than letters, digits, \"-\", \"_\" and \".\"." },
-        { "c:x",
-          "the packet's board id holds characters other than letters, digits, \"-\", \"_\" and \".\"." },
-    };
-    for (const auto& [id, reason] : refused) {
-        EXPECT_FALSE(IsPlainBbsId(id)) << id;
-        EXPECT_EQ(BbsIdProblem(id), reason) << id;
-    }
-}
-
 // ---- ReadControlFile, ReadPacketControl, ShowPacketInfo ----
 
 /// A start-up program with its WORK directory, an empty INBOX, and a database list to select in.

@@ -5,8 +5,9 @@
 // iw.cfg and iw.pth one of the images that were saved.
 
 #include "platform/Files.h"
+#include "program/Program.h"
+#include "reader/DeleteMessage.h"
 #include "reader/Navigation.h"
-#include "shell/Program.h"
 #include "shell/Settings.h"
 #include "shell/SettingsFile.h"
 #include "store/DatabaseFiles.h"

@@ -5,7 +5,7 @@
 // second send writes the message once.
 
 #include "platform/Files.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 #include "store/QwkRecord.h"
 #include "support/FileSizeLimit.h"
 #include "support/QwkFixtures.h"

@@ -6,9 +6,9 @@
 
 #include "accessories/TextViewers.h"
 #include "platform/Files.h"
+#include "program/Program.h"
 #include "reader/MessageView.h"
 #include "reader/Navigation.h"
-#include "shell/Program.h"
 #include "startup/ControlFile.h"
 #include "startup/HostilePackets.h"
 #include "startup/PacketManager.h"

@@ -1,7 +1,7 @@
 #include "platform/ArchiveImages.h"
 #include "platform/Files.h"
 #include "platform/ProcessRunner.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 #include "startup/PacketManager.h"
 #include "startup/StartupChecks.h"
 #include "startup/StartupFixture.h"

@@ -1,6 +1,6 @@
 #include "store/LoadDatabase.h"
 
-#include "store/Loading.h"
+#include "reader/Loading.h"
 #include "store/QwkRecord.h"
 #include "support/QwkFixtures.h"
 #include "support/TestProgram.h"

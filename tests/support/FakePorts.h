@@ -5,7 +5,7 @@
 #include "platform/MainWindowPort.h"
 #include "platform/MessageArea.h"
 #include "platform/SoundDevice.h"
-#include "shell/Dialogs.h"
+#include "program/Dialogs.h"
 #include "startup/PacketManager.h"
 #include "writer/SendMessage.h"
 

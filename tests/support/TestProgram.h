@@ -1,7 +1,7 @@
 #pragma once
 // A Program over in-memory ports in a fresh temporary start-up directory, removed afterwards.
 
-#include "shell/Program.h"
+#include "program/Program.h"
 #include "support/FakePorts.h"
 #include "support/RecordingProgramRunner.h"
 #include "support/ScriptedPrompter.h"

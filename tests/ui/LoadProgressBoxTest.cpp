@@ -3,8 +3,8 @@
 
 #include "store/ui/LoadProgressBox.h"
 
-#include "shell/Program.h"
-#include "shell/ui/QtDialogs.h"
+#include "program/Program.h"
+#include "startup/ui/QtDialogs.h"
 #include "store/LoadDatabase.h"
 #include "support/QwkFixtures.h"
 #include "support/TestProgram.h"

@@ -1,16 +1,17 @@
 // The main window: its controls, layout, window fields, title clock, menu and commands.
 
 #include "shell/ui/MainWindow.h"
+#include "startup/CommandTable.h"
 
 #include "platform/FatalFileError.h"
+#include "program/CurrentHeader.h"
+#include "program/Program.h"
 #include "shell/MainMenu.h"
-#include "shell/Program.h"
 #include "shell/ui/DropDownList.h"
 #include "shell/ui/MessageEdit.h"
 #include "shell/ui/PictureButton.h"
 #include "shell/ui/ProgramPicture.h"
 #include "startup/ReplyPacket.h"
-#include "store/CurrentHeader.h"
 #include "support/FakePorts.h"
 #include "support/RecordingProgramRunner.h"
 #include "support/ScriptedPrompter.h"
@@ -85,7 +86,7 @@ struct Fixture {
     test::FixedClock clock;
     DialogsT dialogs;
     test::RecordingProgramRunner runner;
-    std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>();
+    std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>(MainCommandTable());
     Program program { Ports { prompter, sound_, clock, *window, window->messageArea(), dialogs, runner } };
     int closings = 0;
     int fatals = 0;
@@ -93,7 +94,7 @@ struct Fixture {
 
 TEST(MainWindow, ControlsStandAtTheirMadeAtPlacesAfterConstruction)
 {
-    MainWindow window;
+    MainWindow window(MainCommandTable());
     EXPECT_EQ(window.objectName(), "Inkwagon");
     EXPECT_EQ(window.windowTitle(), "Inkwagon");
     for (const ControlSpec& made : MainWindowControls()) {
@@ -303,7 +304,7 @@ TEST(MainWindow, MenuBarHoldsTheMenusTextsSeparatorsAndGreyedItems)
         "C&ontrol Panel | - | User &Telecom | User &Editor",
         "&Help: &Index | &Write Help | - | &About...",
     };
-    MainWindow window;
+    MainWindow window(MainCommandTable());
     QList<QAction*> menus = window.menuBar()->actions();
     menus += qobject_cast<QMenuBar*>(window.menuBar()->cornerWidget(Qt::TopRightCorner))->actions();
     std::vector<std::string> shown;
@@ -446,7 +447,7 @@ TEST(MainWindow, TypedTextAMessageCannotCarryIsRefusedThroughThePrompter)
 
 TEST(MainWindow, CarriesTheWagonAsItsIcon)
 {
-    MainWindow window;
+    MainWindow window(MainCommandTable());
     const QIcon icon = window.windowIcon();
     ASSERT_FALSE(icon.isNull());
     for (int size : { 16, 32, 48, 64 }) {
@@ -460,7 +461,7 @@ TEST(MainWindow, CarriesTheWagonAsItsIcon)
 
 TEST(MainWindow, WithoutAProgramOnlyTheEditAndExitCommandsAreEnabled)
 {
-    MainWindow window;
+    MainWindow window(MainCommandTable());
     for (int command : { 105, 204, 205, 206 }) {
         EXPECT_TRUE(window.findChild<QAction*>(QStringLiteral("menu%1").arg(command))->isEnabled())
             << command;

@@ -1,7 +1,7 @@
 #include "startup/ui/PacketInfoBox.h"
 
-#include "shell/Program.h"
-#include "shell/ui/QtDialogs.h"
+#include "program/Program.h"
+#include "startup/ui/QtDialogs.h"
 #include "support/TestProgram.h"
 #include "ui/ModalDriver.h"
 

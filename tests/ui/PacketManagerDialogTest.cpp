@@ -1,9 +1,9 @@
 #include "startup/ui/PacketManagerDialog.h"
 
 #include "platform/FatalFileError.h"
-#include "shell/Program.h"
-#include "shell/ui/QtDialogs.h"
+#include "program/Program.h"
 #include "startup/PacketManager.h"
+#include "startup/ui/QtDialogs.h"
 #include "support/TestProgram.h"
 #include "ui/ModalDriver.h"
 

@@ -2,8 +2,9 @@
 // view and navigation, and the window draws what they show.
 
 #include "shell/ui/MainWindow.h"
+#include "startup/CommandTable.h"
 
-#include "shell/Program.h"
+#include "program/Program.h"
 #include "shell/ui/DropDownList.h"
 #include "shell/ui/MessageEdit.h"
 #include "support/FakePorts.h"
@@ -95,7 +96,7 @@ struct Reading {
     test::FixedClock clock;
     test::RecordingDialogs dialogs;
     test::RecordingProgramRunner runner;
-    std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>();
+    std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>(MainCommandTable());
     Program program { Ports { prompter, sound, clock, *window, window->messageArea(), dialogs, runner } };
 };
 

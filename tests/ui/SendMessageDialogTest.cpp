@@ -1,7 +1,7 @@
 #include "writer/ui/SendMessageDialog.h"
 
 #include "platform/FatalFileError.h"
-#include "shell/ui/QtDialogs.h"
+#include "startup/ui/QtDialogs.h"
 #include "support/TestProgram.h"
 #include "ui/ModalDriver.h"
 #include "writer/SendMessage.h"

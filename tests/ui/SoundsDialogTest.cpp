@@ -1,7 +1,7 @@
 #include "shell/ui/SoundsDialog.h"
 
 #include "shell/ui/AboutBox.h"
-#include "shell/ui/QtDialogs.h"
+#include "startup/ui/QtDialogs.h"
 #include "support/TestProgram.h"
 #include "ui/ModalDriver.h"
 

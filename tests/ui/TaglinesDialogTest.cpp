@@ -1,7 +1,7 @@
 #include "writer/ui/TaglinesDialog.h"
 
 #include "platform/Files.h"
-#include "shell/ui/QtDialogs.h"
+#include "startup/ui/QtDialogs.h"
 #include "support/TestProgram.h"
 #include "ui/ModalDriver.h"
 

@@ -4,7 +4,7 @@
 // at every entry: the popup uses uniform item sizes, the box never sizes itself to its contents,
 // and the popup does not widen itself to the longest entry.
 
-#include "store/StringList.h"
+#include "program/StringList.h"
 
 #include <QAbstractListModel>
 #include <QComboBox>

@@ -1,28 +1,23 @@
 #include "shell/ui/MainWindow.h"
 
-#include "accessories/TextViewers.h"
+#include "program/CommandIds.h"
+
 #include "platform/ui/QtText.h"
+#include "program/Program.h"
+#include "reader/Loading.h"
 #include "reader/MessageView.h"
 #include "reader/Navigation.h"
 #include "reader/ui/ColorViewPainter.h"
 #include "shell/CommandGuard.h"
-#include "shell/MainCommands.h"
 #include "shell/MainMenu.h"
-#include "shell/Program.h"
 #include "shell/Settings.h"
 #include "shell/ui/DropDownList.h"
 #include "shell/ui/MessageEdit.h"
 #include "shell/ui/PictureButton.h"
 #include "shell/ui/ProgramPicture.h"
 #include "shell/ui/QtMessageArea.h"
-#include "startup/ControlFile.h"
-#include "startup/PacketManager.h"
-#include "startup/ReplyPacket.h"
 #include "store/DatabaseFiles.h"
-#include "store/Loading.h"
 #include "writer/ReplyEditor.h"
-#include "writer/SendMessage.h"
-#include "writer/Taglines.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -76,8 +71,8 @@ private:
     MainWindow& window_;
 };
 
-MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), viewPainter_(std::make_unique<ColorViewPainter>())
+MainWindow::MainWindow(CommandTable commands, QWidget* parent)
+    : QMainWindow(parent), commands_(commands), viewPainter_(std::make_unique<ColorViewPainter>())
 {
     paintClient = [this](QPainter& painter) { paintMessageView(painter); };
     onClientPress = [this](Qt::MouseButton button, QPoint at) { pressOnClient(button, at); };
@@ -298,102 +293,36 @@ void MainWindow::openDropDown(int id)
 
 MainWindow::Handler MainWindow::handlerFor(Source source, int number)
 {
-    if (source == Source::Menu) {
-        switch (number) {
-        case 105: // Exit: closing runs the exit steps
-            return [this] { close(); };
-        case 204:
-            return [this] { edit_->cut(); };
-        case 205:
-            return [this] { edit_->copy(); };
-        case 206:
-            return [this] { edit_->paste(); };
-        default:
+    const CommandBinding* row =
+        FindCommand(commands_, source == Source::Menu ? CommandSource::menu : CommandSource::control, number);
+    if (row == nullptr || !row->built() || (row->needsProgram() && program_ == nullptr)) {
+        return {};
+    }
+    return [this, row] {
+        CommandOutcome outcome = CommandOutcome::stay;
+        if (row->run != nullptr) {
+            outcome = row->run(*program_, row->number);
+        }
+        switch (row->window) {
+        case WindowStep::close:
+            outcome = CommandOutcome::close_window;
+            break;
+        case WindowStep::cut:
+            edit_->cut();
+            break;
+        case WindowStep::copy:
+            edit_->copy();
+            break;
+        case WindowStep::paste:
+            edit_->paste();
+            break;
+        case WindowStep::none:
             break;
         }
-        if (program_ == nullptr) {
-            return {};
+        if (outcome == CommandOutcome::close_window) {
+            close();
         }
-        switch (number) {
-        case kOpenPacketCommand:
-            return [this] { OpenPacket(*program_); };
-        case 102:
-            return [this] { ImportText(*program_); };
-        case 103:
-            return [this] { ExportText(*program_); };
-        case 106:
-            return [this] { SaveReplyPacket(*program_); };
-        case 250:
-            return [this] { ShowPacketInfo(*program_); };
-        case kWelcomeCommand:
-            return [this] { ShowWelcome(*program_); };
-        case kNewFilesCommand:
-            return [this] { ShowNewFiles(*program_); };
-        case kGoodbyeCommand:
-            return [this] { ShowGoodbye(*program_); };
-        case kColorTextCommand:
-            return [this] { ChooseColorView(*program_); };
-        case kEditBoxCommand:
-            return [this] { ChooseEditView(*program_); };
-        case kPersonalCommand:
-            return [this] { ReadPersonalMessages(*program_); };
-        case kAllCommand:
-            return [this] { ReadMessagesToAll(*program_); };
-        case kOtherCommand:
-            return [this] { ReadAllMessages(*program_); };
-        case kFirstCommand:
-            return [this] { ShowFirstMessage(*program_); };
-        case kLastCommand:
-            return [this] { ShowLastMessage(*program_); };
-        case 407:
-            return [this] { OpenInternetAddress(*program_); };
-        case kMessageListBoxCommand:
-        case kConferenceListBoxCommand:
-        case kDatabaseListBoxCommand:
-            return [this, number] { OpenListDropDown(*program_, number); };
-        case 703:
-            return [this] { program_->ports.dialogs.setupSounds(*program_); };
-        case 704:
-            return [this] { OpenTaglinesDialog(*program_); };
-        case 901:
-            return [this] { ShowHelpIndex(*program_); };
-        case 902:
-            return [this] { program_->ports.dialogs.showAbout(*program_); };
-        default:
-            return {};
-        }
-    }
-    if (program_ == nullptr) {
-        return {};
-    }
-    switch (number) {
-    case control::Next:
-        return [this] { ShowNextMessage(*program_); };
-    case control::Last:
-        return [this] { ShowPreviousMessage(*program_); };
-    case control::Reply:
-        return [this] { QuoteReply(*program_); };
-    case control::New:
-        return [this] { NewMessage(*program_); };
-    case control::Send:
-        return [this] { SendToOutbox(*program_); };
-    case control::Personal:
-        return [this] { ReadPersonalMessages(*program_); };
-    case control::All:
-        return [this] { ReadMessagesToAll(*program_); };
-    case control::Other:
-        return [this] { ReadAllMessages(*program_); };
-    case control::Trash:
-        return [this] { DeleteShownMessage(*program_); };
-    case control::Exit:
-        return [this] {
-            if (AskToExit(*program_)) {
-                close();
-            }
-        };
-    default:
-        return {};
-    }
+    };
 }
 
 void MainWindow::paintMessageView(QPainter& painter)

@@ -9,6 +9,7 @@
 
 #include "platform/MainWindowPort.h"
 #include "platform/MessageArea.h"
+#include "program/CommandTable.h"
 #include "shell/MainWindowLayout.h"
 #include "shell/TitleClock.h"
 
@@ -41,7 +42,8 @@ public:
     enum class Source { Menu, Control };
     using Handler = std::function<void()>;
 
-    explicit MainWindow(QWidget* parent = nullptr);
+    /// The window runs its menu commands and controls through `commands` (which must outlive it).
+    explicit MainWindow(CommandTable commands, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     /// The message area port over the edit control 601.
@@ -126,6 +128,7 @@ private:
     void fail();
     bool minimised() const;
 
+    CommandTable commands_;
     Program* program_ = nullptr;
     ClientArea* client_ = nullptr;
     MessageEdit* edit_ = nullptr;

@@ -1,17 +1,18 @@
 #include "startup/ui/Application.h"
+#include "startup/CommandTable.h"
 
 #include "platform/Clock.h"
 #include "platform/ProcessRunner.h"
 #include "platform/sound/PulseSoundDevice.h"
 #include "platform/ui/QtInstanceLock.h"
+#include "program/Program.h"
 #include "shell/CommandGuard.h"
-#include "shell/Program.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/ProgramPicture.h"
-#include "shell/ui/QtDialogs.h"
 #include "shell/ui/QtPrompter.h"
 #include "startup/CommandLine.h"
 #include "startup/SetUp.h"
+#include "startup/ui/QtDialogs.h"
 #include "startup/ui/TerminationSignals.h"
 
 #include <QApplication>
@@ -111,7 +112,7 @@ int RunApplication(int argc, char** argv)
     const InstalledFiles files { InstalledOrSource(IW_SOUND_DIR, IW_SOURCE_SOUND_DIR),
                                  InstalledOrSource(IW_HELP_DIR, IW_SOURCE_HELP_DIR) };
 
-    MainWindow window;
+    MainWindow window(MainCommandTable());
     QtPrompter prompter(&window, files.helpDir);
     PulseSoundDevice sound([](std::function<void()> call) {
         QMetaObject::invokeMethod(qApp, std::move(call), Qt::QueuedConnection);

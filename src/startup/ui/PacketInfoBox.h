@@ -2,7 +2,7 @@
 // The Mail Packet Info box: the nine packet info texts of the last control file read, beside
 // their labels inside a shaded frame, a picture, and OK (1). It changes nothing.
 
-#include "shell/SettingsRecord.h"
+#include "program/SettingsRecord.h"
 
 #include <QDialog>
 #include <QPixmap>

@@ -3,7 +3,7 @@
 // creating lists...", a shaded frame holding the red bar, and "Messages Processed:" with the
 // counter. The box closes by itself when the load ends; its OK button stays hidden.
 
-#include "shell/Dialogs.h"
+#include "program/Dialogs.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "writer/ui/InternetAddressDialog.h"
 
 #include "platform/ui/QtText.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 #include "writer/ui/Cp437Field.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "writer/ui/SendMessageDialog.h"
 
 #include "platform/ui/QtText.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 #include "writer/SendMessage.h"
 #include "writer/ui/Cp437Field.h"
 

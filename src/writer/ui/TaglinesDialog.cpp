@@ -1,7 +1,7 @@
 #include "writer/ui/TaglinesDialog.h"
 
 #include "platform/ui/QtText.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "accessories/MessageScript.h"
+#include "tool/MessageScript.h"
 
-#include "store/CurrentHeader.h"
+#include "program/CurrentHeader.h"
 #include "store/QwkRecord.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "store/Loading.h"
+#include "reader/Loading.h"
 
+#include "program/MessageLists.h"
+#include "program/Program.h"
+#include "program/StringList.h"
 #include "reader/MessageView.h"
 #include "reader/Navigation.h"
-#include "shell/Program.h"
 #include "store/DatabaseFiles.h"
-#include "store/MessageLists.h"
-#include "store/StringList.h"
 
 #include <algorithm>
 #include <string>

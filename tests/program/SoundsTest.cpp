@@ -1,4 +1,4 @@
-#include "shell/Sounds.h"
+#include "program/Sounds.h"
 
 #include "support/TestProgram.h"
 

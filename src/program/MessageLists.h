@@ -2,8 +2,8 @@
 // The lists every load builds (one entry per valid record), and the main window's database list.
 // Offsets are kept as numbers: the program's lists held them as decimal texts.
 
-#include "startup/RunState.h"
-#include "store/StringList.h"
+#include "program/RunState.h"
+#include "program/StringList.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,7 +3,7 @@
 // iw.cfg and iw.pth (see SettingsFile.h); in memory they are plain fields.
 
 #include "platform/MainWindowPort.h"
-#include "store/CurrentHeader.h"
+#include "program/CurrentHeader.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "shell/Sounds.h"
+#include "program/Sounds.h"
 
 #include "platform/Files.h"
-#include "shell/Program.h"
+#include "program/Program.h"
 
 #include <optional>
 #include <system_error>

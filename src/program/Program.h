@@ -9,12 +9,12 @@
 #include "platform/ProgramRunner.h"
 #include "platform/Prompter.h"
 #include "platform/SoundDevice.h"
-#include "shell/Dialogs.h"
-#include "shell/SettingsRecord.h"
-#include "startup/ConferenceTables.h"
-#include "startup/RunState.h"
-#include "store/CurrentHeader.h"
-#include "store/MessageLists.h"
+#include "program/ConferenceTables.h"
+#include "program/CurrentHeader.h"
+#include "program/Dialogs.h"
+#include "program/MessageLists.h"
+#include "program/RunState.h"
+#include "program/SettingsRecord.h"
 
 #include <filesystem>
 #include <random>

@@ -1,4 +1,4 @@
-#include "shell/SettingsRecord.h"
+#include "program/SettingsRecord.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "startup/ConferenceTables.h"
+#include "program/ConferenceTables.h"
 
 namespace iw {
 

@@ -1,3 +1,4 @@
+#include "reader/DeleteMessage.h"
 #include "store/DatabaseFiles.h"
 
 #include "platform/FatalFileError.h"

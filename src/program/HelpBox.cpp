@@ -1,6 +1,6 @@
-#include "shell/HelpBox.h"
+#include "program/HelpBox.h"
 
-#include "shell/Program.h"
+#include "program/Program.h"
 
 namespace iw {
 

@@ -1,7 +1,7 @@
-#include "accessories/MessageScript.h"
+#include "tool/MessageScript.h"
 
 #include "platform/Cp437.h"
-#include "store/CurrentHeader.h"
+#include "program/CurrentHeader.h"
 #include "store/QwkRecord.h"
 
 #include <algorithm>

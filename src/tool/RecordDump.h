@@ -3,8 +3,8 @@
 // decoded from code page 437 by the standard IBM437 table (control bytes stay control
 // characters, escaped), so that scripts can read the output with any JSON reader.
 
+#include "program/CurrentHeader.h"
 #include "startup/ControlFile.h"
-#include "store/CurrentHeader.h"
 
 #include <cstdint>
 #include <string>

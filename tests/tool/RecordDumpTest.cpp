@@ -1,4 +1,4 @@
-#include "accessories/RecordDump.h"
+#include "tool/RecordDump.h"
 
 #include "platform/Cp437.h"
 #include "store/QwkRecord.h"

@@ -1,4 +1,4 @@
-#include "accessories/InkwagonTool.h"
+#include "tool/InkwagonTool.h"
 
 #include "store/QwkRecord.h"
 #include "support/QwkFixtures.h"

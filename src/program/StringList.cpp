@@ -1,4 +1,4 @@
-#include "store/StringList.h"
+#include "program/StringList.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,19 +1,19 @@
-#include "accessories/InkwagonTool.h"
+#include "tool/InkwagonTool.h"
 
-#include "accessories/MessageScript.h"
-#include "accessories/RecordDump.h"
 #include "platform/Clock.h"
 #include "platform/Cp437.h"
 #include "platform/FatalFileError.h"
 #include "platform/Files.h"
 #include "platform/ProcessRunner.h"
 #include "platform/archive/ArchiveLayer.h"
+#include "program/Program.h"
 #include "reader/MessageView.h"
-#include "shell/Program.h"
 #include "startup/ControlFile.h"
 #include "store/DatabaseFiles.h"
 #include "store/LoadDatabase.h"
 #include "store/QwkRecord.h"
+#include "tool/MessageScript.h"
+#include "tool/RecordDump.h"
 
 #include <algorithm>
 #include <cerrno>

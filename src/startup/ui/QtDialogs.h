@@ -1,7 +1,7 @@
 #pragma once
 // The program's modal dialogs on Qt Widgets, owned by the main window.
 
-#include "shell/Dialogs.h"
+#include "program/Dialogs.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "shell/ui/QtDialogs.h"
+#include "startup/ui/QtDialogs.h"
 
-#include "shell/Program.h"
-#include "shell/Sounds.h"
+#include "program/Program.h"
+#include "program/Sounds.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/SoundsDialog.h"
 #include "startup/ui/PacketInfoBox.h"

@@ -1,6 +1,6 @@
-#include "store/MessageLists.h"
+#include "program/MessageLists.h"
 
-#include "shell/Program.h"
+#include "program/Program.h"
 
 namespace iw {
 

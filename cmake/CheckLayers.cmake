@@ -1,0 +1,46 @@
+# Checks that every source file under ROOT includes only from its own folder and the folders
+# below it. LAYERS names the top folders from the ground up. A file of FOLDER/ui/ may include
+# FOLDER/ui/ and the ui/ of every folder below; a core file (outside ui/) never includes a ui/
+# header. Run as: cmake -DLAYERS="a;b;c" -DROOT=dir -P CheckLayers.cmake
+# Ends with an error that names every include that runs upward.
+if(NOT DEFINED ROOT OR NOT DEFINED LAYERS)
+  message(FATAL_ERROR "CheckLayers: give -DROOT=<source folder> and -DLAYERS=<folders, lowest first>")
+endif()
+
+get_filename_component(ROOT "${ROOT}" ABSOLUTE)
+set(rank 0)
+foreach(layer ${LAYERS})
+  set(rank_of_${layer} ${rank})
+  math(EXPR rank "${rank} + 1")
+endforeach()
+
+file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/*.h ${ROOT}/*.cpp)
+list(SORT files)
+set(faults "")
+foreach(file ${files})
+  string(REGEX MATCH "^([^/]+)/(ui/)?" head "${file}")
+  set(folder "${CMAKE_MATCH_1}")
+  set(in_ui "${CMAKE_MATCH_2}")
+  if(NOT DEFINED rank_of_${folder})
+    continue()
+  endif()
+  file(STRINGS ${ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line ${includes})
+    string(REGEX MATCH "\"([^/\"]+)/(ui/)?[^\"]*\"" target "${line}")
+    set(to "${CMAKE_MATCH_1}")
+    set(to_ui "${CMAKE_MATCH_2}")
+    if(NOT DEFINED rank_of_${to})
+      continue()
+    endif()
+    if(rank_of_${to} GREATER rank_of_${folder})
+      list(APPEND faults "${file}: ${target} is in ${to}/, above ${folder}/")
+    elseif(to_ui AND NOT in_ui)
+      list(APPEND faults "${file}: ${target} is a ui header, and ${folder}/ is core")
+    endif()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "Includes that run up the layers (${LAYERS}):\n  ${text}")
+endif()

@@ -1,0 +1,139 @@
+#include "startup/CommandTable.h"
+
+#include "accessories/TextViewers.h"
+#include "program/CommandIds.h"
+#include "reader/DeleteMessage.h"
+#include "reader/MessageView.h"
+#include "reader/Navigation.h"
+#include "shell/MainCommands.h"
+#include "startup/ControlFile.h"
+#include "startup/PacketManager.h"
+#include "startup/ReplyPacket.h"
+#include "writer/ReplyEditor.h"
+#include "writer/SendMessage.h"
+#include "writer/Taglines.h"
+
+#include <array>
+
+namespace iw {
+
+namespace {
+
+/// The Exit button: the window closes when the user agrees.
+CommandOutcome ExitAfterAsking(Program& program, int /*number*/)
+{
+    return AskToExit(program) ? CommandOutcome::close_window : CommandOutcome::stay;
+}
+
+constexpr CommandSource M = CommandSource::menu;
+constexpr CommandSource C = CommandSource::control;
+
+/// A window step alone.
+constexpr CommandBinding Window(int number, std::string_view name, WindowStep step)
+{
+    return { M, number, name, nullptr, step };
+}
+
+/// A command whose operation is not built yet: shown greyed.
+constexpr CommandBinding NotBuilt(CommandSource source, int number)
+{
+    return { source, number, kNotBuiltYet };
+}
+
+constexpr std::array kTable {
+    // File
+    CommandBinding { M, command::OpenQwk, "OpenPacket", Run<OpenPacket> },
+    CommandBinding { M, command::SaveRep, "SaveReplyPacket", Run<SaveReplyPacket> },
+    CommandBinding { M, command::ImportAscii, "ImportText", Run<ImportText> },
+    CommandBinding { M, command::ExportAscii, "ExportText", Run<ExportText> },
+    NotBuilt(M, command::PrintBuffer),
+    Window(command::Exit, "close the window (the exit steps)", WindowStep::close),
+    // Edit
+    NotBuilt(M, command::Undo),
+    Window(command::Cut, "cut", WindowStep::cut),
+    Window(command::Copy, "copy", WindowStep::copy),
+    Window(command::Paste, "paste", WindowStep::paste),
+    NotBuilt(M, command::SelectAll),
+    // View
+    CommandBinding { M, command::Welcome, "ShowWelcome", Run<ShowWelcome> },
+    NotBuilt(M, command::Bulletins),
+    CommandBinding { M, command::NewFiles, "ShowNewFiles", Run<ShowNewFiles> },
+    CommandBinding { M, command::Goodbye, "ShowGoodbye", Run<ShowGoodbye> },
+    CommandBinding { M, command::PacketInfo, "ShowPacketInfo", Run<ShowPacketInfo> },
+    NotBuilt(M, command::CharacterPicker),
+    NotBuilt(M, command::PhoneList),
+    CommandBinding { M, command::ColorText, "ChooseColorView", Run<ChooseColorView> },
+    CommandBinding { M, command::EditBox, "ChooseEditView", Run<ChooseEditView> },
+    // Messages
+    CommandBinding { M, command::Personal, "ReadPersonalMessages", Run<ReadPersonalMessages> },
+    CommandBinding { M, command::All, "ReadMessagesToAll", Run<ReadMessagesToAll> },
+    CommandBinding { M, command::Other, "ReadAllMessages", Run<ReadAllMessages> },
+    NotBuilt(M, command::SearchQuery),
+    NotBuilt(M, command::SearchResults),
+    NotBuilt(M, command::Forward),
+    CommandBinding { M, command::Internet, "OpenInternetAddress", Run<OpenInternetAddress> },
+    CommandBinding { M, command::FirstMessage, "ShowFirstMessage", Run<ShowFirstMessage> },
+    CommandBinding { M, command::LastMessage, "ShowLastMessage", Run<ShowLastMessage> },
+    CommandBinding { M, command::MessageListBox, "OpenListDropDown", RunWithNumber<OpenListDropDown> },
+    // Conferences
+    NotBuilt(M, command::Route),
+    NotBuilt(M, command::SelectConferences),
+    NotBuilt(M, command::FirstConference),
+    NotBuilt(M, command::LastConference),
+    CommandBinding { M, command::ConferenceListBox, "OpenListDropDown", RunWithNumber<OpenListDropDown> },
+    // Database
+    NotBuilt(M, command::DatabaseManager),
+    NotBuilt(M, command::Pack),
+    NotBuilt(M, command::FirstDatabase),
+    NotBuilt(M, command::LastDatabase),
+    CommandBinding { M, command::DatabaseListBox, "OpenListDropDown", RunWithNumber<OpenListDropDown> },
+    // Setup
+    NotBuilt(M, command::SetupPaths),
+    NotBuilt(M, command::SetupSystem),
+    CommandBinding { M, command::SetupSounds, "SetupSounds", Run<SetupSounds> },
+    CommandBinding { M, command::SetupTaglines, "OpenTaglinesDialog", Run<OpenTaglinesDialog> },
+    NotBuilt(M, command::SetupTwits),
+    NotBuilt(M, command::SetupSpelling),
+    NotBuilt(M, command::SetupColors),
+    // Run
+    NotBuilt(M, command::RunCalendar),
+    NotBuilt(M, command::RunFileManager),
+    NotBuilt(M, command::RunProgramManager),
+    NotBuilt(M, command::RunNotepad),
+    NotBuilt(M, command::RunCalculator),
+    NotBuilt(M, command::RunTaskManager),
+    NotBuilt(M, command::RunControlPanel),
+    NotBuilt(M, command::UserTelecom),
+    NotBuilt(M, command::UserEditor),
+    // Help
+    CommandBinding { M, command::HelpIndex, "ShowHelpIndex", Run<ShowHelpIndex> },
+    NotBuilt(M, command::WriteHelp),
+    CommandBinding { M, command::About, "ShowAbout", Run<ShowAbout> },
+
+    // The button bar and the three list-choice buttons
+    CommandBinding { C, control::Next, "ShowNextMessage", Run<ShowNextMessage> },
+    CommandBinding { C, control::Last, "ShowPreviousMessage", Run<ShowPreviousMessage> },
+    CommandBinding { C, control::Reply, "QuoteReply", Run<QuoteReply> },
+    CommandBinding { C, control::New, "NewMessage", Run<NewMessage> },
+    CommandBinding { C, control::Send, "SendToOutbox", Run<SendToOutbox> },
+    CommandBinding { C, control::Trash, "DeleteShownMessage", Run<DeleteShownMessage> },
+    NotBuilt(C, control::Dial),
+    NotBuilt(C, control::Spell),
+    NotBuilt(C, control::Steal),
+    NotBuilt(C, control::Results),
+    CommandBinding { C, control::Exit, "AskToExit", ExitAfterAsking },
+    NotBuilt(C, control::Database),
+    NotBuilt(C, control::Query),
+    CommandBinding { C, control::Personal, "ReadPersonalMessages", Run<ReadPersonalMessages> },
+    CommandBinding { C, control::All, "ReadMessagesToAll", Run<ReadMessagesToAll> },
+    CommandBinding { C, control::Other, "ReadAllMessages", Run<ReadAllMessages> },
+};
+
+} // namespace
+
+CommandTable MainCommandTable()
+{
+    return kTable;
+}
+
+} // namespace iw

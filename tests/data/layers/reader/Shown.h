@@ -1,0 +1,3 @@
+#pragma once
+// The reader may include the store below it.
+#include "store/Core.h"
