@@ -1,7 +1,6 @@
 // The main window: its controls, layout, window fields, title clock, menu and commands.
 
 #include "shell/ui/MainWindow.h"
-#include "startup/CommandTable.h"
 
 #include "platform/FatalFileError.h"
 #include "program/CurrentHeader.h"
@@ -11,6 +10,7 @@
 #include "shell/ui/MessageEdit.h"
 #include "shell/ui/PictureButton.h"
 #include "shell/ui/ProgramPicture.h"
+#include "startup/CommandTable.h"
 #include "startup/ReplyPacket.h"
 #include "support/FakePorts.h"
 #include "support/RecordingProgramRunner.h"

@@ -2,11 +2,11 @@
 // view and navigation, and the window draws what they show.
 
 #include "shell/ui/MainWindow.h"
-#include "startup/CommandTable.h"
 
 #include "program/Program.h"
 #include "shell/ui/DropDownList.h"
 #include "shell/ui/MessageEdit.h"
+#include "startup/CommandTable.h"
 #include "support/FakePorts.h"
 #include "support/QwkFixtures.h"
 #include "support/RecordingProgramRunner.h"

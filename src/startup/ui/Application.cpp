@@ -1,5 +1,4 @@
 #include "startup/ui/Application.h"
-#include "startup/CommandTable.h"
 
 #include "platform/Clock.h"
 #include "platform/ProcessRunner.h"
@@ -11,6 +10,7 @@
 #include "shell/ui/ProgramPicture.h"
 #include "shell/ui/QtPrompter.h"
 #include "startup/CommandLine.h"
+#include "startup/CommandTable.h"
 #include "startup/SetUp.h"
 #include "startup/ui/QtDialogs.h"
 #include "startup/ui/TerminationSignals.h"
