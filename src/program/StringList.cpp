@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <unordered_set>
+#include <utility>
 
 namespace iw {
 
@@ -119,59 +122,121 @@ void StringList::select(int index)
     }
 }
 
-SortedPrefixFill::SortedPrefixFill(StringList& list) : list_(list)
+/// The texts offered to a fill: each distinct one once (as first given, and with its letters
+/// folded), in blocks that never move, so that views into them stay valid.
+struct SortedPrefixFill::Collected {
+    static constexpr size_t kBlockSize = size_t { 1 } << 16;
+
+    /// A text offered for the first time, in the order of offering.
+    struct Text {
+        std::string_view given;
+        std::string_view folded;
+        size_t order;
+    };
+
+    /// Copies `text` into the blocks; gives the copy.
+    std::string_view keep(std::string_view text)
+    {
+        if (text.size() > room) {
+            const size_t size = std::max(kBlockSize, text.size());
+            blocks.push_back(std::make_unique<char[]>(size));
+            next = blocks.back().get();
+            room = size;
+        }
+        std::copy(text.begin(), text.end(), next);
+        const std::string_view copy(next, text.size());
+        next += text.size();
+        room -= text.size();
+        return copy;
+    }
+
+    std::vector<std::string_view> existing; ///< the list's entries, sorted
+    std::vector<std::unique_ptr<char[]>> blocks;
+    char* next = nullptr;
+    size_t room = 0;
+    std::vector<Text> texts;
+    /// The folded texts offered so far: a text offered again is dropped at once (most texts of
+    /// a database are repeats).
+    std::unordered_set<std::string_view> seen;
+    std::string folding; ///< scratch for folding a text before it is looked up
+};
+
+SortedPrefixFill::SortedPrefixFill(StringList& list) : list_(list), collected_(std::make_unique<Collected>())
 {
-    existing_.assign(list.entries().begin(), list.entries().end());
-    std::stable_sort(existing_.begin(), existing_.end(), LessNoCase {});
+    collected_->existing.assign(list.entries().begin(), list.entries().end());
+    std::stable_sort(collected_->existing.begin(), collected_->existing.end(), LessNoCase {});
 }
 
-template <typename Sorted>
-bool SortedPrefixFill::HoldsPrefix(const Sorted& sorted, std::string_view prefix)
-{
-    // Every text that begins with `prefix` sorts at or after it, and before any text that does
-    // not, so the first text not below `prefix` is the one to look at.
-    const auto it = std::lower_bound(sorted.begin(), sorted.end(), prefix, LessNoCase {});
-    return it != sorted.end() && StartsWithNoCase(*it, prefix);
-}
+SortedPrefixFill::~SortedPrefixFill() = default;
 
 void SortedPrefixFill::add(std::string_view text)
 {
-    if (offered_.find(text) != offered_.end()) {
+    Collected& c = *collected_;
+    c.folding.resize(text.size());
+    std::transform(text.begin(), text.end(), c.folding.begin(),
+                   [](char ch) { return static_cast<char>(Fold(ch)); });
+    if (c.seen.find(c.folding) != c.seen.end()) {
         return;
     }
-    offered_.emplace(text);
-    if (HoldsPrefix(existing_, text)) {
-        return;
-    }
-    const auto it = added_.lower_bound(text);
-    if (it != added_.end() && StartsWithNoCase(*it, text)) {
-        return;
-    }
-    added_.emplace_hint(it, text);
+    const std::string_view folded = c.keep(c.folding);
+    c.seen.insert(folded);
+    c.texts.push_back({ c.keep(text), folded, c.texts.size() });
 }
 
 void SortedPrefixFill::commit()
 {
-    offered_.clear();
-    if (added_.empty()) {
+    Collected& c = *collected_;
+    std::vector<Collected::Text>& texts = c.texts;
+    // Folded texts compare byte for byte as CompareNoCase compares the texts; no two are equal.
+    std::sort(texts.begin(), texts.end(),
+              [](const Collected::Text& a, const Collected::Text& b) { return a.folded < b.folded; });
+
+    // A text is refused when an entry begins with it, or a text offered before it does. The
+    // texts that begin with texts[i] follow it at once in sorted order; walking from the end,
+    // a stack holds the texts already passed, each with the earliest order among itself and the
+    // texts that begin with it, so that popping what begins with texts[i] gives the earliest
+    // order of all of them.
+    std::vector<bool> refused(texts.size(), false);
+    std::vector<std::pair<std::string_view, size_t>> passed;
+    for (size_t i = texts.size(); i-- > 0;) {
+        const Collected::Text& t = texts[i];
+        size_t earliest = t.order;
+        while (!passed.empty() && passed.back().first.starts_with(t.folded)) {
+            earliest = std::min(earliest, passed.back().second);
+            passed.pop_back();
+        }
+        const auto it = std::lower_bound(c.existing.begin(), c.existing.end(), t.given, LessNoCase {});
+        const bool entryBegins = it != c.existing.end() && StartsWithNoCase(*it, t.given);
+        refused[i] = entryBegins || earliest < t.order;
+        passed.emplace_back(t.folded, earliest);
+    }
+
+    std::vector<std::string_view> added;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (!refused[i]) {
+            added.push_back(texts[i].given);
+        }
+    }
+    if (added.empty()) {
+        collected_ = std::make_unique<Collected>();
         return;
     }
     // A text added equals no entry (the entry would begin with it), so merging the entries, in
     // their order, with the sorted new texts gives what one addSorted per text would.
     const std::vector<std::string>& entries = list_.entries();
     std::vector<std::string> merged;
-    merged.reserve(entries.size() + added_.size());
-    auto next = added_.begin();
+    merged.reserve(entries.size() + added.size());
+    auto next = added.begin();
     for (const std::string& entry : entries) {
-        while (next != added_.end() && CompareNoCase(*next, entry) < 0) {
-            merged.push_back(std::move(added_.extract(next++).value()));
+        while (next != added.end() && CompareNoCase(*next, entry) < 0) {
+            merged.emplace_back(*next++);
         }
         merged.push_back(entry);
     }
-    while (next != added_.end()) {
-        merged.push_back(std::move(added_.extract(next++).value()));
+    while (next != added.end()) {
+        merged.emplace_back(*next++);
     }
-    existing_.clear();
+    collected_ = std::make_unique<Collected>();
     list_.assign(std::move(merged));
 }
 

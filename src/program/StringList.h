@@ -6,10 +6,9 @@
 // the hidden lists are plain StringLists.
 
 #include <functional>
-#include <set>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace iw {
@@ -79,32 +78,30 @@ struct EqualNoCase {
 
 /// Adds many texts to a sorted list, each one unless an entry already begins with it (letters
 /// compared without regard to case), with the result of calling addSorted for each text that
-/// passes, in order, on a sorted list. Each add costs O(log n) instead of a scan of the list,
-/// and the list changes only at commit(), with one reset notice, so that filling it from a
-/// whole database stays cheap. The list must not change between construction and commit().
+/// passes, in order, on a sorted list. The texts are only collected as they come (a repeat is
+/// dropped at once) and decided at commit() by one sort, so that filling a list from a whole
+/// database costs O(n log n) with no tree node per text; the list changes only at commit(), with
+/// one reset notice. The list must not change between construction and commit().
 class SortedPrefixFill {
 public:
     explicit SortedPrefixFill(StringList& list);
+    ~SortedPrefixFill();
     SortedPrefixFill(const SortedPrefixFill&) = delete;
     SortedPrefixFill& operator=(const SortedPrefixFill&) = delete;
 
-    /// Adds `text` unless an entry of the list, or a text added before, begins with it.
+    /// Offers `text`: it is added unless an entry of the list, or a text offered before, begins
+    /// with it. (A text offered before that begins with it was either added, or refused for an
+    /// entry or an earlier text that begins with it too; so this is the same as "unless an
+    /// entry or a text added before begins with it".)
     void add(std::string_view text);
     /// Puts the texts added into the list at their alphabetical places. Nothing happens to a list
     /// when no text was added.
     void commit();
 
 private:
-    /// Whether some text of `sorted` begins with `prefix`: the first text not below it does.
-    template <typename Sorted>
-    static bool HoldsPrefix(const Sorted& sorted, std::string_view prefix);
-
+    struct Collected;
     StringList& list_;
-    std::vector<std::string_view> existing_; ///< the list's entries, sorted
-    std::set<std::string, LessNoCase> added_;
-    /// Every text offered so far: one offered again is refused at once, since the entry that
-    /// began with it, or that it became, is still there. Most texts of a database are repeats.
-    std::unordered_set<std::string, HashNoCase, EqualNoCase> offered_;
+    std::unique_ptr<Collected> collected_;
 };
 
 } // namespace iw
