@@ -43,9 +43,15 @@ struct AnsiColors {
     int foreground = -1; ///< ANSI colour 0-7, -1 the default
     int background = -1; ///< ANSI colour 0-7, -1 the default
     bool bright = false;
+    /// An extended colour's nearest palette index, which bright does not change; -1 for none.
+    int foregroundPalette = -1;
+    int backgroundPalette = -1;
 
     uint8_t foregroundIndex() const
     {
+        if (foregroundPalette >= 0) {
+            return PaletteIndex(foregroundPalette);
+        }
         if (foreground < 0) {
             return kStartForeground;
         }
@@ -53,9 +59,77 @@ struct AnsiColors {
     }
     uint8_t backgroundIndex() const
     {
+        if (backgroundPalette >= 0) {
+            return PaletteIndex(backgroundPalette);
+        }
         return background < 0 ? 0 : kAnsiToPalette[static_cast<size_t>(background)];
     }
 };
+
+/// The palette index nearest to `rgb` (the first of equally near ones).
+int NearestPaletteIndex(int red, int green, int blue)
+{
+    int best = 0;
+    int bestDistance = -1;
+    for (size_t k = 0; k < ColorPalette.size(); ++k) {
+        const int dr = red - ColorPalette[k].red;
+        const int dg = green - ColorPalette[k].green;
+        const int db = blue - ColorPalette[k].blue;
+        const int distance = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = static_cast<int>(k);
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+/// The palette index of colour `n` of the 256-colour set: the sixteen ANSI colours (normal,
+/// then bright), the 6 by 6 by 6 colour cube and 24 greys; -1 above 255.
+int Palette256Index(int n)
+{
+    if (n < 0 || n > 255) {
+        return -1;
+    }
+    if (n < 16) {
+        return kAnsiToPalette[static_cast<size_t>(n & 7)] + (n >= 8 ? 8 : 0);
+    }
+    if (n >= 232) {
+        const int grey = 8 + 10 * (n - 232);
+        return NearestPaletteIndex(grey, grey, grey);
+    }
+    constexpr std::array<int, 6> kCubeLevels { 0, 95, 135, 175, 215, 255 };
+    const int cube = n - 16;
+    return NearestPaletteIndex(kCubeLevels[static_cast<size_t>(cube / 36)],
+                               kCubeLevels[static_cast<size_t>(cube / 6 % 6)],
+                               kCubeLevels[static_cast<size_t>(cube % 6)]);
+}
+
+/// Reads the sub-parameters of an extended colour (38 or 48) that begin at `k` ("5;n" or
+/// "2;r;g;b") and moves `k` past them; the palette index they give, or -1 when they give none
+/// (an unknown kind is passed over with its number, a cut-short one with what there is).
+int ReadExtendedColor(const std::vector<int>& parameters, size_t& k)
+{
+    const size_t left = parameters.size() - k;
+    if (left == 0) {
+        return -1;
+    }
+    const int kind = parameters[k];
+    if (kind == 5 && left >= 2) {
+        k += 2;
+        return Palette256Index(parameters[k - 1]);
+    }
+    if (kind == 2 && left >= 4) {
+        k += 4;
+        const auto channel = [&](size_t i) { return parameters[i] > 255 ? -1 : parameters[i]; };
+        const int red = channel(k - 3);
+        const int green = channel(k - 2);
+        const int blue = channel(k - 1);
+        return red < 0 || green < 0 || blue < 0 ? -1 : NearestPaletteIndex(red, green, blue);
+    }
+    k = kind == 5 || kind == 2 ? parameters.size() : k + 1;
+    return -1;
+}
 
 /// The numbers of a parameter text of digits and ";"; an empty one counts as 0. None when the
 /// text holds anything else (private markers such as "?").
@@ -76,7 +150,8 @@ std::optional<std::vector<int>> ReadParameters(std::string_view text)
 
 void SelectGraphicRendition(const std::vector<int>& parameters, AnsiColors& colors)
 {
-    for (int p : parameters) {
+    for (size_t k = 0; k < parameters.size();) {
+        const int p = parameters[k++];
         if (p == 0) {
             colors = AnsiColors {};
         } else if (p == 1) {
@@ -85,12 +160,21 @@ void SelectGraphicRendition(const std::vector<int>& parameters, AnsiColors& colo
             colors.bright = false;
         } else if (p >= 30 && p <= 37) {
             colors.foreground = p - 30;
+            colors.foregroundPalette = -1;
+        } else if (p == 38 || p == 48) {
+            const int index = ReadExtendedColor(parameters, k);
+            if (index >= 0) {
+                (p == 38 ? colors.foregroundPalette : colors.backgroundPalette) = index;
+            }
         } else if (p == 39) {
             colors.foreground = -1;
+            colors.foregroundPalette = -1;
         } else if (p >= 40 && p <= 47) {
             colors.background = p - 40;
+            colors.backgroundPalette = -1;
         } else if (p == 49) {
             colors.background = -1;
+            colors.backgroundPalette = -1;
         }
     }
 }

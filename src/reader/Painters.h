@@ -47,7 +47,9 @@ Paint PaintPcBoard(const std::vector<std::string>& lines, ClientSize size);
 
 /// Text with ANSI escape sequences (ESC "[" parameters final byte): "m" sets the colours
 /// (0 or none resets to foreground 15 on background 0; 1 bright, 22 normal, 30-37 and 40-47 the
-/// eight colours, 39 and 49 the defaults), "C" moves right by its count (1 when none or 0);
+/// eight colours, 39 and 49 the defaults; 38 and 48 with "5;n" of the 256-colour set or "2;r;g;b"
+/// set the foreground or background to the nearest of the sixteen palette colours, their
+/// numbers taken with them), "C" moves right by its count (1 when none or 0);
 /// every other sequence is passed over. No sequence, nor an ESC that begins none, is drawn,
 /// and an unfinished sequence at the end of a line is dropped. The colours carry over from row
 /// to row; a whole line is read even where only its first columns are drawn.
