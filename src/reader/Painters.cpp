@@ -16,6 +16,13 @@ constexpr Rgb kBlack { 0, 0, 0 };
 constexpr std::array<uint8_t, 8> kAnsiToPalette { 0, 4, 2, 6, 1, 5, 3, 7 };
 // Parameters above this are read as this; no meaningful one comes near it.
 constexpr int kParameterLimit = 9999;
+// A TAB moves to the next multiple of this many columns.
+constexpr int kTabColumns = 8;
+
+int NextTabColumn(int column)
+{
+    return (column / kTabColumns + 1) * kTabColumns;
+}
 
 uint8_t PaletteIndex(int index)
 {
@@ -230,7 +237,7 @@ Paint PaintPlain(const std::vector<std::string>& lines, ClientSize size, const C
 
     const std::string initials = PlainInitials(to);
     const size_t rows = DrawnRows(lines, size);
-    const size_t columns = static_cast<size_t>(ColorViewColumns(size));
+    const int columns = ColorViewColumns(size);
     std::optional<size_t> taglineRow;
     for (size_t k = 0; k < rows; ++k) {
         const std::string& line = lines[k];
@@ -246,10 +253,14 @@ Paint PaintPlain(const std::vector<std::string>& lines, ClientSize size, const C
             color = colors.tagline;
             taglineRow = k;
         }
-        const size_t drawn = std::min(line.size(), columns);
-        for (size_t c = 0; c < drawn; ++c) {
-            paint.cells.push_back(
-                Cell { static_cast<int>(k), static_cast<int>(c), line[c], PaletteIndex(color), 0 });
+        int c = 0;
+        for (size_t i = 0; i < line.size() && c < columns; ++i) {
+            if (line[i] == '\t') {
+                c = NextTabColumn(c);
+                continue;
+            }
+            paint.cells.push_back(Cell { static_cast<int>(k), c, line[i], PaletteIndex(color), 0 });
+            ++c;
         }
     }
     return paint;
@@ -279,6 +290,11 @@ Paint PaintPcBoard(const std::vector<std::string>& lines, ClientSize size)
                 i += 4;
                 continue;
             }
+            if (line[i] == '\t') {
+                c = NextTabColumn(c);
+                ++i;
+                continue;
+            }
             paint.cells.push_back(Cell { static_cast<int>(k), c, line[i], foreground, background });
             ++c;
             ++i;
@@ -301,6 +317,11 @@ Paint PaintAnsi(const std::vector<std::string>& lines, ClientSize size)
         size_t i = 0;
         int c = 0;
         while (i < n) {
+            if (line[i] == '\t') {
+                c = std::min(NextTabColumn(c), kParameterLimit * 2);
+                ++i;
+                continue;
+            }
             if (line[i] != kEscape) {
                 if (c < columns) {
                     paint.cells.push_back(Cell { static_cast<int>(k), c, line[i], colors.foregroundIndex(),

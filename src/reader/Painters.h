@@ -2,7 +2,8 @@
 // The three painters of the colour view and the header strip: pure functions from the text and
 // fields shown to the Paint the main window draws. Lines are the message area's lines as bytes,
 // without their CR LF; line k is drawn in row k, and only the first ColorViewRows rows and
-// ColorViewColumns columns of the client size are drawn.
+// ColorViewColumns columns of the client size are drawn. In every painter a TAB draws nothing
+// and moves to the next multiple of 8 columns.
 
 #include "program/CurrentHeader.h"
 #include "program/SettingsRecord.h"

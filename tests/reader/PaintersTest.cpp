@@ -337,6 +337,29 @@ TEST(AnsiPainterTest, ExtendedColorsTakeTheirSubParameters)
     }
 }
 
+// A TAB draws nothing and moves to the next multiple of 8 columns, in every painter; the
+// columns it passes stay empty.
+TEST(PaintersTest, TabMovesToTheNextMultipleOfEightColumns)
+{
+    const std::vector<std::string> lines { "ab\tc", "1234567\tx", "12345678\ty\t\tz", "\t" };
+    const std::vector<std::vector<Cell>> expected {
+        Join({ Cells(0, 0, "ab", 15), Cells(0, 8, "c", 15) }),
+        Join({ Cells(1, 0, "1234567", 15), Cells(1, 8, "x", 15) }),
+        Join({ Cells(2, 0, "12345678", 15), Cells(2, 16, "y", 15), Cells(2, 32, "z", 15) }),
+        {},
+    };
+    const ColorsInUse colors {}; // message colour 15, as the others start with
+    for (const Paint& paint :
+         { PaintPlain(lines, kVga, colors, ""), PaintPcBoard(lines, kVga), PaintAnsi(lines, kVga) }) {
+        for (int row = 0; row < 4; ++row) {
+            EXPECT_EQ(RowCells(paint, row), expected[static_cast<size_t>(row)]) << "row " << row;
+        }
+    }
+    // A TAB past the last column draws nothing further.
+    const Paint narrow = PaintPlain({ std::string(70, 'a') + "\tb" }, kVga, colors, "");
+    EXPECT_EQ(RowText(narrow, 0), std::string(70, 'a'));
+}
+
 // Header strip ---------------------------------------------------------------------------------
 
 CurrentHeader SampleHeader()

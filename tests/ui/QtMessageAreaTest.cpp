@@ -67,6 +67,29 @@ TEST_F(QtMessageAreaTest, ShowsTheCodePage437Glyphs)
     EXPECT_EQ(edit.document()->lastBlock().text(), QString::fromUcs4(U"\u2588"));
 }
 
+// A TAB is shown as a move to the next multiple of 8 columns (not as a glyph) and stays a TAB
+// byte in the text.
+TEST_F(QtMessageAreaTest, TabMovesToTheNextMultipleOfEightColumns)
+{
+    area.setText("ab\tc\r\n\tx\r\n12345678y");
+    EXPECT_EQ(edit.document()->firstBlock().text(), QStringLiteral("ab\tc"));
+    window.resize(600, 200);
+    edit.resize(600, 200);
+    window.show();
+    QApplication::processEvents();
+    const auto left = [&](int position) {
+        QTextCursor cursor = edit.textCursor();
+        cursor.setPosition(position);
+        return edit.cursorRect(cursor).left();
+    };
+    const int column8 = left(16); // the "y" after eight digits
+    EXPECT_GT(column8, left(8));
+    EXPECT_EQ(left(3), column8); // "c" after "ab" and a TAB
+    EXPECT_EQ(left(6), column8); // "x" after a TAB at the line's start
+    EXPECT_EQ(area.text(), "ab\tc\r\n\tx\r\n12345678y");
+    EXPECT_EQ(area.textRange(0, 4), "ab\tc");
+}
+
 TEST_F(QtMessageAreaTest, LinesAreCountedInBytesOfCrLfText)
 {
     area.setText("ab\r\ncde\r\n\r\nf");

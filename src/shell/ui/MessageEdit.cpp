@@ -6,6 +6,7 @@
 #include "writer/ReplyEditor.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -28,6 +29,12 @@ bool InsertsText(const QString& typed)
     return first == u'\t' || (first >= u' ' && first != 0x7F && !(first >= 0x80 && first < 0xA0));
 }
 
+// Tab stops every 8 columns of the fixed-pitch font, as the colour view has them.
+qreal TabStopOf(const QFont& font)
+{
+    return 8 * QFontMetricsF(font).horizontalAdvance(QLatin1Char(' '));
+}
+
 int BytesOf(const QString& text)
 {
     return static_cast<int>(text.size() + text.count(u'\n'));
@@ -41,6 +48,15 @@ MessageEdit::MessageEdit(QWidget* parent) : QPlainTextEdit(parent), capacity_(kM
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFont(FixedTextFont());
+    setTabStopDistance(TabStopOf(font()));
+}
+
+void MessageEdit::changeEvent(QEvent* event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        setTabStopDistance(TabStopOf(font()));
+    }
 }
 
 int MessageEdit::byteLength() const

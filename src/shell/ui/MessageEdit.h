@@ -5,7 +5,8 @@
 // any other character is refused as a whole, with the reason, and nothing goes in; this counts
 // the glyphs U+266A and U+25D9 too, which the area itself shows only for lone CR and LF bytes of
 // a message it was given. Typing that would pass the limit is refused with a beep; a paste, a
-// drop or an input method's text is cut to the room left.
+// drop or an input method's text is cut to the room left. A TAB moves to the next multiple of 8
+// columns.
 
 #include <QPlainTextEdit>
 
@@ -45,6 +46,7 @@ public:
     static QString FitTo(const QString& text, int room);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;

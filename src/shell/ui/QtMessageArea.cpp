@@ -25,6 +25,9 @@ QChar CharOf(unsigned char byte)
     if (byte == '\r') {
         return QChar(kLoneCr);
     }
+    if (byte == '\t') {
+        return QChar(u'\t'); // a move to the next tab stop, not the glyph of the byte
+    }
     return QChar(static_cast<char16_t>(Cp437ToUnicode(byte)));
 }
 

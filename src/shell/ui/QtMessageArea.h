@@ -3,7 +3,8 @@
 // per line; across the port the text is code page 437 bytes with CR LF between lines, and every
 // position counts bytes of that text. A CR or LF byte that is not part of a CR LF pair stays in
 // its line, shown as its code page 437 glyph, so that every byte comes back as it went in. (The
-// user cannot type or paste those two glyphs: MessageEdit refuses them.) The control's capacity
+// user cannot type or paste those two glyphs: MessageEdit refuses them.) A TAB byte stays a TAB
+// character, which the control shows as a move to the next tab stop. The control's capacity
 // bounds every text put in.
 
 #include "platform/MessageArea.h"
