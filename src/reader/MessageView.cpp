@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,6 +83,7 @@ struct RenderedLines {
     std::string text; ///< the lines, each followed by CR LF
     bool hasPcbCodes = false;
     bool hasAnsiCodes = false;
+    bool cut = false; ///< further lines follow the kShownLines taken
 };
 
 /// The lines of a body as RenderBody takes them; none when the first line end is not found.
@@ -94,7 +96,13 @@ std::optional<RenderedLines> SplitRendered(std::string_view body)
     }
     RenderedLines out;
     size_t start = 0;
+    size_t count = 0;
     while (end != std::string_view::npos) {
+        if (count == kShownLines) {
+            out.cut = true;
+            break;
+        }
+        ++count;
         const std::string_view line = text.substr(start, end - start);
         out.text += line;
         out.text += "\r\n";
@@ -109,22 +117,39 @@ std::optional<RenderedLines> SplitRendered(std::string_view body)
     return out;
 }
 
-/// The first `count` lines of the message area as the edit control splits them (at CR LF).
+/// The first `count` lines of the message area as the edit control splits them (at CR LF),
+/// fetched line by line: a paint costs the lines drawn, not the whole text.
 std::vector<std::string> FirstLines(const MessageArea& area, size_t count)
 {
     std::vector<std::string> lines;
-    const std::string text = area.text();
-    size_t start = 0;
-    while (lines.size() < count) {
-        const size_t br = text.find("\r\n", start);
-        if (br == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, br - start));
-        start = br + 2;
+    const int available = area.lineCount();
+    for (int k = 0; k < available && lines.size() < count; ++k) {
+        const int start = area.lineStart(k);
+        lines.push_back(area.textRange(start, start + area.lineLength(k)));
     }
     return lines;
+}
+
+/// Whether the body goes on beyond the `shown` bytes read of it with further lines: a line end
+/// before the first zero byte of the rest, which is read in pieces (nothing of it is kept).
+template <typename ReadPiece>
+bool RestHoldsLines(std::string_view shown, int64_t rest, ReadPiece readPiece)
+{
+    if (shown.find('\0') != std::string_view::npos) {
+        return false; // the text ends within what is shown
+    }
+    constexpr int64_t kPiece = 64 * 1024;
+    for (int64_t at = 0; at < rest; at += kPiece) {
+        const std::string piece = readPiece(at, std::min(kPiece, rest - at));
+        const size_t zero = piece.find('\0');
+        if (std::string_view(piece).substr(0, zero).find(LineEnd) != std::string_view::npos) {
+            return true;
+        }
+        if (zero != std::string::npos) {
+            return false;
+        }
+    }
+    return false;
 }
 
 /// Whether the first L bytes of `to`, L being the user name's length, occur in the user name.
@@ -161,6 +186,7 @@ void ShowMessage(Program& program)
         return;
     }
     std::string body;
+    bool goesOn = false;
     {
         RecordFile file(*path);
         const std::optional<int64_t> offset = ShownMessageOffset(program);
@@ -174,27 +200,32 @@ void ShowMessage(Program& program)
         program.run.CurrentConference = program.header.conference;
         program.run.CurrentConferenceName =
             program.conferences.NameOf(program.run.CurrentConference).substr(0, kConferenceNameWidth);
-        // The body is read whole, however long, when the record lies within the file; a record
-        // cut short by a change of the file since it was loaded shows its header only.
+        // The body's first kShownBodyBytes are read when the record lies within the file; a
+        // record cut short by a change of the file since it was loaded shows its header only.
         if (IsRecordAt(program.header.block_count, *offset, file.size())) {
             const int64_t length = static_cast<int64_t>(program.header.block_count - 1) * kBlockSize;
-            body = file.read(*offset + static_cast<int64_t>(kBlockSize), length);
+            const int64_t bodyStart = *offset + static_cast<int64_t>(kBlockSize);
+            body = file.read(bodyStart, std::min(length, kShownBodyBytes));
+            const int64_t restStart = bodyStart + static_cast<int64_t>(body.size());
+            goesOn =
+                RestHoldsLines(body, length - static_cast<int64_t>(body.size()),
+                               [&](int64_t at, int64_t size) { return file.read(restStart + at, size); });
         }
     }
 
-    RenderBody(program, body);
+    RenderBody(program, body, goesOn);
     program.ports.window.redraw(); // the header strip
     PaintMessageArea(program);
     SyncLists(program);
     PlayShowSounds(program);
 }
 
-void RenderBody(Program& program, std::string_view body)
+void RenderBody(Program& program, std::string_view body, bool goesOn)
 {
     program.run.HasPcbCodes = false;
     program.run.HasAnsiCodes = false;
 
-    const std::optional<RenderedLines> lines = SplitRendered(body);
+    std::optional<RenderedLines> lines = SplitRendered(body);
     if (!lines && body.find('\0') != std::string_view::npos) {
         program.ports.prompter.tell(kNullBytesWarning);
         std::string rebuilt(body);
@@ -206,14 +237,19 @@ void RenderBody(Program& program, std::string_view body)
         if (body.back() == '\0') {
             rebuilt.back() = LineEnd;
         }
-        RenderBody(program, rebuilt); // holds no zero byte, so this does not come back here
+        RenderBody(program, rebuilt, goesOn); // holds no zero byte, so this does not come back here
         return;
     }
-    program.ports.messageArea.setText(lines ? std::string_view(lines->text) : std::string_view());
-    if (lines) {
-        program.run.HasPcbCodes = lines->hasPcbCodes;
-        program.run.HasAnsiCodes = lines->hasAnsiCodes;
+    if (!lines) {
+        program.ports.messageArea.setText(goesOn ? kMessageCutNote : std::string_view());
+        return;
     }
+    if (lines->cut || goesOn) {
+        lines->text += kMessageCutNote;
+    }
+    program.ports.messageArea.setText(lines->text);
+    program.run.HasPcbCodes = lines->hasPcbCodes;
+    program.run.HasAnsiCodes = lines->hasAnsiCodes;
 }
 
 void PaintMessageArea(Program& program)

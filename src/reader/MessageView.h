@@ -5,6 +5,8 @@
 
 #include "reader/Paint.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace iw {
@@ -15,6 +17,16 @@ inline constexpr std::string_view kSeekErrorText = "Error showing message with s
 inline constexpr std::string_view kNullBytesWarning =
     "This message contains one or more\r\nnull (ascii 0) characters. Please notify\r\nthe sender of "
     "this message that his application\r\nmay have a problem (bug). Thank you!\r\n";
+
+/// The most of a message that is shown, so that a record of any size (a header may declare a
+/// million blocks) keeps the window responsive and its memory small: at most kShownBodyBytes of
+/// the body are read from the file, and at most kShownLines lines of them shown. A message that
+/// goes on beyond them shows kMessageCutNote as its last line; the record stays whole in its
+/// file.
+inline constexpr int64_t kShownBodyBytes = 8192 * 128; // 1 MiB
+inline constexpr size_t kShownLines = 20000;
+inline constexpr std::string_view kMessageCutNote =
+    "(This message is too long to be shown whole; the rest of it stays in the file.)";
 
 /// The menu commands that choose the view.
 /// Presses above this client y fall on the header strip.
@@ -33,8 +45,12 @@ void ShowMessage(Program& program);
 /// looked for from the body's second byte on; the text ends at the first zero byte, and what
 /// follows the last line end is fill and not shown. A body whose text holds no line end but
 /// whose bytes hold a zero byte is reported to the user and shown once more with its zero bytes
-/// as blanks (a zero byte at its very end as a line end).
-void RenderBody(Program& program, std::string_view body);
+/// as blanks (a zero byte at its very end as a line end). Only the first kShownLines lines are
+/// shown; when more follow, or when `goesOn` says that `body` is the first part of a body
+/// whose rest holds further lines, the text ends with the line kMessageCutNote (without a line
+/// end after it, so that quoting the whole message, which leaves out the last line, leaves it
+/// out).
+void RenderBody(Program& program, std::string_view body, bool goesOn = false);
 
 /// In the edit view shows the edit control; in the colour view hides it and asks the window to
 /// repaint, which draws ComputeColorView.

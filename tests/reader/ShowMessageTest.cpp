@@ -377,5 +377,74 @@ TEST_F(ShowMessageTest, ShownMessageReachesTheHeaderStrip)
     EXPECT_EQ(ComputeHeaderStrip(t.program, 640).runs[13].bytes, "7      2 of 5");
 }
 
+// A message of any size shows at most kShownLines lines of at most the first kShownBodyBytes of
+// its body; one that goes on beyond them ends with the note, as a last line of its own without a
+// line end; one that ends within them (its rest blank fill, or its text ending at a zero byte)
+// shows no note.
+TEST_F(ShowMessageTest, HugeMessageShowsItsFirstPartAndSaysThatItGoesOn)
+{
+    const std::string wide(127, 'w'); // with its line end, one line a block
+    const auto numbered = [](size_t count, const std::string& text) {
+        std::vector<std::string> lines;
+        for (size_t n = 0; n < count; ++n) {
+            lines.push_back(text.empty() ? std::to_string(n) : text);
+        }
+        return lines;
+    };
+    const auto text = [](const std::vector<std::string>& lines, size_t count) {
+        std::string out;
+        for (size_t n = 0; n < count; ++n) {
+            out += lines[n] + "\r\n";
+        }
+        return out;
+    };
+    const size_t blocksShown = static_cast<size_t>(kShownBodyBytes) / kBlockSize;
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::string rest; ///< body bytes after the lines' blocks
+        size_t shown;     ///< lines shown
+        bool note;
+    };
+    const std::vector<Case> cases {
+        { "as many lines as are shown", numbered(kShownLines, ""), "", kShownLines, false },
+        { "one line more", numbered(kShownLines + 1, ""), "", kShownLines, true },
+        { "more bytes than are read", numbered(blocksShown + 3, wide), "", blocksShown, true },
+        { "a line end in the rest", numbered(blocksShown, wide), std::string(300, ' ') + "x\xE3", blocksShown,
+          true },
+        { "blank fill only in the rest", numbered(blocksShown, wide), std::string(1000, ' '), blocksShown,
+          false },
+        { "the rest's text ends at a zero byte", numbered(blocksShown, wide), "ab\0cd\xE3", blocksShown,
+          false },
+    };
+    for (const Case& c : cases) {
+        RecordParts parts = Parts("Long", c.lines);
+        std::string record = test::MakeRecord(parts);
+        if (!c.rest.empty()) {
+            record += c.rest;
+            record.append((kBlockSize - record.size() % kBlockSize) % kBlockSize, ' ');
+            std::string count = std::to_string(record.size() / kBlockSize);
+            record.replace(116, count.size(), count);
+        }
+        test::WriteFile(t.file("work") / "messages.dat", test::MakeFile("Produced by Qmail", { record }));
+        t.program.lists.MessageList.clear();
+        t.program.lists.MessageList.append("SYSOP > ALL : Long");
+        t.program.lists.OffsetList = { 128 };
+        t.program.run.MessageCount = 1;
+        Show(ReadingListKind::all, 1);
+        const std::string expected = text(c.lines, c.shown) + (c.note ? std::string(kMessageCutNote) : "");
+        EXPECT_EQ(t.area.text().size(), expected.size()) << c.name;
+        EXPECT_TRUE(t.area.text() == expected) << c.name;
+        EXPECT_TRUE(t.prompter.asked().empty()) << c.name;
+    }
+}
+
+TEST(MessageCutNoteTest, HoldsNoTaglineMarkerNorQuoteSign)
+{
+    for (const char c : std::string_view("\xFE*:<>")) {
+        EXPECT_EQ(kMessageCutNote.find(c), std::string_view::npos) << c;
+    }
+}
+
 } // namespace
 } // namespace iw

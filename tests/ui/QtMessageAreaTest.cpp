@@ -106,6 +106,22 @@ TEST_F(QtMessageAreaTest, LinesAreCountedInBytesOfCrLfText)
     EXPECT_EQ(area.textRange(2, 4), "\r\n");
 }
 
+TEST_F(QtMessageAreaTest, TextRangeIsThatPartOfTheText)
+{
+    const std::string bytes = "ab\r\n\r\ncde\rf\n\r\ng";
+    area.setText(bytes);
+    const int n = static_cast<int>(bytes.size());
+    for (int from = -1; from <= n + 1; ++from) {
+        for (int to = from - 1; to <= n + 1; ++to) {
+            const int a = std::clamp(from, 0, n);
+            const int b = std::clamp(to, a, n);
+            EXPECT_EQ(area.textRange(from, to),
+                      bytes.substr(static_cast<size_t>(a), static_cast<size_t>(b - a)))
+                << from << " to " << to;
+        }
+    }
+}
+
 TEST_F(QtMessageAreaTest, SelectionAndCaretCrossAsBytePositions)
 {
     area.setText("ab\r\ncde\r\n\r\nf");

@@ -1,6 +1,7 @@
 #include "writer/ReplyEditor.h"
 
 #include "platform/Files.h"
+#include "reader/MessageView.h"
 #include "support/TestProgram.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,21 @@ TEST_F(QuoteReplyTest, SixteenLinesWithNothingMarkedAskAndOkQuotesAllButTheLastL
     EXPECT_EQ(lines[16], "");
     EXPECT_EQ(lines[17], "");
     EXPECT_EQ(area.text().find("L16"), std::string::npos);
+}
+
+// A message too long to be shown whole ends with the note as its last line: quoting the whole
+// message quotes every line shown and leaves the note out.
+TEST_F(QuoteReplyTest, QuotingACutMessageLeavesTheNoteOut)
+{
+    std::string body;
+    for (size_t n = 0; n <= kShownLines; ++n) {
+        body += "L" + std::to_string(n + 1) + "\xE3";
+    }
+    RenderBody(program, body);
+    ASSERT_TRUE(area.text().ends_with(kMessageCutNote));
+    prompter.answer(Answer::Ok);
+    QuoteReply(program);
+    EXPECT_EQ(area.text(), QuoteText(NumberedLines(static_cast<int>(kShownLines)) + "\r\n\r\n", "JD> "));
 }
 
 TEST_F(QuoteReplyTest, FifteenLinesWithNothingMarkedQuoteAllWithoutAsking)

@@ -124,11 +124,33 @@ int QtMessageArea::lineLength(int line) const
 
 std::string QtMessageArea::textRange(int from, int to) const
 {
-    const std::string all = text();
-    const int n = static_cast<int>(all.size());
+    // Only the lines the range touches are read, so that a few lines of a long text cost little.
+    const int n = byteLength();
     from = std::clamp(from, 0, n);
     to = std::clamp(to, from, n);
-    return all.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+    std::string out;
+    out.reserve(static_cast<size_t>(to - from));
+    const QTextDocument* doc = edit_.document();
+    QTextBlock block = doc->findBlock(documentPosition(from));
+    for (int line = block.blockNumber(); block.isValid() && static_cast<int>(out.size()) < to - from;
+         block = block.next(), ++line) {
+        // The block's bytes with the CR LF that ends it (none after the last one).
+        const int start = block.position() + line;
+        std::string bytes;
+        for (const QChar ch : block.text()) {
+            bytes += ByteOf(ch);
+        }
+        if (block.next().isValid()) {
+            bytes += "\r\n";
+        }
+        const int skip = std::max(from - start, 0);
+        const int take =
+            std::min(static_cast<int>(bytes.size()) - skip, to - from - static_cast<int>(out.size()));
+        if (take > 0) {
+            out.append(bytes, static_cast<size_t>(skip), static_cast<size_t>(take));
+        }
+    }
+    return out;
 }
 
 int QtMessageArea::documentPosition(int position) const
