@@ -166,8 +166,8 @@ int main(int argc, char** argv)
         sizes.push_back(999999);
     }
     for (const int blocks : sizes) {
-        benchmark::RegisterBenchmark(("BM_ShowShortLines/" + std::to_string(blocks)).c_str(), BM_ShowMessage, ShortLines,
-                                     blocks)
+        benchmark::RegisterBenchmark(("BM_ShowShortLines/" + std::to_string(blocks)).c_str(), BM_ShowMessage,
+                                     ShortLines, blocks)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(Smoke() || blocks >= 100000 ? 1 : 5);
     }

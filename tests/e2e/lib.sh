@@ -5,7 +5,7 @@
 #   e2e_start_display     # (inside) the X server and the accessibility bus
 #
 # Message box texts are read through the accessibility bus (AT-SPI) of the private session, as
-# a screen reader would read them. Every wait has a time limit; the programs started and the X
+# a screen reader would read them (by iw_a11y_tree, named in IW_A11Y_TREE). Every wait has a time limit; the programs started and the X
 # server are killed when the script ends, however it ends.
 
 # Runs the calling script again inside dbus-run-session with a time limit, its arguments made
@@ -22,6 +22,8 @@ e2e_enter() { # script arguments...
     for tool in Xvfb xdotool gdbus dbus-run-session timeout od cmp dd; do
         command -v "$tool" >/dev/null || { echo "missing tool: $tool (scripts/install-deps.sh)" >&2; exit 1; }
     done
+    [ -x "${IW_A11Y_TREE:-}" ] ||
+        { echo "IW_A11Y_TREE does not name the built iw_a11y_tree (ctest sets it)" >&2; exit 1; }
     e2e_outer_root=$(mktemp -d /tmp/iw-e2e.XXXXXX)
     trap 'rm -rf "$e2e_outer_root"' EXIT
     mkdir -m 700 "$e2e_outer_root/run" "$e2e_outer_root/home"
@@ -143,38 +145,18 @@ wait_end() {
 
 # --- the accessibility tree
 
-a11y_call() { gdbus call --address "$a11y" "$@" 2>/dev/null; }
+# The tree is read by iw_a11y_tree (built with the tests; ctest names it in IW_A11Y_TREE), which
+# walks all of it in one process.
 
-# The bus names of the accessible applications of process $1.
-a11y_apps() {
-    local app pid
-    for app in $(a11y_call --dest org.a11y.atspi.Registry --object-path /org/a11y/atspi/accessible/root \
-        --method org.a11y.atspi.Accessible.GetChildren | grep -oE "':[0-9.]+'" | tr -d "'"); do
-        pid=$(a11y_call --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-            --method org.freedesktop.DBus.GetConnectionUnixProcessID "$app" | sed -nE 's/^\(uint32 ([0-9]+),\)$/\1/p')
-        [ "$pid" = "$1" ] && echo "$app"
-    done
-}
-
-# Each object below $2 on bus $1, to depth 8, as "bus path name", one a line.
-a11y_walk() { # bus path depth
-    local name child
-    name=$(a11y_call --dest "$1" --object-path "$2" --method org.freedesktop.DBus.Properties.Get \
-        org.a11y.atspi.Accessible Name | sed -nE "s/^\(<'(.*)'>,\)$/\1/p")
-    echo "$1 $2 $name"
-    [ "$3" -ge 8 ] && return 0
-    for child in $(a11y_call --dest "$1" --object-path "$2" --method org.a11y.atspi.Accessible.GetChildren |
-        grep -oE "'/org/a11y/atspi/accessible/[0-9a-z_]+'" | tr -d "'"); do
-        a11y_walk "$1" "$child" $(($3 + 1))
-    done
+# Each object of the user-interface tree of process $1, to depth 8, as "bus path name", one a
+# line, parents first.
+a11y_tree() { # pid
+    "$IW_A11Y_TREE" "$a11y" "$1" 2>/dev/null
 }
 
 # The accessible names in the user-interface tree of process $1, one a line.
 accessible_names() {
-    local app
-    for app in $(a11y_apps "$1"); do
-        a11y_walk "$app" /org/a11y/atspi/accessible/root 0 | cut -d' ' -f3-
-    done
+    a11y_tree "$1" | cut -d' ' -f3-
 }
 
 # Waits up to $3 seconds until process $1 shows an accessible whose name holds the text $2.
@@ -190,18 +172,11 @@ shows_text() { # pid text seconds
 # Clicks the control of process $1 whose accessible name is exactly $2, at its centre, with the
 # mouse, as the user would (the control's place comes from the accessibility tree).
 click_named() { # pid name
-    local app line bus path extents x y w h
-    for app in $(a11y_apps "$1"); do
-        line=$(a11y_walk "$app" /org/a11y/atspi/accessible/root 0 | awk -v n="$2" \
-            '{ name = $0; sub(/^[^ ]+ [^ ]+ /, "", name) } !found && name == n { print $1, $2; found = 1 }')
-        [ -n "$line" ] && break
-    done
-    [ -n "$line" ] || fail "no control named '$2' (the tree holds: $(accessible_names "$1" | tr '\n' '|'))"
-    read -r bus path <<<"$line"
-    extents=$(a11y_call --dest "$bus" --object-path "$path" --method org.a11y.atspi.Component.GetExtents 0) ||
-        fail "no place for the control '$2'"
-    read -r x y w h <<<"$(echo "$extents" | grep -oE -- '-?[0-9]+' | head -n4 | tr '\n' ' ')"
-    [ -n "$h" ] && [ "$w" -gt 0 ] && [ "$h" -gt 0 ] || fail "the control '$2' has no size ($extents)"
+    local place x y w h
+    place=$("$IW_A11Y_TREE" "$a11y" "$1" --place "$2" 2>/dev/null) ||
+        fail "no control named '$2' (the tree holds: $(accessible_names "$1" | tr '\n' '|'))"
+    read -r x y w h <<<"$place"
+    [ -n "$h" ] && [ "$w" -gt 0 ] && [ "$h" -gt 0 ] || fail "the control '$2' has no size ($place)"
     timeout 10 xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1 || fail "cannot click '$2'"
 }
 
