@@ -90,9 +90,10 @@ public:
     {
         std::vector<QString> out;
         for (const auto& [app, path] : children(QStringLiteral("org.a11y.atspi.Registry"), kRootPath)) {
-            const auto reply = call(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                                    QStringLiteral("org.freedesktop.DBus"),
-                                    QStringLiteral("GetConnectionUnixProcessID"), { app });
+            const auto reply =
+                call(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                     QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"),
+                     { app });
             if (reply && !reply->isEmpty() && reply->first().toUInt() == pid) {
                 out.push_back(app);
             }
