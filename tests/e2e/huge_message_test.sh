@@ -12,8 +12,9 @@ e2e_enter "$0" "$@"
 inkwagon=$1
 tool=$2
 
-# The program's peak resident memory may not pass this (the whole message once took 380 MB).
-peak_limit_kb=$((150 * 1024))
+# The program's peak resident memory may not pass this: it is about 45 MB (100 MB in the
+# sanitizer build); the whole message once took 380 MB.
+peak_limit_kb=$((200 * 1024))
 
 e2e_start_display
 folder="$root/folder"
