@@ -16,7 +16,8 @@
 #include "startup/CommandTable.h"
 
 #include "platform/ProcessRunner.h"
-#include "platform/archive/ArchiveLayer.h"
+#include "platform/archive/ExtractArchive.h"
+#include "platform/archive/WriteZip.h"
 #include "program/CommandIds.h"
 #include "program/Program.h"
 #include "shell/ui/MainWindow.h"

@@ -6,7 +6,7 @@
 // its place the runner leaves what an arj program might in its output folder: MESSAGES.DAT
 // and, for an input of odd length, CONTROL.DAT as a link to a file beside the folder.
 
-#include "platform/archive/ArchiveLayer.h"
+#include "platform/archive/ExtractArchive.h"
 #include "support/FuzzChecks.h"
 #include "support/RecordingProgramRunner.h"
 #include "support/TestProgram.h"

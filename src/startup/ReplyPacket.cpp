@@ -3,7 +3,7 @@
 #include "platform/CommandLine.h"
 #include "platform/FatalFileError.h"
 #include "platform/Files.h"
-#include "platform/archive/ArchiveLayer.h"
+#include "platform/archive/WriteZip.h"
 #include "program/Program.h"
 #include "startup/ControlFile.h"
 #include "startup/Directories.h"

@@ -4,7 +4,7 @@
 #include "platform/CommandLine.h"
 #include "platform/FatalFileError.h"
 #include "platform/Files.h"
-#include "platform/archive/ArchiveLayer.h"
+#include "platform/archive/ExtractArchive.h"
 #include "program/Program.h"
 #include "program/StringList.h"
 #include "reader/Loading.h"

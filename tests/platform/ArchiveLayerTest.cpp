@@ -1,4 +1,5 @@
-#include "platform/archive/ArchiveLayer.h"
+#include "platform/archive/ExtractArchive.h"
+#include "platform/archive/WriteZip.h"
 
 #include "platform/ArchiveImages.h"
 #include "platform/ProcessRunner.h"

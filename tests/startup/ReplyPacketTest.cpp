@@ -1,7 +1,7 @@
 #include "startup/ReplyPacket.h"
 
 #include "platform/Files.h"
-#include "platform/archive/ArchiveLayer.h"
+#include "platform/archive/ExtractArchive.h"
 #include "startup/SetUp.h"
 #include "startup/StartupFixture.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// The built-in archive layer, on libarchive: unpacks QWK packets and writes ZIP reply packets.
-// The settings' default archiver names (PKUNZIP, PKZIP; see NamesBuiltInArchiver) stand for it.
+// Unpacking QWK packets, on libarchive (and the arj program for ARJ). The settings' default
+// archiver name PKUNZIP (see NamesBuiltInArchiver) stands for it.
 //
 // A packet is outside input. Unpacking therefore writes only regular files with plain names
 // straight into the destination, refuses archives that would fill the disk, and never leaves a
@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,23 +92,5 @@ struct ExtractResult {
 /// left behind. Does not throw.
 ExtractResult ExtractArchive(const std::filesystem::path& archive, const std::filesystem::path& destination,
                              ProgramRunner& runner, const ExtractLimits& limits = {});
-
-/// One file of a ZIP to write.
-struct ZipMember {
-    std::string name;             ///< its plain name in the archive ("MYBBS.MSG"): no "/" or "\"
-    std::filesystem::path source; ///< the file whose bytes it holds
-};
-
-struct WriteResult {
-    bool ok = false;
-    std::string reason; ///< when not ok: a plain sentence for the user naming the ZIP's file name
-};
-
-/// Writes `zip` (such as REP/MYBBS.REP) as a ZIP archive holding `members` at its root,
-/// deflated, in the order given. The archive is written to a temporary file in the same folder,
-/// synced and renamed over `zip`, so a crash or a failure leaves the old file or none, never a
-/// part of the new one. A member name with a path, or a source that cannot be read, fails the
-/// whole write. Does not throw.
-WriteResult WriteZip(const std::filesystem::path& zip, std::span<const ZipMember> members);
 
 } // namespace iw

@@ -1,0 +1,132 @@
+#include "platform/archive/ExtractArchive.h"
+
+#include "platform/UniqueFd.h"
+#include "platform/archive/ArjUnpack.h"
+#include "platform/archive/LibarchiveUnpack.h"
+#include "platform/archive/Unpacking.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace iw {
+namespace fs = std::filesystem;
+using namespace unpacking;
+
+namespace {
+
+std::string DisplayName(const fs::path& p)
+{
+    return p.filename().string();
+}
+
+// Moves the staged files `names` from the folder `from_fd` into the destination, in order, and
+// syncs the destination. A name held by a folder in the destination is skipped.
+bool Commit(int from_fd, int destination_fd, const std::vector<std::string>& names,
+            const std::string& archive_name, ExtractResult& result)
+{
+    for (const std::string& name : names) {
+        if (::renameat(from_fd, name.c_str(), destination_fd, name.c_str()) != 0) {
+            const int e = errno;
+            if (e == EISDIR || e == ENOTEMPTY || e == EEXIST) {
+                result.skipped.push_back({ name, SkipReason::FolderInTheWay });
+                continue;
+            }
+            ::fsync(destination_fd);
+            result.reason = archive_name + " could not be unpacked completely: " + ErrorText(e) + ".";
+            return false;
+        }
+        result.written.push_back(name);
+    }
+    ::fsync(destination_fd); // best effort: some file systems refuse to sync a folder
+    return true;
+}
+
+} // namespace
+
+bool IsRefusal(SkipReason reason)
+{
+    switch (reason) {
+    case SkipReason::AbsolutePath:
+    case SkipReason::ParentReference:
+    case SkipReason::Link:
+    case SkipReason::SpecialFile:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string_view DescribeSkipReason(SkipReason reason)
+{
+    switch (reason) {
+    case SkipReason::AbsolutePath:
+        return "its path is absolute";
+    case SkipReason::ParentReference:
+        return "its path leads out of the folder";
+    case SkipReason::Link:
+        return "it is a link";
+    case SkipReason::SpecialFile:
+        return "it is not a plain file";
+    case SkipReason::InSubfolder:
+        return "it is in a folder of the archive";
+    case SkipReason::Duplicate:
+        return "another file of the archive has the same name";
+    case SkipReason::Encrypted:
+        return "it is protected by a password";
+    case SkipReason::BadName:
+        return "its name cannot be used";
+    case SkipReason::FolderInTheWay:
+        return "a folder of that name is in the way";
+    }
+    return "it cannot be unpacked";
+}
+
+ExtractResult ExtractArchive(const fs::path& archive, const fs::path& destination, ProgramRunner& runner,
+                             const ExtractLimits& limits)
+{
+    ExtractResult result;
+    const std::string name = DisplayName(archive);
+
+    UniqueFd archive_fd(::open(archive.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!archive_fd.valid()) {
+        result.reason = errno == ENOENT ? name + " could not be found."
+                                        : name + " could not be read: " + ErrorText(errno) + ".";
+        return result;
+    }
+    struct stat st {};
+    if (::fstat(archive_fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        result.reason = name + " is not an archive that Inkwagon can read.";
+        return result;
+    }
+    const auto archive_size = static_cast<std::uint64_t>(st.st_size);
+
+    UniqueFd destination_fd(::open(destination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Staging staging;
+    int e = destination_fd.valid() ? staging.create(destination) : errno;
+    if (e != 0) {
+        result.reason =
+            "The folder " + destination.string() + " could not be used for unpacking: " + ErrorText(e) + ".";
+        return result;
+    }
+
+    std::vector<std::string> staged;
+    bool done = false;
+    UniqueFd arj_out; // the arj program's output folder inside the staging folder
+    if (IsArj(archive_fd.get())) {
+        done = ExtractWithArj(archive_fd.get(), archive, archive_size, name, staging, runner, limits, staged,
+                              arj_out, result);
+    } else {
+        done = ExtractWithLibarchive(archive_fd.get(), archive_size, name, staging, limits, staged, result);
+    }
+    if (!done) {
+        result.written.clear();
+        return result; // the staging folder goes, with all it holds
+    }
+    result.ok =
+        Commit(arj_out.valid() ? arj_out.get() : staging.fd(), destination_fd.get(), staged, name, result);
+    return result;
+}
+
+} // namespace iw

@@ -1,0 +1,217 @@
+#include "platform/archive/LibarchiveUnpack.h"
+
+#include "platform/archive/LibarchiveHandles.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace iw::unpacking {
+
+namespace {
+
+// While a file is unpacked, the disk is asked to start writing it out every this many bytes, so
+// that it works while the archive is still inflating and the fsync at the end has little left
+// to wait for. The fsync stays the only promise that the file is on disk.
+constexpr std::uint64_t kWritebackChunk = std::uint64_t { 8 } << 20;
+
+// Starts writing `length` bytes of `fd` from `offset` out to the disk, without waiting. A hint:
+// a failure is left to the fsync that follows to report.
+void StartWriteback(int fd, std::uint64_t offset, std::uint64_t length)
+{
+#if defined(__linux__)
+    ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd;
+    (void)offset;
+    (void)length;
+#endif
+}
+
+bool WriteAll(int fd, const char* p, size_t n)
+{
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+
+// The formats a packet may come in. Not archive_read_support_format_all(): its "empty" format
+// would take an empty file for an archive without files, and mtree and warc would read text.
+// Only filters that run inside the library: the others start outside programs.
+void EnableFormats(archive* a)
+{
+    archive_read_support_format_zip(a);
+    archive_read_support_format_7zip(a);
+    archive_read_support_format_rar(a);
+    archive_read_support_format_rar5(a);
+    archive_read_support_format_lha(a);
+    archive_read_support_format_cab(a);
+    archive_read_support_format_tar(a);
+    archive_read_support_format_cpio(a);
+    archive_read_support_filter_gzip(a);
+    archive_read_support_filter_bzip2(a);
+    archive_read_support_filter_compress(a);
+    archive_read_support_filter_xz(a);
+    archive_read_support_filter_lzma(a);
+    archive_read_support_filter_lzip(a);
+    archive_read_support_filter_zstd(a);
+}
+
+enum class Staged { Written, Skipped, Stop };
+
+// Unpacks one regular entry into the staging folder as `plain`. Stop (with `reason` set) when
+// the whole extraction must end; Skipped (with `skip_reason` set) for a name already unpacked
+// from this archive or too long for the system.
+Staged StageEntry(archive* a, archive_entry* entry, const std::string& plain, int staging_fd,
+                  std::uint64_t archive_size, const ExtractLimits& limits, const std::string& archive_name,
+                  std::uint64_t& total, SkipReason& skip_reason, std::string& reason)
+{
+    UniqueFd out(
+        ::openat(staging_fd, plain.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!out.valid()) {
+        const int e = errno;
+        if (e == EEXIST || e == ENAMETOOLONG) {
+            skip_reason = e == EEXIST ? SkipReason::Duplicate : SkipReason::BadName;
+            return Staged::Skipped;
+        }
+        reason = archive_name + " could not be unpacked: " + ErrorText(e) + ".";
+        return Staged::Stop;
+    }
+    std::vector<char> buffer(kBlock);
+    std::uint64_t written = 0;
+    std::uint64_t written_out = 0; // the bytes whose writeback has been started
+    for (;;) {
+        la_ssize_t n = archive_read_data(a, buffer.data(), buffer.size());
+        if (n == 0) {
+            break;
+        }
+        if (n < 0) {
+            reason = archive_name + " is damaged and could not be unpacked (" + ArchiveError(a) + ").";
+            return Staged::Stop;
+        }
+        total += static_cast<std::uint64_t>(n);
+        if (auto passed = LimitPassed(total, archive_size, archive_name, limits)) {
+            reason = *passed;
+            return Staged::Stop;
+        }
+        if (!WriteAll(out.get(), buffer.data(), static_cast<size_t>(n))) {
+            reason = archive_name + " could not be unpacked: " + ErrorText(errno) + ".";
+            return Staged::Stop;
+        }
+        written += static_cast<std::uint64_t>(n);
+        if (written - written_out >= kWritebackChunk) {
+            StartWriteback(out.get(), written_out, written - written_out);
+            written_out = written;
+        }
+    }
+    if (archive_entry_mtime_is_set(entry)) {
+        const timespec times[2] = { { 0, UTIME_OMIT },
+                                    { static_cast<time_t>(archive_entry_mtime(entry)),
+                                      archive_entry_mtime_nsec(entry) } };
+        ::futimens(out.get(), times); // the date is a courtesy; a failure changes nothing
+    }
+    if (::fsync(out.get()) != 0 || out.close() != 0) {
+        reason = archive_name + " could not be unpacked: " + ErrorText(errno) + ".";
+        return Staged::Stop;
+    }
+    return Staged::Written;
+}
+
+} // namespace
+
+bool ExtractWithLibarchive(int archive_fd, std::uint64_t archive_size, const std::string& archive_name,
+                           const Staging& staging, const ExtractLimits& limits,
+                           std::vector<std::string>& staged, ExtractResult& result)
+{
+    ArchiveReader reader;
+    archive* a = reader.get();
+    EnableFormats(a);
+    if (archive_read_open_fd(a, archive_fd, kBlock) != ARCHIVE_OK) {
+        result.reason = archive_name + " is not an archive that Inkwagon can read.";
+        return false;
+    }
+    std::uint64_t total = 0;
+    size_t entries = 0;
+    for (bool first = true;; first = false) {
+        archive_entry* entry = nullptr;
+        const int r = archive_read_next_header(a, &entry);
+        if (r == ARCHIVE_EOF) {
+            break;
+        }
+        if (r < ARCHIVE_WARN) {
+            if (first && archive_format(a) == 0) {
+                result.reason = archive_name + " is not an archive that Inkwagon can read.";
+            } else {
+                result.reason =
+                    archive_name + " is damaged and could not be unpacked (" + ArchiveError(a) + ").";
+            }
+            return false;
+        }
+        if (++entries > limits.maxFiles) {
+            result.reason = TooManyFiles(archive_name, limits);
+            return false;
+        }
+        const char* raw_path = archive_entry_pathname(entry);
+        const std::string path = raw_path != nullptr ? raw_path : "";
+        const mode_t type = archive_entry_filetype(entry);
+        if (type == AE_IFDIR) {
+            continue; // a packet is flat: folders are no loss
+        }
+        auto skip = [&](SkipReason why) { result.skipped.push_back({ path, why }); };
+        if (archive_entry_hardlink(entry) != nullptr || archive_entry_symlink(entry) != nullptr ||
+            type == AE_IFLNK) {
+            skip(SkipReason::Link);
+            continue;
+        }
+        if (type != AE_IFREG) {
+            skip(SkipReason::SpecialFile);
+            continue;
+        }
+        NameCheck name = CheckName(path);
+        if (name.reason) {
+            skip(*name.reason);
+            continue;
+        }
+        if (archive_entry_is_encrypted(entry)) {
+            skip(SkipReason::Encrypted);
+            continue;
+        }
+        // The size the archive claims comes first, so that a bomb is refused before any writing.
+        if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > 0) {
+            const auto claimed = static_cast<std::uint64_t>(archive_entry_size(entry));
+            if (auto passed = LimitPassed(total + claimed, archive_size, archive_name, limits)) {
+                result.reason = *passed;
+                return false;
+            }
+        }
+        SkipReason why = SkipReason::Duplicate;
+        switch (StageEntry(a, entry, name.plain, staging.fd(), archive_size, limits, archive_name, total, why,
+                           result.reason)) {
+        case Staged::Written:
+            staged.push_back(name.plain);
+            break;
+        case Staged::Skipped:
+            skip(why);
+            break;
+        case Staged::Stop:
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace iw::unpacking
