@@ -124,6 +124,11 @@ std::optional<std::filesystem::path> RunPacketManager(Program& program);
 /// be unpacked. Throws FatalFileError when a file in WORK cannot be removed or moved.
 bool RunUnarchiver(Program& program, const std::filesystem::path& packet);
 
+/// Removes the hidden folders that an unpack ended by a kill or a crash left in the WORK
+/// directory (each up to the size of a whole packet); those of an unpack still running in
+/// another Inkwagon stay. A folder that cannot be removed is left for the next start.
+void RemoveStaleUnpackFolders(Program& program);
+
 /// Menu command 101 "&Open QWK...": the packet manager; when a packet was chosen and unpacked,
 /// the message lists are cleared, the INBOX becomes the current database, the welcome screen,
 /// the control file and the packet information are shown, and the first message when there is

@@ -48,6 +48,7 @@ void StartupChecks(Program& program)
     // 1-2
     program.ports.window.show();
     CreateDirectories(program);
+    RemoveStaleUnpackFolders(program);
     ScanDirectories(program);
 
     // 3. Nothing to read yet.

@@ -4,6 +4,7 @@
 #include "platform/CommandLine.h"
 #include "platform/FatalFileError.h"
 #include "platform/Files.h"
+#include "platform/PrivateFolder.h"
 #include "platform/archive/ExtractArchive.h"
 #include "program/Program.h"
 #include "program/StringList.h"
@@ -72,22 +73,6 @@ std::optional<fs::path> MakePrivateFolder(const fs::path& dir, std::string_view 
     return fs::path(pattern);
 }
 
-/// Removes a private folder and what it holds when it goes out of scope.
-class FolderRemover {
-public:
-    explicit FolderRemover(fs::path folder) : folder_(std::move(folder)) {}
-    FolderRemover(const FolderRemover&) = delete;
-    FolderRemover& operator=(const FolderRemover&) = delete;
-    ~FolderRemover()
-    {
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
-
-private:
-    fs::path folder_;
-};
-
 /// The wait cursor for as long as it lives.
 class BusyWindow {
 public:
@@ -129,13 +114,25 @@ std::string NotAPacket(const std::string& packetName, std::string_view missing)
            ". It is not a QWK packet.";
 }
 
+std::string EncryptedPacket(const std::string& packetName, std::string_view file)
+{
+    return packetName + " is encrypted: its " + std::string(file) +
+           " is protected by a password, and Inkwagon cannot open protected packets.";
+}
+
 /// Why the unpacked files `names` are no QWK packet; empty when they hold both files it needs.
-std::string MissingPacketFile(const std::string& packetName, const std::vector<std::string>& names)
+/// A needed file that the archive layer passed over as protected by a password (`extracted`)
+/// makes the packet an encrypted one.
+std::string MissingPacketFile(const std::string& packetName, const std::vector<std::string>& names,
+                              const ExtractResult* extracted = nullptr)
 {
     for (std::string_view needed : { kMessagesFile, kControlFile }) {
         const bool found = std::any_of(names.begin(), names.end(), [needed](const std::string& n) {
             return CompareNoCase(n, needed) == 0;
         });
+        if (!found && extracted && WasEncrypted(*extracted, needed)) {
+            return EncryptedPacket(packetName, needed);
+        }
         if (!found) {
             return NotAPacket(packetName, needed);
         }
@@ -211,14 +208,13 @@ bool UnpackBuiltIn(Program& program, const fs::path& packet, const fs::path& wor
                    const std::string& packetName)
 {
     Prompter& prompter = program.ports.prompter;
-    const std::optional<fs::path> staging = MakePrivateFolder(work, kStagingPrefix);
-    if (!staging) {
-        prompter.tell(packetName + " could not be unpacked: " + std::strerror(errno) + ".");
+    PrivateFolder staging;
+    if (const int error = staging.create(work, kStagingPrefix); error != 0) {
+        prompter.tell(packetName + " could not be unpacked: " + std::strerror(error) + ".");
         return false;
     }
-    FolderRemover remover(*staging);
 
-    ExtractResult extracted = ExtractArchive(packet, *staging, program.ports.runner);
+    ExtractResult extracted = ExtractArchive(packet, staging.path(), program.ports.runner);
     if (!extracted.ok) {
         prompter.tell(extracted.reason);
         return false;
@@ -230,7 +226,7 @@ bool UnpackBuiltIn(Program& program, const fs::path& packet, const fs::path& wor
             names.push_back(name);
         }
     }
-    if (std::string missing = MissingPacketFile(packetName, names); !missing.empty()) {
+    if (std::string missing = MissingPacketFile(packetName, names, &extracted); !missing.empty()) {
         prompter.tell(missing);
         return false;
     }
@@ -243,7 +239,7 @@ bool UnpackBuiltIn(Program& program, const fs::path& packet, const fs::path& wor
             return false;
         }
     }
-    ReplacePacketFiles(work, *staging, names);
+    ReplacePacketFiles(work, staging.path(), names);
     TellRefusals(program, packetName, extracted.skipped);
     return true;
 }
@@ -391,6 +387,11 @@ bool RunUnarchiver(Program& program, const fs::path& packet)
         return UnpackBuiltIn(program, packet, work, packetName);
     }
     return UnpackWithProgram(program, packet, work, packetName);
+}
+
+void RemoveStaleUnpackFolders(Program& program)
+{
+    RemoveStaleFolders(program.paths.WorkDir, { kStagingPrefix, kUnpackStagingPrefix });
 }
 
 void OpenPacket(Program& program)

@@ -49,6 +49,22 @@ TEST(StartupChecks, FirstStartInAnEmptyDirectory)
     EXPECT_EQ(t.program.lists.DatabaseList.entries(), (Strings { "INBOX", "OUTBOX" }));
 }
 
+// A kill while a packet was unpacked leaves its hidden staging folder (up to a whole packet) in
+// WORK; the next start removes it and keeps the packet that was in place.
+TEST(StartupChecks, StagingFoldersLeftByAKilledUnpackAreRemoved)
+{
+    StartupProgram t;
+    fs::create_directories(t.work(".inkwagon-packet-Ab12Cd") / ".inkwagon-unpack-Ef34Gh");
+    WriteFile(t.work(".inkwagon-packet-Ab12Cd") / ".inkwagon-unpack-Ef34Gh" / "MESSAGES.DAT", EmptyInbox());
+    fs::create_directory(t.work(".inkwagon-unpack-Ij56Kl"));
+    WriteFile(t.work("control.dat"), kControlDat);
+    WriteFile(t.work("messages.dat"), EmptyInbox());
+
+    StartupChecks(t.program);
+
+    EXPECT_EQ(Names(t.work()), (Strings { "control.dat", "messages.dat" }));
+}
+
 TEST(StartupChecks, AnInboxAndAPacketAskAndNoKeepsTheInbox)
 {
     StartupProgram t;

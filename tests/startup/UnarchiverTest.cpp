@@ -139,6 +139,13 @@ INSTANTIATE_TEST_SUITE_P(
                         "BOARD.QWK was unpacked, but it holds no MESSAGES.DAT. It is not a QWK packet." },
         RefusedPacket { "no_control", Zip({ { "MESSAGES.DAT", kNewMessages }, { "WELCOME.TXT", "hi" } }),
                         "BOARD.QWK was unpacked, but it holds no CONTROL.DAT. It is not a QWK packet." },
+        RefusedPacket { "encrypted",
+                        test::images::WriteImage(ARCHIVE_FORMAT_ZIP,
+                                                 { test::images::FileMember("CONTROL.DAT", kNewControl),
+                                                   test::images::FileMember("MESSAGES.DAT", kNewMessages) },
+                                                 "secret"),
+                        "BOARD.QWK is encrypted: its MESSAGES.DAT is protected by a password, and Inkwagon "
+                        "cannot open protected packets." },
         RefusedPacket { "messages_only_in_a_folder",
                         Zip({ { "CONTROL.DAT", kNewControl }, { "SUB/MESSAGES.DAT", kNewMessages } }),
                         "BOARD.QWK was unpacked, but it holds no MESSAGES.DAT. It is not a QWK packet." }),

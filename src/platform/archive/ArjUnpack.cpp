@@ -131,7 +131,7 @@ ArjScan ScanArj(int fd, std::uint64_t size, size_t max_entries)
 } // namespace
 
 bool ExtractWithArj(int archive_fd, const fs::path& archive, std::uint64_t archive_size,
-                    const std::string& archive_name, const Staging& staging, ProgramRunner& runner,
+                    const std::string& archive_name, const PrivateFolder& staging, ProgramRunner& runner,
                     const ExtractLimits& limits, std::vector<std::string>& staged, UniqueFd& out_fd,
                     ExtractResult& result)
 {

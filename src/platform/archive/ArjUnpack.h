@@ -27,7 +27,7 @@ bool IsArj(int fd);
 /// their names are appended to `staged`. False, with result.reason set, on any refusal or
 /// failure.
 bool ExtractWithArj(int archive_fd, const std::filesystem::path& archive, std::uint64_t archive_size,
-                    const std::string& archive_name, const Staging& staging, ProgramRunner& runner,
+                    const std::string& archive_name, const PrivateFolder& staging, ProgramRunner& runner,
                     const ExtractLimits& limits, std::vector<std::string>& staged, UniqueFd& out_fd,
                     ExtractResult& result);
 

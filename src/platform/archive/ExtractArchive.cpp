@@ -5,6 +5,8 @@
 #include "platform/archive/LibarchiveUnpack.h"
 #include "platform/archive/Unpacking.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -83,6 +85,19 @@ std::string_view DescribeSkipReason(SkipReason reason)
     return "it cannot be unpacked";
 }
 
+bool WasEncrypted(const ExtractResult& result, std::string_view name)
+{
+    const auto sameLetters = [](std::string_view a, std::string_view b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) ==
+                          std::tolower(static_cast<unsigned char>(y));
+               });
+    };
+    return std::any_of(result.skipped.begin(), result.skipped.end(), [&](const SkippedEntry& entry) {
+        return entry.reason == SkipReason::Encrypted && sameLetters(CheckName(entry.name).plain, name);
+    });
+}
+
 ExtractResult ExtractArchive(const fs::path& archive, const fs::path& destination, ProgramRunner& runner,
                              const ExtractLimits& limits)
 {
@@ -103,8 +118,8 @@ ExtractResult ExtractArchive(const fs::path& archive, const fs::path& destinatio
     const auto archive_size = static_cast<std::uint64_t>(st.st_size);
 
     UniqueFd destination_fd(::open(destination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    Staging staging;
-    int e = destination_fd.valid() ? staging.create(destination) : errno;
+    PrivateFolder staging;
+    int e = destination_fd.valid() ? staging.create(destination, kStagingPrefix) : errno;
     if (e != 0) {
         result.reason =
             "The folder " + destination.string() + " could not be used for unpacking: " + ErrorText(e) + ".";

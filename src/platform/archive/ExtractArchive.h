@@ -18,6 +18,11 @@
 
 namespace iw {
 
+/// The name of the staging folder that ExtractArchive makes inside the destination begins with
+/// this: a hidden folder, removed when the extraction ends (see RemoveStaleFolders for one left
+/// by a killed process).
+inline constexpr std::string_view kUnpackStagingPrefix = ".inkwagon-unpack-";
+
 /// Protection against archives that unpack to far more than they hold ("bombs").
 struct ExtractLimits {
     /// The most bytes one extraction may write, all files together. Counted while unpacking
@@ -72,6 +77,11 @@ struct ExtractResult {
     /// last, as that is found when the files are moved into place). Folders are left out silently.
     std::vector<SkippedEntry> skipped;
 };
+
+/// Whether `result` passed over a file named `name` (at the archive's top level, letters
+/// compared without regard to case) because it is protected by a password: an encrypted packet
+/// is told as such, not as one that lacks its files.
+bool WasEncrypted(const ExtractResult& result, std::string_view name);
 
 /// Unpacks the regular files at the top level of `archive` into `destination` (which must
 /// exist).

@@ -48,7 +48,6 @@ bool WriteAll(int fd, const char* p, size_t n)
     return true;
 }
 
-
 // The formats a packet may come in. Not archive_read_support_format_all(): its "empty" format
 // would take an empty file for an archive without files, and mtree and warc would read text.
 // Only filters that run inside the library: the others start outside programs.
@@ -134,7 +133,7 @@ Staged StageEntry(archive* a, archive_entry* entry, const std::string& plain, in
 } // namespace
 
 bool ExtractWithLibarchive(int archive_fd, std::uint64_t archive_size, const std::string& archive_name,
-                           const Staging& staging, const ExtractLimits& limits,
+                           const PrivateFolder& staging, const ExtractLimits& limits,
                            std::vector<std::string>& staged, ExtractResult& result)
 {
     ArchiveReader reader;

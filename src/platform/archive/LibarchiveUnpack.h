@@ -16,7 +16,7 @@ namespace iw::unpacking {
 /// with result.reason set, when the archive is not one libarchive reads, is damaged, or passes
 /// a limit.
 bool ExtractWithLibarchive(int archive_fd, std::uint64_t archive_size, const std::string& archive_name,
-                           const Staging& staging, const ExtractLimits& limits,
+                           const PrivateFolder& staging, const ExtractLimits& limits,
                            std::vector<std::string>& staged, ExtractResult& result);
 
 } // namespace iw::unpacking

@@ -2,13 +2,10 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <vector>
 
 namespace iw::unpacking {
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -84,26 +81,6 @@ std::optional<std::string> LimitPassed(std::uint64_t total, std::uint64_t archiv
 std::string TooManyFiles(const std::string& name, const ExtractLimits& limits)
 {
     return name + " holds more than " + std::to_string(limits.maxFiles) + " files; it was not unpacked.";
-}
-
-Staging::~Staging()
-{
-    fd_.reset();
-    if (!path_.empty()) {
-        std::error_code ec;
-        fs::remove_all(path_, ec); // removes links themselves, never what they point to
-    }
-}
-
-int Staging::create(const fs::path& destination)
-{
-    std::string pattern = (destination / (std::string(kStagingPrefix) + "XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        return errno;
-    }
-    path_ = pattern;
-    fd_.reset(::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    return fd_.valid() ? 0 : errno;
 }
 
 } // namespace iw::unpacking

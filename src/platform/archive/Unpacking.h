@@ -1,9 +1,9 @@
 #pragma once
-// What the unpackers share: the staging folder a packet is unpacked into before it is moved
-// into place, the check of an entry's name, and the limits against bombs. Used only inside
-// platform/archive.
+// What the unpackers share: the name of the staging folder (a PrivateFolder) a packet is
+// unpacked into before it is moved into place, the check of an entry's name, and the limits against bombs.
+// Used only inside platform/archive.
 
-#include "platform/UniqueFd.h"
+#include "platform/PrivateFolder.h"
 #include "platform/archive/ExtractArchive.h"
 
 #include <cstddef>
@@ -15,8 +15,7 @@
 
 namespace iw::unpacking {
 
-/// The name of a staging folder begins with this; a hidden folder of the destination.
-inline constexpr std::string_view kStagingPrefix = ".inkwagon-unpack-";
+inline constexpr std::string_view kStagingPrefix = kUnpackStagingPrefix;
 /// The size of one read or write while unpacking.
 inline constexpr std::size_t kBlock = 64 * 1024;
 
@@ -36,25 +35,5 @@ std::optional<std::string> LimitPassed(std::uint64_t total, std::uint64_t archiv
 
 /// The reason for an archive of more than limits.maxFiles entries.
 std::string TooManyFiles(const std::string& name, const ExtractLimits& limits);
-
-/// A private folder inside the destination that takes the unpacked files until all have passed.
-/// Removed with whatever it still holds when it goes out of scope.
-class Staging {
-public:
-    Staging() = default;
-    Staging(const Staging&) = delete;
-    Staging& operator=(const Staging&) = delete;
-    ~Staging();
-
-    /// Makes the folder in `destination`. Gives 0 or the error number.
-    int create(const std::filesystem::path& destination);
-
-    const std::filesystem::path& path() const { return path_; }
-    int fd() const { return fd_.get(); }
-
-private:
-    std::filesystem::path path_;
-    UniqueFd fd_;
-};
 
 } // namespace iw::unpacking
