@@ -184,6 +184,36 @@ TEST(QtInstanceLockTest, OldLockOfARunningInstanceIsKept)
     EXPECT_TRUE(by_age.tryLock(0));
 }
 
+// A lock file that names no process was written by no running instance (a crash while it was
+// made, a full disk, a user's mistake): it must not keep every start out.
+class UnreadableLockFileTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(UnreadableLockFileTest, IsReplacedByThisInstancesLock)
+{
+    for (std::chrono::seconds age : { std::chrono::seconds(0), std::chrono::seconds(3600) }) {
+        TempDir dir;
+        WriteLockFile(dir.path(), GetParam(), age);
+        QtInstanceLock lock(dir.path());
+        EXPECT_TRUE(lock.acquire()) << "lock file aged " << age.count() << " s";
+        EXPECT_EQ(FirstLine(ReadText(dir.path() / "inkwagon.lck")), std::to_string(::getpid()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Contents, UnreadableLockFileTest,
+                         testing::Values(std::string(), std::string(16, '\0'), std::string("garbage\n"),
+                                         std::string("not a process\ninkwagon\nhost\n"),
+                                         std::string("\n\n\n")));
+
+TEST(QtInstanceLockTest, AFolderNamedLikeTheLockFileIsNoOtherInstance)
+{
+    TempDir dir;
+    fs::create_directory(dir.path() / "inkwagon.lck");
+    std::ofstream(dir.path() / "inkwagon.lck" / "keep") << "not ours to remove";
+    QtInstanceLock lock(dir.path());
+    EXPECT_TRUE(lock.acquire());
+    EXPECT_TRUE(fs::exists(dir.path() / "inkwagon.lck" / "keep"));
+}
+
 TEST(QtInstanceLockTest, LockFileThatCannotBeMadeIsNoOtherInstance)
 {
     TempDir dir;
