@@ -110,6 +110,29 @@ void ReadPathsFile(Program& program, const std::string& startupDir)
     program.ports.prompter.tell(text);
 }
 
+/// A path slot left empty (zero-filled in the file, or cut to nothing) cannot be used: every
+/// directory of the run would be the current one's parent "" and cannot be made. Such slots
+/// take their defaults, and the user is told which; the next exit stores the defaults, so the
+/// message comes once.
+void DefaultEmptyPathSlots(Program& program)
+{
+    const Paths defaults = DefaultPathsFor(program.settings.StartupDir);
+    std::string named;
+    for (int i = 1; i <= Paths::kCount; ++i) {
+        std::string& slot = program.paths.slot(i);
+        if (IsPathSlot(i) && slot.empty()) {
+            slot = defaults.slot(i);
+            named += std::string(SlotLabel(i)) + ": " + slot + "\r\n";
+        }
+    }
+    if (named.empty()) {
+        return;
+    }
+    program.ports.window.show();
+    program.ports.prompter.tell("These Setup|Paths entries were empty and now have their defaults:\r\n" +
+                                named + "Please check them in Setup|Paths.");
+}
+
 } // namespace
 
 std::string JoinPath(std::string_view dir, std::string_view name)
@@ -222,6 +245,7 @@ void LoadSettings(Program& program)
 
     // 9.
     ReadPathsFile(program, startupDir);
+    DefaultEmptyPathSlots(program);
 }
 
 void SaveSettings(Program& program)

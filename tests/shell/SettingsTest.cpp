@@ -333,6 +333,49 @@ TEST_F(SettingsFiles, ShortIwPthKeepsItsWholeSlotsAndNamesTheOthers)
     EXPECT_EQ(fs::file_size(t.file("iw.pth")), 600u);
 }
 
+// A zero-filled path slot (in iw.pth, or in the copy iw.cfg holds) once made every start end
+// on making the directory "": it takes its default, the user is told once, and the next exit
+// stores the default.
+TEST_F(SettingsFiles, EmptyPathSlotsTakeTheirDefaultsAndAreToldOnce)
+{
+    for (const char* file : { "iw.pth", "iw.cfg" }) {
+        SCOPED_TRACE(file);
+        TestProgram u;
+        CurrentDirectoryGuard here(u.dir.path());
+        Paths stored = OtherPaths();
+        stored.WorkDir.clear();
+        stored.LogFile.clear();
+        stored.TerminalCommand.clear(); // a command may be empty: none is set up
+        test::WriteFile(u.file(file), std::string(file) == "iw.pth"
+                                          ? PthImage(stored, Startup())
+                                          : CfgImage(SettingsRecord {}, stored, Startup()));
+        Program p(Ports { u.prompter, u.sound, u.clock, u.window, u.area, u.dialogs, u.runner });
+        LoadSettings(p);
+
+        Paths expected = stored;
+        expected.WorkDir = Startup() + "/WORK";
+        expected.LogFile = Startup() + "/IW.LOG";
+        ExpectPaths(p.paths, expected);
+        EXPECT_EQ(u.prompter.messages(),
+                  (std::vector<std::string> {
+                      "These Setup|Paths entries were empty and now have their defaults:\r\n"
+                      "Path to WORK dir: " +
+                      Startup() +
+                      "/WORK\r\n"
+                      "Path/Name to LOG file: " +
+                      Startup() +
+                      "/IW.LOG\r\n"
+                      "Please check them in Setup|Paths." }));
+        EXPECT_EQ(u.window.shows, 1);
+
+        SaveSettings(p);
+        Program next(Ports { u.prompter, u.sound, u.clock, u.window, u.area, u.dialogs, u.runner });
+        LoadSettings(next);
+        ExpectPaths(next.paths, expected);
+        EXPECT_EQ(u.prompter.messages().size(), 1u) << "told once";
+    }
+}
+
 TEST_F(SettingsFiles, ShortIwPthWithoutIwCfgLeavesDefaults)
 {
     test::WriteFile(t.file("iw.pth"), PthImage(OtherPaths(), Startup()).substr(0, 100));
