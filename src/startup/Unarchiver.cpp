@@ -35,6 +35,13 @@ constexpr std::string_view kOutboxMask = "*.msg";
 constexpr std::array<std::string_view, 8> kPacketFileMasks {
     "control.dat", "messages.dat", "*.ndx", "door.id", "welcome.*", "newfiles.*", "goodbye.*", "blt-*.*",
 };
+/// The program's own files (settings, taglines, word list, lock, folder databases, sounds, the
+/// print and editor files). The WORK directory may be the start-up directory where they live,
+/// so a packet never writes a file of these names, however it spells them.
+constexpr std::array<std::string_view, 10> kOwnFileMasks {
+    "iw.cfg", "iw.pth", "iw.tag",    "iw.spl",       "inkwagon.lck",
+    "*.db",   "*.wav",  "print.txt", "useredit.txt", "*.rep",
+};
 /// Private folders inside WORK: the new packet before it is put in place, and the previous
 /// packet's files while an outside unarchiver runs.
 constexpr std::string_view kStagingPrefix = ".inkwagon-packet-";
@@ -53,6 +60,12 @@ bool IsPacketFile(std::string_view name)
 bool IsOutboxFile(std::string_view name)
 {
     return MatchesMask(name, kOutboxMask);
+}
+
+bool IsOwnFile(std::string_view name)
+{
+    return std::any_of(kOwnFileMasks.begin(), kOwnFileMasks.end(),
+                       [name](std::string_view mask) { return MatchesMask(name, mask); });
 }
 
 /// A file or a link (never a folder) at `path`; a link is not followed.
@@ -166,6 +179,26 @@ void TellRefusals(Program& program, const std::string& packetName, const std::ve
     program.ports.prompter.tell("Some entries of " + packetName + " were not unpacked, for safety:" + text);
 }
 
+/// Tells the user which files of the packet were left out because they bear the names of the
+/// program's own files.
+void TellKept(Program& program, const std::string& packetName, const std::vector<std::string>& kept)
+{
+    if (kept.empty()) {
+        return;
+    }
+    std::string text;
+    for (size_t i = 0; i < kept.size() && i < kNamedRefusals; ++i) {
+        text += "\r\n" + kept[i];
+    }
+    if (kept.size() > kNamedRefusals) {
+        text += "\r\n... and " + std::to_string(kept.size() - kNamedRefusals) + " more";
+    }
+    program.ports.prompter.tell("Some files of " + packetName +
+                                " were not unpacked: they have the names of Inkwagon's own files, which a "
+                                "packet may not replace:" +
+                                text);
+}
+
 /// Puts the files unpacked into `staging` in place of the previous packet's in `work`. The old
 /// control file goes first and the new one comes last, so that a crash on the way leaves no
 /// control file beside a mix of the two packets' files.
@@ -219,12 +252,15 @@ bool UnpackBuiltIn(Program& program, const fs::path& packet, const fs::path& wor
         prompter.tell(extracted.reason);
         return false;
     }
-    // A packet brings no reply files; one that does must not replace the user's OUTBOX.
+    // A packet brings no reply files; one that does must not replace the user's OUTBOX. Nor
+    // may it write the program's own files: WORK may be the start-up directory.
     std::vector<std::string> names;
+    std::vector<std::string> kept;
     for (const std::string& name : extracted.written) {
-        if (!IsOutboxFile(name)) {
-            names.push_back(name);
+        if (IsOutboxFile(name)) {
+            continue;
         }
+        (IsOwnFile(name) ? kept : names).push_back(name);
     }
     if (std::string missing = MissingPacketFile(packetName, names, &extracted); !missing.empty()) {
         prompter.tell(missing);
@@ -241,6 +277,7 @@ bool UnpackBuiltIn(Program& program, const fs::path& packet, const fs::path& wor
     }
     ReplacePacketFiles(work, staging.path(), names);
     TellRefusals(program, packetName, extracted.skipped);
+    TellKept(program, packetName, kept);
     return true;
 }
 

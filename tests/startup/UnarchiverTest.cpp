@@ -97,6 +97,40 @@ TEST(RunUnarchiver, TheBuiltInLayerPutsTheNewPacketInPlaceOfTheOldOne)
     EXPECT_EQ(Names(t.qwk()), (Strings { "NEWBBS.QWK" })); // the packet stays
 }
 
+// WORK may be set to the start-up directory: a packet's files of the names of the program's
+// own (in any spelling) are left out and named, the user's settings, taglines, word list,
+// folder databases and sounds stay as they were, and the packet opens.
+TEST(RunUnarchiver, APacketNeverWritesTheProgramsOwnFiles)
+{
+    StartupProgram t;
+    t.program.paths.WorkDir = t.dir.path().string();
+    const Files own { { "iw.cfg", "the user's settings" },    { "IW.PTH", "the user's paths" },
+                      { "iw.tag", "the user's taglines" },    { "iw.spl", "the user's words" },
+                      { "TUTORIAL.DB", "a folder database" }, { "redalert.wav", "a sound" } };
+    Fill(t.dir.path(), own);
+    WriteFile(t.qwk("NEWBBS.QWK"), Zip({ { "CONTROL.DAT", kNewControl },
+                                         { "MESSAGES.DAT", kNewMessages },
+                                         { "IW.CFG", "planted" },
+                                         { "iw.pth", "planted" },
+                                         { "IW.TAG", "planted" },
+                                         { "tutorial.db", "planted" },
+                                         { "INKWAGON.LCK", "planted" },
+                                         { "REDALERT.WAV", "planted" },
+                                         { "PRINT.TXT", "planted" } }));
+
+    EXPECT_TRUE(RunUnarchiver(t.program, t.qwk("NEWBBS.QWK")));
+
+    Files expected = own;
+    expected["CONTROL.DAT"] = kNewControl;
+    expected["MESSAGES.DAT"] = kNewMessages;
+    Files inStartup = Contents(t.dir.path());
+    EXPECT_EQ(inStartup, expected);
+    EXPECT_EQ(t.prompter.messages(),
+              (Strings { "Some files of NEWBBS.QWK were not unpacked: they have the names of Inkwagon's own "
+                         "files, which a packet may not replace:\r\nINKWAGON.LCK\r\nIW.CFG\r\nIW.TAG\r\n"
+                         "PRINT.TXT\r\nREDALERT.WAV\r\niw.pth\r\ntutorial.db" }));
+}
+
 TEST(RunUnarchiver, SwitchesAfterTheBuiltInNameStillMeanTheBuiltInLayer)
 {
     StartupProgram t;
