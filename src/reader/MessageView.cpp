@@ -4,6 +4,7 @@
 #include "program/MessageLists.h"
 #include "program/Program.h"
 #include "program/Sounds.h"
+#include "reader/BodyLines.h"
 #include "reader/Loading.h"
 #include "reader/Painters.h"
 #include "store/DatabaseFiles.h"
@@ -78,44 +79,6 @@ private:
     int fd_;
     int64_t size_ = 0;
 };
-
-struct RenderedLines {
-    std::string text; ///< the lines, each followed by CR LF
-    bool hasPcbCodes = false;
-    bool hasAnsiCodes = false;
-    bool cut = false; ///< further lines follow the kShownLines taken
-};
-
-/// The lines of a body as RenderBody takes them; none when the first line end is not found.
-std::optional<RenderedLines> SplitRendered(std::string_view body)
-{
-    const std::string_view text = body.substr(0, body.find('\0'));
-    size_t end = text.find(LineEnd, 1);
-    if (end == std::string_view::npos) {
-        return std::nullopt;
-    }
-    RenderedLines out;
-    size_t start = 0;
-    size_t count = 0;
-    while (end != std::string_view::npos) {
-        if (count == kShownLines) {
-            out.cut = true;
-            break;
-        }
-        ++count;
-        const std::string_view line = text.substr(start, end - start);
-        out.text += line;
-        out.text += "\r\n";
-        if (line.find("@X") != std::string_view::npos) {
-            out.hasPcbCodes = true;
-        } else if (line.find("\x1B[") != std::string_view::npos) {
-            out.hasAnsiCodes = true;
-        }
-        start = end + 1;
-        end = text.find(LineEnd, start);
-    }
-    return out;
-}
 
 /// The first `count` lines of the message area as the edit control splits them (at CR LF),
 /// fetched line by line: a paint costs the lines drawn, not the whole text.
@@ -222,34 +185,16 @@ void ShowMessage(Program& program)
 
 void RenderBody(Program& program, std::string_view body, bool goesOn)
 {
-    program.run.HasPcbCodes = false;
-    program.run.HasAnsiCodes = false;
-
-    std::optional<RenderedLines> lines = SplitRendered(body);
-    if (!lines && body.find('\0') != std::string_view::npos) {
+    BodyLines lines = ComposeBodyLines(body, kShownLines);
+    if (lines.hadZeroBytes) {
         program.ports.prompter.tell(kNullBytesWarning);
-        std::string rebuilt(body);
-        for (char& byte : rebuilt) {
-            if (byte == '\0') {
-                byte = ' ';
-            }
-        }
-        if (body.back() == '\0') {
-            rebuilt.back() = LineEnd;
-        }
-        RenderBody(program, rebuilt, goesOn); // holds no zero byte, so this does not come back here
-        return;
     }
-    if (!lines) {
-        program.ports.messageArea.setText(goesOn ? kMessageCutNote : std::string_view());
-        return;
+    if (lines.cut || goesOn) {
+        lines.text += kMessageCutNote;
     }
-    if (lines->cut || goesOn) {
-        lines->text += kMessageCutNote;
-    }
-    program.ports.messageArea.setText(lines->text);
-    program.run.HasPcbCodes = lines->hasPcbCodes;
-    program.run.HasAnsiCodes = lines->hasAnsiCodes;
+    program.ports.messageArea.setText(lines.text);
+    program.run.HasPcbCodes = lines.hasPcbCodes;
+    program.run.HasAnsiCodes = lines.hasAnsiCodes;
 }
 
 void PaintMessageArea(Program& program)

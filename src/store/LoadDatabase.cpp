@@ -1,28 +1,22 @@
 #include "store/LoadDatabase.h"
 
-#include "platform/FatalFileError.h"
 #include "program/Dialogs.h"
 #include "program/MessageLists.h"
 #include "program/Program.h"
 #include "program/Sounds.h"
 #include "store/DatabaseFiles.h"
 #include "store/QwkRecord.h"
+#include "store/RecordWalk.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <optional>
 #include <utility>
 
 namespace iw {
 namespace fs = std::filesystem;
 
 namespace {
-
-/// The walk reads its file in pieces of this size: few system calls, little memory.
-constexpr size_t kReadSize = size_t { 1 } << 20;
 
 /// The text without its trailing blanks; a text of blanks only keeps one blank.
 std::string_view TrimRight(std::string_view text)
@@ -33,90 +27,6 @@ std::string_view TrimRight(std::string_view text)
     }
     return text.substr(0, end + 1);
 }
-
-/// A file read once from front to back through one buffer.
-class SequentialFile {
-public:
-    explicit SequentialFile(fs::path path)
-        : path_(std::move(path)), fd_(::open(path_.c_str(), O_RDONLY | O_CLOEXEC))
-    {
-        struct stat st {};
-        if (fd_ < 0) {
-            throw FatalFileError("open", path_, errno);
-        }
-        if (::fstat(fd_, &st) != 0) {
-            const int error = errno;
-            ::close(fd_);
-            throw FatalFileError("open", path_, error);
-        }
-        size_ = st.st_size;
-        // A small database needs no large buffer; a block always fits.
-        capacity_ = std::clamp(static_cast<size_t>(std::max<int64_t>(size_, 0)), kBlockSize, kReadSize);
-        buffer_ = std::make_unique<char[]>(capacity_);
-    }
-    SequentialFile(const SequentialFile&) = delete;
-    SequentialFile& operator=(const SequentialFile&) = delete;
-    ~SequentialFile() { ::close(fd_); }
-
-    /// The file's size when it was opened.
-    int64_t size() const { return size_; }
-
-    /// The next `length` bytes (at most one block), valid until the next call.
-    std::string_view next(size_t length)
-    {
-        if (end_ - begin_ < length) {
-            fill(length);
-        }
-        const std::string_view bytes(buffer_.get() + begin_, length);
-        begin_ += length;
-        return bytes;
-    }
-
-    /// Reads past the next `length` bytes.
-    void skip(int64_t length)
-    {
-        while (length > 0) {
-            if (begin_ == end_) {
-                fill(1);
-            }
-            const size_t n =
-                static_cast<size_t>(std::min<int64_t>(length, static_cast<int64_t>(end_ - begin_)));
-            begin_ += n;
-            length -= static_cast<int64_t>(n);
-        }
-    }
-
-private:
-    /// Makes at least `wanted` bytes available: keeps what is left, reads as much as fits after it.
-    void fill(size_t wanted)
-    {
-        const size_t left = end_ - begin_;
-        std::copy(buffer_.get() + begin_, buffer_.get() + end_, buffer_.get());
-        begin_ = 0;
-        end_ = left;
-        while (end_ < wanted) {
-            const ssize_t n = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
-            if (n < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                throw FatalFileError("read", path_, errno);
-            }
-            if (n == 0) {
-                throw FatalFileError("read", path_, 0); // shorter than it was when opened
-            }
-            end_ += static_cast<size_t>(n);
-        }
-    }
-
-    fs::path path_;
-    int fd_;
-    int64_t size_ = 0;
-    size_t capacity_ = 0;
-    std::unique_ptr<char[]> buffer_;
-    size_t begin_ = 0;
-    size_t end_ = 0;
-};
 
 /// The conference list's entry for `name`: the one equal to it (letters compared without
 /// regard to case), or -1. Equality, not a prefix: "Windows - 1" is not "Windows - 12".
@@ -136,52 +46,53 @@ void ReportDamagedBlock(Program& program)
     program.ports.prompter.tell(kDamagedHeaderText);
 }
 
-/// Steps 3 to 6 of the load: the walk over the records of `file`. Gives the final position.
-int64_t WalkRecords(Program& program, SequentialFile& file, LoadProgress* box)
-{
-    const int64_t size = file.size();
-    int32_t& count = program.run.MessageCount;
-    ListFill fill(program);
+/// Steps 3 to 6 of the load: the list work for each record of the walk, the damaged blocks
+/// told once for each run of them, and the progress box.
+class LoadVisitor final : public RecordVisitor {
+public:
+    LoadVisitor(Program& program, LoadProgress* box) : program_(program), box_(box) {}
 
-    file.skip(static_cast<int64_t>(kBlockSize)); // the packet's header, the name block or the BBS id
-    int64_t position = static_cast<int64_t>(kBlockSize);
-    bool damagedShown = false; // since the last valid record
-
-    while (position < size) {
-        if (size - position < static_cast<int64_t>(kBlockSize)) {
-            // A tail shorter than a block cannot be a record; the walk ends with it.
-            if (!damagedShown) {
-                ReportDamagedBlock(program);
-            }
-            position = size;
-        } else {
-            const std::string_view block = file.next(kBlockSize);
-            SplitListFields(block, program.header);
-            const int32_t blocks = program.header.block_count;
-            if (IsRecordAt(blocks, position, size)) {
-                damagedShown = false;
-                program.run.CurrentConference = ParseConference(block);
-                AddToLists(program, fill, position);
-                const int64_t bodyLength =
-                    static_cast<int64_t>(blocks - 1) * static_cast<int64_t>(kBlockSize);
-                file.skip(bodyLength); // the body is read, and not otherwise used
-                position += static_cast<int64_t>(kBlockSize) + bodyLength;
-                ++count;
-            } else {
-                if (!damagedShown) {
-                    ReportDamagedBlock(program);
-                    damagedShown = true;
-                }
-                position += static_cast<int64_t>(kBlockSize); // only this block is passed over
-            }
+    void record(int64_t offset, std::string_view block, int32_t /*blocks*/) override
+    {
+        if (!fill_) {
+            fill_.emplace(program_);
         }
-        if (box && count % 10 == 0) {
-            box->show(position, size, count);
+        damagedShown_ = false;
+        SplitListFields(block, program_.header);
+        program_.run.CurrentConference = ParseConference(block);
+        AddToLists(program_, *fill_, offset);
+        ++program_.run.MessageCount;
+    }
+
+    void damaged(int64_t /*offset*/, int64_t /*length*/) override
+    {
+        if (!damagedShown_) {
+            ReportDamagedBlock(program_);
+            damagedShown_ = true;
         }
     }
-    fill.finish();
-    return position;
-}
+
+    void advanced(int64_t position, int64_t size, int32_t records) override
+    {
+        if (box_ && records % 10 == 0) {
+            box_->show(position, size, records);
+        }
+    }
+
+    /// Hands what the walk gathered to the lists.
+    void finish()
+    {
+        if (fill_) {
+            fill_->finish();
+        }
+    }
+
+private:
+    Program& program_;
+    LoadProgress* box_;
+    std::optional<ListFill> fill_; ///< from the first record on
+    bool damagedShown_ = false;    ///< since the last valid record
+};
 
 } // namespace
 
@@ -305,11 +216,11 @@ void LoadDatabase(Program& program)
     int64_t position = 0;
     int64_t size = 0;
     if (const std::optional<fs::path> path = FindCurrentDatabase(program)) {
-        SequentialFile file(*path);
-        size = file.size();
-        if (size > static_cast<int64_t>(kBlockSize)) {
-            position = WalkRecords(program, file, box.get());
-        }
+        LoadVisitor visitor(program, box.get());
+        const WalkEnd end = WalkRecordFile(*path, visitor);
+        visitor.finish();
+        position = end.position;
+        size = end.size;
     }
 
     // 7-8. The box shows the final position and count, and closes.

@@ -4,15 +4,16 @@
 #include "platform/Cp437.h"
 #include "platform/FatalFileError.h"
 #include "platform/Files.h"
+#include "platform/PrivateFolder.h"
 #include "platform/ProcessRunner.h"
 #include "platform/archive/ExtractArchive.h"
 #include "platform/archive/WriteZip.h"
-#include "program/Program.h"
+#include "reader/BodyLines.h"
 #include "reader/MessageView.h"
 #include "startup/ControlFile.h"
 #include "store/DatabaseFiles.h"
-#include "store/LoadDatabase.h"
 #include "store/QwkRecord.h"
+#include "store/RecordWalk.h"
 #include "tool/MessageScript.h"
 #include "tool/RecordDump.h"
 
@@ -35,6 +36,9 @@ namespace {
 constexpr std::string_view kName = "inkwagon-tool";
 constexpr std::string_view kMessagesFile = "MESSAGES.DAT";
 constexpr std::string_view kControlFile = "CONTROL.DAT";
+/// The largest control file, script or text file read: far above any real one (a control file of
+/// 65,536 conferences is about 3 MiB), far below what could exhaust memory.
+constexpr uintmax_t kInputFileLimit = uintmax_t { 64 } << 20;
 
 constexpr std::string_view kHelp = R"(Usage: inkwagon-tool COMMAND ARGUMENTS...
 
@@ -92,159 +96,6 @@ Exit status: 0 done, 1 a file could not be read or made (or a control file is
 damaged; info still prints what it read), 2 a usage error.
 )";
 
-// --- Ports for a program without a window -------------------------------------------------
-
-/// Tells messages on standard error; answers every question with its cautious button.
-class ConsolePrompter final : public Prompter {
-public:
-    explicit ConsolePrompter(std::ostream& err) : err_(err) {}
-
-    void setMuted(bool muted) { muted_ = muted; }
-
-    Answer message(std::string_view text, std::string_view /*caption*/, Buttons buttons) override
-    {
-        if (!muted_) {
-            std::string plain;
-            for (size_t i = 0; i < text.size(); ++i) {
-                if (text[i] != '\r') {
-                    plain += text[i];
-                }
-            }
-            while (!plain.empty() && plain.back() == '\n') {
-                plain.pop_back();
-            }
-            err_ << kName << ": " << plain << '\n';
-        }
-        switch (buttons) {
-        case Buttons::Ok:
-            return Answer::Ok;
-        case Buttons::OkCancel:
-            return Answer::Cancel;
-        case Buttons::YesNo:
-            break;
-        }
-        return Answer::No;
-    }
-    std::optional<std::string> input(std::string_view, std::string_view, std::string_view) override
-    {
-        return std::nullopt;
-    }
-    std::optional<fs::path> openFile(std::string_view, const fs::path&, std::string_view) override
-    {
-        return std::nullopt;
-    }
-    std::optional<fs::path> saveFile(std::string_view, const fs::path&, std::string_view) override
-    {
-        return std::nullopt;
-    }
-    void showHelpLines(const HelpLines&) override {}
-
-private:
-    std::ostream& err_;
-    bool muted_ = false;
-};
-
-class SilentSound final : public SoundDevice {
-public:
-    void play(const fs::path&, std::function<void()>) override {}
-    void stop() override {}
-};
-
-class NoWindow final : public MainWindowPort {
-public:
-    void show() override {}
-    void setTitle(std::string_view) override {}
-    void moveTo(const WindowRect&) override {}
-    void redraw() override {}
-    ScreenSize screenSize() const override { return {}; }
-};
-
-class NoDialogs final : public Dialogs {
-public:
-    void showAbout(Program&) override {}
-    void setupSounds(Program&) override {}
-};
-
-/// The message area as a plain text of CR LF lines.
-class TextArea final : public MessageArea {
-public:
-    std::string text() const override { return text_; }
-    void setText(std::string_view bytes) override
-    {
-        text_ = bytes;
-        selection_ = { 0, 0 };
-        caret_ = 0;
-    }
-    int lineCount() const override
-    {
-        int count = 1;
-        for (size_t at = text_.find("\r\n"); at != std::string::npos; at = text_.find("\r\n", at + 2)) {
-            ++count;
-        }
-        return count;
-    }
-    int lineStart(int line) const override
-    {
-        size_t start = 0;
-        for (int i = 0; i < line; ++i) {
-            const size_t br = text_.find("\r\n", start);
-            if (br == std::string::npos) {
-                return static_cast<int>(text_.size());
-            }
-            start = br + 2;
-        }
-        return static_cast<int>(start);
-    }
-    int lineLength(int line) const override
-    {
-        const auto start = static_cast<size_t>(lineStart(line));
-        const size_t br = text_.find("\r\n", start);
-        return static_cast<int>((br == std::string::npos ? text_.size() : br) - start);
-    }
-    std::string textRange(int from, int to) const override
-    {
-        const auto begin = static_cast<size_t>(std::clamp(from, 0, static_cast<int>(text_.size())));
-        const auto end =
-            static_cast<size_t>(std::clamp(to, static_cast<int>(begin), static_cast<int>(text_.size())));
-        return text_.substr(begin, end - begin);
-    }
-    std::pair<int, int> selection() const override { return selection_; }
-    void setSelection(int from, int to) override { selection_ = { from, to }; }
-    void replaceSelection(std::string_view bytes) override
-    {
-        const std::string before = textRange(0, selection_.first);
-        const std::string after = textRange(selection_.second, static_cast<int>(text_.size()));
-        text_ = before + std::string(bytes) + after;
-        caret_ = static_cast<int>(before.size() + bytes.size());
-        selection_ = { caret_, caret_ };
-    }
-    int caret() const override { return caret_; }
-    void setCaret(int position) override { caret_ = position; }
-    void setShown(bool shown) override { shown_ = shown; }
-    bool isShown() const override { return shown_; }
-
-private:
-    std::string text_;
-    std::pair<int, int> selection_ { 0, 0 };
-    int caret_ = 0;
-    bool shown_ = true;
-};
-
-/// A program context for one command, over the ports above.
-struct ToolProgram {
-    explicit ToolProgram(std::ostream& err)
-        : prompter(err), program(Ports { prompter, sound, clock, window, area, dialogs, runner })
-    {}
-    ConsolePrompter prompter;
-    SilentSound sound;
-    SystemClock clock;
-    NoWindow window;
-    TextArea area;
-    NoDialogs dialogs;
-    ProcessRunner runner;
-    Program program;
-};
-
 // --- Files -----------------------------------------------------------------------------------
 
 /// A fault of a command that ends it with status 1; what() is told to the user.
@@ -258,33 +109,34 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// A fresh folder of this process's own under the temporary directory, removed with the object.
-class PrivateDir {
-public:
-    PrivateDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "inkwagon-tool-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw FatalFileError("make a temporary folder in", fs::temp_directory_path(), errno);
+/// A message box text as one line of standard error: without CRs and trailing line ends.
+std::string PlainMessage(std::string_view text)
+{
+    std::string plain;
+    for (const char c : text) {
+        if (c != '\r') {
+            plain += c;
         }
-        path_ = pattern;
     }
-    PrivateDir(const PrivateDir&) = delete;
-    PrivateDir& operator=(const PrivateDir&) = delete;
-    ~PrivateDir()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
+    while (!plain.empty() && plain.back() == '\n') {
+        plain.pop_back();
     }
-    const fs::path& path() const { return path_; }
+    return plain;
+}
 
-private:
-    fs::path path_;
-};
+/// A fresh folder of this process's own under the temporary directory, removed with the object.
+std::unique_ptr<PrivateFolder> MakePrivateDir()
+{
+    auto folder = std::make_unique<PrivateFolder>();
+    if (const int error = folder->create(fs::temp_directory_path(), "inkwagon-tool-"); error != 0) {
+        throw FatalFileError("make a temporary folder in", fs::temp_directory_path(), error);
+    }
+    return folder;
+}
 
 /// The file a command reads: FILE itself, or a file unpacked from it into `unpacked`.
 struct Input {
-    std::unique_ptr<PrivateDir> unpacked;
+    std::unique_ptr<PrivateFolder> unpacked;
     fs::path file;
 };
 
@@ -302,7 +154,7 @@ Input OpenInput(const fs::path& path, std::string_view member)
         throw ToolFailure(path.string() + ": not a file.");
     }
     Input input;
-    input.unpacked = std::make_unique<PrivateDir>();
+    input.unpacked = MakePrivateDir();
     ProcessRunner runner;
     const ExtractResult result = ExtractArchive(path, input.unpacked->path(), runner);
     if (!result.ok) {
@@ -321,6 +173,10 @@ Input OpenInput(const fs::path& path, std::string_view member)
         const std::vector<std::string> replies = FindMatching(input.unpacked->path(), "*.msg");
         found = replies.size() == 1 ? std::optional<fs::path>(input.unpacked->path() / replies.front())
                                     : std::nullopt;
+    }
+    if ((!found || !fs::is_regular_file(*found, ec)) && WasEncrypted(result, member)) {
+        throw ToolFailure(path.string() + ": the packet is encrypted: its " + std::string(member) +
+                          " is protected by a password.");
     }
     if (!found || !fs::is_regular_file(*found, ec)) {
         throw ToolFailure(path.string() + ": the packet holds no " + std::string(member) +
@@ -352,27 +208,60 @@ std::ifstream OpenForReading(const fs::path& path)
     return file;
 }
 
-/// The offsets of the records of a file of records, as the program's loading walk finds them
-/// (the file taken as a folder database: every block after the first is walked).
-std::vector<int64_t> WalkRecordFile(ToolProgram& tool, const fs::path& file)
-{
-    Program& program = tool.program;
-    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    program.settings.StartupDir = dir.string();
-    program.settings.DatabaseKind = DatabaseType::folder;
-    program.settings.DatabaseFile = file.filename().string();
-    program.run.CollectNames = false;
-    tool.prompter.setMuted(true); // damaged blocks are told one by one by the caller
-    LoadDatabase(program);
-    tool.prompter.setMuted(false);
-    return program.lists.OffsetList;
-}
-
-void TellDamaged(std::ostream& err, int64_t from, int64_t to)
-{
-    for (int64_t at = from; at < to; at += static_cast<int64_t>(kBlockSize)) {
-        err << "damaged block at offset " << at << '\n';
+/// The offsets of the records of a file of records, as the program's loading walk finds them.
+class OffsetCollector final : public RecordVisitor {
+public:
+    void record(int64_t offset, std::string_view /*block*/, int32_t /*blocks*/) override
+    {
+        offsets.push_back(offset);
     }
+    void damaged(int64_t /*offset*/, int64_t /*length*/) override {}
+
+    std::vector<int64_t> offsets;
+};
+
+/// Prints each record as a JSON line on `out`, and each damaged block on `err`.
+class RecordLister final : public RecordVisitor {
+public:
+    RecordLister(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+
+    void record(int64_t offset, std::string_view block, int32_t /*blocks*/) override
+    {
+        out_ << RecordJson(offset, block) << '\n';
+    }
+    void damaged(int64_t offset, int64_t /*length*/) override
+    {
+        err_ << "damaged block at offset " << offset << '\n';
+    }
+
+private:
+    std::ostream& out_;
+    std::ostream& err_;
+};
+
+/// The whole of a small file the user gives (a script, a control file, a text file), read
+/// through the bounded reader: a file that is not a regular file, or one larger than any
+/// control file or script could be, is refused with its reason.
+std::string ReadInputFile(const fs::path& path, std::string_view what)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) {
+        throw ToolFailure(path.string() + ": no such file.");
+    }
+    if (!fs::is_regular_file(status)) {
+        throw ToolFailure(path.string() + ": not a file.");
+    }
+    const uintmax_t size = fs::file_size(path, ec);
+    if (ec) {
+        throw FatalFileError("read", path, ec.value());
+    }
+    if (size > kInputFileLimit) {
+        throw ToolFailure(path.string() + ": " + std::to_string(size) + " bytes is too large for " +
+                          std::string(what) + " (at most " + std::to_string(kInputFileLimit >> 20) +
+                          " MiB).");
+    }
+    return ReadWholeFile(path);
 }
 
 // --- Commands --------------------------------------------------------------------------------
@@ -391,35 +280,17 @@ int64_t ParseOffset(std::string_view text)
 int ListCommand(const fs::path& path, std::ostream& out, std::ostream& err)
 {
     const Input input = OpenInput(path, kMessagesFile);
-    ToolProgram tool(err);
-    const std::vector<int64_t> offsets = WalkRecordFile(tool, input.file);
-    std::ifstream file = OpenForReading(input.file);
-    std::error_code ec;
-    const auto size = static_cast<int64_t>(fs::file_size(input.file, ec));
-    if (ec) {
-        throw FatalFileError("read", input.file, ec.value());
-    }
-    // The walk passes a damaged block alone and tries the next one, so the blocks between one
-    // record's end and the next record are the damaged ones.
-    int64_t position = static_cast<int64_t>(kBlockSize);
-    for (const int64_t offset : offsets) {
-        TellDamaged(err, position, offset);
-        const std::string header = ReadAt(file, input.file, offset, static_cast<int64_t>(kBlockSize));
-        out << RecordJson(offset, header) << '\n';
-        position = offset + static_cast<int64_t>(ParseBlockCount(header)) * static_cast<int64_t>(kBlockSize);
-    }
-    if (size > static_cast<int64_t>(kBlockSize)) {
-        TellDamaged(err, position, size);
-    }
+    RecordLister lister(out, err);
+    WalkRecordFile(input.file, lister);
     return kToolDone;
 }
 
 int ShowCommand(const fs::path& path, int64_t offset, std::ostream& out, std::ostream& err)
 {
     const Input input = OpenInput(path, kMessagesFile);
-    ToolProgram tool(err);
-    const std::vector<int64_t> offsets = WalkRecordFile(tool, input.file);
-    if (std::find(offsets.begin(), offsets.end(), offset) == offsets.end()) {
+    OffsetCollector records;
+    WalkRecordFile(input.file, records);
+    if (std::find(records.offsets.begin(), records.offsets.end(), offset) == records.offsets.end()) {
         throw ToolFailure(path.string() + ": no record begins at offset " + std::to_string(offset) +
                           " (list gives the offsets of the records).");
     }
@@ -428,15 +299,21 @@ int ShowCommand(const fs::path& path, int64_t offset, std::ostream& out, std::os
     const int64_t bodyLength =
         static_cast<int64_t>(ParseBlockCount(header) - 1) * static_cast<int64_t>(kBlockSize);
     const std::string body = ReadAt(file, input.file, offset + static_cast<int64_t>(kBlockSize), bodyLength);
-    RenderBody(tool.program, body);
-    const std::string text = tool.area.text();
+    BodyLines lines = ComposeBodyLines(body, kShownLines);
+    if (lines.hadZeroBytes) {
+        err << kName << ": " << PlainMessage(kNullBytesWarning) << '\n';
+    }
+    if (lines.cut) {
+        lines.text += kMessageCutNote;
+    }
+    const std::string_view text = lines.text;
     size_t start = 0;
     for (size_t br = text.find("\r\n"); br != std::string::npos; br = text.find("\r\n", start)) {
-        out << Ibm437ToUtf8(std::string_view(text).substr(start, br - start)) << '\n';
+        out << Ibm437ToUtf8(text.substr(start, br - start)) << '\n';
         start = br + 2;
     }
     if (start < text.size()) {
-        out << Ibm437ToUtf8(std::string_view(text).substr(start)) << '\n';
+        out << Ibm437ToUtf8(text.substr(start)) << '\n';
     }
     return kToolDone;
 }
@@ -444,7 +321,7 @@ int ShowCommand(const fs::path& path, int64_t offset, std::ostream& out, std::os
 int InfoCommand(const fs::path& path, std::ostream& out, std::ostream& err)
 {
     const Input input = OpenInput(path, kControlFile);
-    const ControlFileContents contents = ParseControlFile(ReadWholeFile(input.file));
+    const ControlFileContents contents = ParseControlFile(ReadInputFile(input.file, "a control file"));
     out << ControlFileJson(contents) << '\n';
     if (!contents.damage.empty()) {
         err << kName << ": " << path.string() << ": " << kDamagedControlFile << contents.damage << '\n';
@@ -456,7 +333,7 @@ int InfoCommand(const fs::path& path, std::ostream& out, std::ostream& err)
 /// A message script read and parsed; a fault names the script and its line.
 std::vector<ScriptMessage> ReadScript(const fs::path& script)
 {
-    ScriptParse parse = ParseMessageScript(ReadWholeFile(script));
+    ScriptParse parse = ParseMessageScript(ReadInputFile(script, "a message script"));
     if (!parse.error.empty()) {
         throw ToolFailure(script.string() + ": " + parse.error);
     }
@@ -494,7 +371,7 @@ int MakeFolderCommand(const fs::path& outFile, std::string_view folderName, cons
 
 std::string TextFileBytes(const fs::path& source)
 {
-    const std::optional<std::string> bytes = SourceFileToCp437(ReadWholeFile(source));
+    const std::optional<std::string> bytes = SourceFileToCp437(ReadInputFile(source, "a text file"));
     if (!bytes) {
         throw ToolFailure(source.string() +
                           ": holds a character that code page 437 lacks (or is not UTF-8 text).");
@@ -514,7 +391,7 @@ int MakePacketCommand(const fs::path& outFile, const fs::path& script, const fs:
     const std::string messagesBytes = RecordFileBytes(
         std::string("Produced by ") + std::string(kToolVersionText), messages, Numbering::ordinal, script);
 
-    PrivateDir dir;
+    const std::unique_ptr<PrivateFolder> dir = MakePrivateDir();
     std::vector<ZipMember> members;
     const auto add = [&](const std::string& name, std::string_view bytes) {
         for (const ZipMember& member : members) {
@@ -522,7 +399,7 @@ int MakePacketCommand(const fs::path& outFile, const fs::path& script, const fs:
                 throw UsageError("the packet would hold two files named " + name + ".");
             }
         }
-        const fs::path file = dir.path() / name;
+        const fs::path file = dir->path() / name;
         WriteFileAtomically(file, bytes);
         members.push_back(ZipMember { name, file });
     };

@@ -1,12 +1,15 @@
 #include "tool/InkwagonTool.h"
 
+#include "platform/ArchiveImages.h"
 #include "store/QwkRecord.h"
 #include "support/QwkFixtures.h"
 #include "support/TestProgram.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace iw {
 namespace {
@@ -131,6 +134,47 @@ TEST(InkwagonToolTest, TellsUsageErrorsWithStatusTwo)
     }
     EXPECT_EQ(Tool({ "--version" }).out, "inkwagon-tool 1.09\n");
     EXPECT_EQ(Tool({ "--help" }).status, kToolDone);
+}
+
+// A file the tool reads whole (a control file, a script) that is huge or no regular file is
+// refused with its reason before any of it is read: info on a 3 GiB file once read it all into
+// memory, and a script that is a FIFO hung the tool.
+TEST(InkwagonToolTest, RefusesHugeFilesAndFifosBeforeReadingThem)
+{
+    test::TempDir dir;
+    const std::filesystem::path big = dir.path() / "BIG.DAT";
+    test::WriteFile(big, "MYBBS\r\nSomewhere\r\n");
+    std::filesystem::resize_file(big, std::uintmax_t { 3 } << 30); // sparse: no disk is used
+    const ToolRun info = Tool({ "info", big.string() });
+    EXPECT_EQ(info.status, kToolFailed);
+    EXPECT_EQ(info.out, "");
+    EXPECT_NE(info.err.find("3221225472 bytes is too large for a control file (at most 64 MiB)"),
+              std::string::npos)
+        << info.err;
+
+    const std::filesystem::path fifo = dir.path() / "script.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const ToolRun make = Tool({ "make-folder", (dir.path() / "OUT.DB").string(), "Out", fifo.string() });
+    EXPECT_EQ(make.status, kToolFailed);
+    EXPECT_NE(make.err.find("script.txt: not a file."), std::string::npos) << make.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "OUT.DB"));
+}
+
+TEST(InkwagonToolTest, AnEncryptedPacketIsToldAsEncrypted)
+{
+    test::TempDir dir;
+    const std::filesystem::path packet = dir.path() / "BOARD.QWK";
+    test::WriteFile(packet, test::images::WriteImage(
+                                ARCHIVE_FORMAT_ZIP,
+                                { test::images::FileMember("CONTROL.DAT", "MYBBS\r\n"),
+                                  test::images::FileMember("MESSAGES.DAT", MakeFile("Produced by X", {})) },
+                                "secret"));
+    for (const char* command : { "list", "info" }) {
+        const ToolRun run = Tool({ command, packet.string() });
+        EXPECT_EQ(run.status, kToolFailed) << command;
+        EXPECT_NE(run.err.find("the packet is encrypted: its "), std::string::npos)
+            << command << ": " << run.err;
+    }
 }
 
 TEST(InkwagonToolTest, FailsWithStatusOneOnAMissingFile)

@@ -1,0 +1,77 @@
+#include "reader/BodyLines.h"
+
+#include "store/QwkRecord.h"
+
+#include <optional>
+
+namespace iw {
+
+namespace {
+
+struct RenderedLines {
+    std::string text; ///< the lines, each followed by CR LF
+    bool hasPcbCodes = false;
+    bool hasAnsiCodes = false;
+    bool cut = false; ///< further lines follow the maxLines taken
+};
+
+/// The lines of a body; none when the first line end is not found.
+std::optional<RenderedLines> SplitRendered(std::string_view body, size_t maxLines)
+{
+    const std::string_view text = body.substr(0, body.find('\0'));
+    size_t end = text.find(LineEnd, 1);
+    if (end == std::string_view::npos) {
+        return std::nullopt;
+    }
+    RenderedLines out;
+    size_t start = 0;
+    size_t count = 0;
+    while (end != std::string_view::npos) {
+        if (count == maxLines) {
+            out.cut = true;
+            break;
+        }
+        ++count;
+        const std::string_view line = text.substr(start, end - start);
+        out.text += line;
+        out.text += "\r\n";
+        if (line.find("@X") != std::string_view::npos) {
+            out.hasPcbCodes = true;
+        } else if (line.find("\x1B[") != std::string_view::npos) {
+            out.hasAnsiCodes = true;
+        }
+        start = end + 1;
+        end = text.find(LineEnd, start);
+    }
+    return out;
+}
+
+} // namespace
+
+BodyLines ComposeBodyLines(std::string_view body, size_t maxLines)
+{
+    std::optional<RenderedLines> lines = SplitRendered(body, maxLines);
+    BodyLines out;
+    if (!lines && body.find('\0') != std::string_view::npos) {
+        out.hadZeroBytes = true;
+        std::string rebuilt(body);
+        for (char& byte : rebuilt) {
+            if (byte == '\0') {
+                byte = ' ';
+            }
+        }
+        if (body.back() == '\0') {
+            rebuilt.back() = LineEnd;
+        }
+        lines = SplitRendered(rebuilt, maxLines); // holds no zero byte
+    }
+    if (lines) {
+        out.text = std::move(lines->text);
+        out.hasPcbCodes = lines->hasPcbCodes;
+        out.hasAnsiCodes = lines->hasAnsiCodes;
+        out.cut = lines->cut;
+    }
+    return out;
+}
+
+} // namespace iw

@@ -1,0 +1,44 @@
+#pragma once
+// The walk over a file of records (a packet's MESSAGES.DAT, a reply file, a folder database):
+// one pass from front to back, in large sequential reads, that finds every record and every
+// damaged block. It needs no user: the loading of a database, the tool and the tests each take
+// from it what they need through a RecordVisitor.
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+namespace iw {
+
+/// What a walk meets, in file order.
+class RecordVisitor {
+public:
+    virtual ~RecordVisitor() = default;
+
+    /// A record: its header block `block` (valid until the call returns) lies at `offset`, and
+    /// its `blocks` blocks (header included) lie wholly inside the file.
+    virtual void record(int64_t offset, std::string_view block, int32_t blocks) = 0;
+
+    /// A damaged block at `offset`, passed over alone: its block count gives no record inside
+    /// the file, or it is the file's tail, shorter than a block (`length` bytes).
+    virtual void damaged(int64_t offset, int64_t length) = 0;
+
+    /// Called after every record and every damaged block: the position reached, the file's
+    /// size and the number of records so far.
+    virtual void advanced(int64_t /*position*/, int64_t /*size*/, int32_t /*records*/) {}
+};
+
+struct WalkEnd {
+    int64_t position = 0; ///< where the walk ended: the file's size, or 0 when nothing was walked
+    int64_t size = 0;     ///< the file's size when it was opened
+    int32_t records = 0;
+};
+
+/// Walks the records of the file `path`: its first block (the packet's header, the folder name
+/// or the BBS id) is passed over, then each block whose block count gives a record lying
+/// wholly inside the file is a record, whose body is passed over; any other block is damaged
+/// and passed over alone. A file of one block or less holds no record. Throws FatalFileError
+/// when the file cannot be opened or read.
+WalkEnd WalkRecordFile(const std::filesystem::path& path, RecordVisitor& visitor);
+
+} // namespace iw

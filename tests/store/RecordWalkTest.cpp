@@ -1,0 +1,98 @@
+#include "store/RecordWalk.h"
+
+#include "platform/FatalFileError.h"
+#include "store/QwkRecord.h"
+#include "support/QwkFixtures.h"
+#include "support/TestProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace iw {
+namespace {
+
+/// Every call of the walk, as text: "record 128 2", "damaged 384 128", "at 384/640 1".
+class Recorder final : public RecordVisitor {
+public:
+    void record(int64_t offset, std::string_view block, int32_t blocks) override
+    {
+        EXPECT_EQ(block.size(), kBlockSize);
+        calls.push_back("record " + std::to_string(offset) + " " + std::to_string(blocks));
+    }
+    void damaged(int64_t offset, int64_t length) override
+    {
+        calls.push_back("damaged " + std::to_string(offset) + " " + std::to_string(length));
+    }
+    void advanced(int64_t position, int64_t size, int32_t records) override
+    {
+        calls.push_back("at " + std::to_string(position) + "/" + std::to_string(size) + " " +
+                        std::to_string(records));
+    }
+    std::vector<std::string> calls;
+};
+
+std::string Record()
+{
+    test::RecordParts parts;
+    parts.lines = { "text" };
+    return test::MakeRecord(parts); // a header block and one body block
+}
+
+/// A block whose block count gives no record: "0".
+std::string Damaged()
+{
+    std::string block = Record().substr(0, kBlockSize);
+    block.replace(116, 6, "0     ");
+    return block;
+}
+
+struct WalkCase {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> calls;
+    int32_t records;
+};
+
+class RecordWalkTest : public ::testing::TestWithParam<WalkCase> {};
+
+TEST_P(RecordWalkTest, VisitsRecordsAndDamagedBlocksInFileOrder)
+{
+    test::TempDir dir;
+    const std::filesystem::path file = dir.path() / "MESSAGES.DAT";
+    test::WriteFile(file, GetParam().bytes);
+    Recorder recorder;
+    const WalkEnd end = WalkRecordFile(file, recorder);
+    EXPECT_EQ(recorder.calls, GetParam().calls);
+    EXPECT_EQ(end.records, GetParam().records);
+    EXPECT_EQ(end.size, static_cast<int64_t>(GetParam().bytes.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RecordWalkTest,
+    ::testing::Values(WalkCase { "first_block_only", test::MakeFile("Produced by X", {}), {}, 0 },
+                      WalkCase { "two_records",
+                                 test::MakeFile("Produced by X", { Record(), Record() }),
+                                 { "record 128 2", "at 384/640 1", "record 384 2", "at 640/640 2" },
+                                 2 },
+                      WalkCase { "damaged_run_between_records",
+                                 test::MakeFile("Produced by X", { Damaged(), Damaged(), Record() }),
+                                 { "damaged 128 128", "at 256/640 0", "damaged 256 128", "at 384/640 0",
+                                   "record 384 2", "at 640/640 1" },
+                                 1 },
+                      WalkCase { "short_tail",
+                                 test::MakeFile("Produced by X", { Record() }) + std::string(50, 'x'),
+                                 { "record 128 2", "at 384/434 1", "damaged 384 50", "at 434/434 1" },
+                                 1 }),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(RecordWalk, AMissingFileIsAFatalFileError)
+{
+    test::TempDir dir;
+    Recorder recorder;
+    EXPECT_THROW(WalkRecordFile(dir.path() / "NONE.DAT", recorder), FatalFileError);
+}
+
+} // namespace
+} // namespace iw
