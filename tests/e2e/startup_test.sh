@@ -4,7 +4,8 @@
 # running!" and ends with status 0 without touching a file; File, Exit ends the first instance,
 # which writes iw.cfg and iw.pth with their defaults; a third start ends through SIGTERM, which
 # closes the window the same way and writes the files again; a fourth, whose QWK directory
-# cannot be made, shows the error report and ends with status 1, saving nothing. Also the
+# cannot be made, shows the error report and ends with status 1, saving nothing; a fifth, over
+# a zero-filled iw.pth, tells of the empty slots once and runs on their defaults. Also the
 # command line: --help, --version and a wrong argument.
 #
 # Arguments: the inkwagon program, inkwagon-tool (unused here), the build's sounds directory.
@@ -135,10 +136,15 @@ expect_text "path slot 1" "$pth" 0 "$folder/QWK"
 # --- a fourth start whose QWK directory cannot be made: the run-time error report, then the
 # program ends with status 1 and saves nothing
 rm "$cfg"
+# Slot 1 names the missing folder; the other slots are the third start's (an empty slot would
+# take its default, with a message of its own: the fifth start).
+[ $((${#root} + 12)) -lt 68 ] || fail "test error: the temporary folder's path is too long for a slot"
 {
     printf '%s' "$root/missing/QWK"
-    head -c $((1280 - ${#root} - 12)) /dev/zero
-} >"$pth"
+    head -c $((68 - ${#root} - 12)) /dev/zero
+    tail -c $((1280 - 68)) "$pth"
+} >"$root/pth.new"
+mv "$root/pth.new" "$pth"
 [ "$(stat -c %s "$pth")" = 1280 ] || fail "test error: iw.pth image is not 1280 bytes"
 cp "$pth" "$root/pth.broken"
 start fourth
@@ -151,5 +157,24 @@ wait_end "$fourth" 20 || fail "the program did not end after the error report"
 [ ! -e "$cfg" ] || fail "iw.cfg was written after the fatal error"
 cmp -s "$pth" "$root/pth.broken" || fail "iw.pth was changed after the fatal error"
 [ ! -e "$root/missing" ] || fail "a directory outside the folder was made"
+
+# --- a fifth start over a zero-filled iw.pth: every path slot is empty, which once ended every
+# start on making the directory "". The slots take their defaults, the user is told once, the
+# program runs, and the next exit stores the defaults.
+head -c 1280 /dev/zero >"$pth"
+start fifth
+fifth=$started
+box=$(window_of "$fifth" '^Inkwagon$' 30) || true
+[ -n "$box" ] || fail "no message about the empty path slots"
+shows_text "$fifth" "These Setup|Paths entries were empty and now have their defaults:" 10 ||
+    fail "the box does not tell of the empty slots (it holds: $(accessible_names "$fifth" | tr '\n' '|'))"
+press "$box" Return
+about=$(window_of "$fifth" '^About\.\.\.$' 30) || true
+[ -n "$about" ] || fail "the About box did not show after the empty slots took their defaults"
+kill -TERM "$fifth"
+wait_end "$fifth" 20 || fail "SIGTERM did not end the fifth start"
+[ "$ended_with" = 0 ] || fail "the fifth start ended with status $ended_with"
+expect_text "path slot 1 after the empty slots" "$pth" 0 "$folder/QWK"
+expect_text "path slot 3 after the empty slots" "$pth" 136 "$folder/WORK"
 
 echo "PASS"
