@@ -35,12 +35,13 @@ constexpr std::string_view kOutboxMask = "*.msg";
 constexpr std::array<std::string_view, 8> kPacketFileMasks {
     "control.dat", "messages.dat", "*.ndx", "door.id", "welcome.*", "newfiles.*", "goodbye.*", "blt-*.*",
 };
-/// The program's own files (settings, taglines, word list, lock, folder databases, sounds, the
-/// print and editor files). The WORK directory may be the start-up directory where they live,
-/// so a packet never writes a file of these names, however it spells them.
-constexpr std::array<std::string_view, 10> kOwnFileMasks {
-    "iw.cfg", "iw.pth", "iw.tag",    "iw.spl",       "inkwagon.lck",
-    "*.db",   "*.wav",  "print.txt", "useredit.txt", "*.rep",
+/// The program's own files (settings, taglines, word list, phone list, lock, folder databases,
+/// sounds, the print and editor files, reply packets). The WORK directory may be the start-up
+/// directory where they live, so a packet never writes a file of these names, however it spells
+/// them.
+constexpr std::array<std::string_view, 11> kOwnFileMasks {
+    "iw.cfg", "iw.pth", "iw.tag", "iw.spl",    "iw.phn",       "inkwagon.lck",
+    "*.db",   "*.wav",  "*.rep",  "print.txt", "useredit.txt",
 };
 /// Private folders inside WORK: the new packet before it is put in place, and the previous
 /// packet's files while an outside unarchiver runs.

@@ -116,7 +116,8 @@ TEST(RunUnarchiver, APacketNeverWritesTheProgramsOwnFiles)
                                          { "tutorial.db", "planted" },
                                          { "INKWAGON.LCK", "planted" },
                                          { "REDALERT.WAV", "planted" },
-                                         { "PRINT.TXT", "planted" } }));
+                                         { "PRINT.TXT", "planted" },
+                                         { "iw.phn", "planted" } }));
 
     EXPECT_TRUE(RunUnarchiver(t.program, t.qwk("NEWBBS.QWK")));
 
@@ -128,7 +129,7 @@ TEST(RunUnarchiver, APacketNeverWritesTheProgramsOwnFiles)
     EXPECT_EQ(t.prompter.messages(),
               (Strings { "Some files of NEWBBS.QWK were not unpacked: they have the names of Inkwagon's own "
                          "files, which a packet may not replace:\r\nINKWAGON.LCK\r\nIW.CFG\r\nIW.TAG\r\n"
-                         "PRINT.TXT\r\nREDALERT.WAV\r\niw.pth\r\ntutorial.db" }));
+                         "PRINT.TXT\r\nREDALERT.WAV\r\niw.phn\r\niw.pth\r\ntutorial.db" }));
 }
 
 TEST(RunUnarchiver, SwitchesAfterTheBuiltInNameStillMeanTheBuiltInLayer)
