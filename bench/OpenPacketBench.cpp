@@ -293,14 +293,13 @@ public:
     {
         recorded.choosePacket(0);
     }
-    void showAbout(iw::Program& p) override { recorded.showAbout(p); }
-    void setupSounds(iw::Program& p) override { recorded.setupSounds(p); }
-    void showPacketInfo(iw::Program& p) override
+    void run(iw::Program& p, iw::DialogModel& model) override
     {
-        timeline_.mark(Timeline::packetInfo);
-        recorded.showPacketInfo(p);
+        if (model.kind() == iw::DialogKind::packetInfo) {
+            timeline_.mark(Timeline::packetInfo);
+        }
+        recorded.run(p, model);
     }
-    void taglines(iw::Program& p) override { recorded.taglines(p); }
     std::unique_ptr<iw::LoadProgress> openLoadProgress(iw::Program& p) override
     {
         timeline_.mark(Timeline::loadBoxOpens);
@@ -308,12 +307,6 @@ public:
         timeline_.mark(Timeline::loadBoxShown);
         return std::make_unique<MarkingProgress>(std::move(box), timeline_);
     }
-    void packetManager(iw::Program& p, iw::PacketManagerModel& model) override
-    {
-        recorded.packetManager(p, model);
-    }
-    void sendMessage(iw::Program& p, iw::SendMessageModel& model) override { recorded.sendMessage(p, model); }
-    void internetAddress(iw::Program& p) override { recorded.internetAddress(p); }
 
     iw::test::RecordingDialogs recorded;
 

@@ -6,6 +6,7 @@
 #include "program/StringList.h"
 #include "support/FuzzChecks.h"
 #include "support/TestProgram.h"
+#include "writer/MessageBytes.h"
 #include "writer/Taglines.h"
 
 #include <algorithm>
@@ -53,14 +54,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             at = iw::StartsWithNoCase(lines[i], current) ? i : at;
         }
         const size_t next = at == lines.size() ? 0 : (at + 1) % lines.size();
-        Check(program.settings.Tagline == lines[next], "the next line in sequence");
+        // A line a message cannot carry is refused, and the tagline stays.
+        const bool sendable = iw::UnsendableBytesReason(lines[next]).empty();
+        Check(program.settings.Tagline == (sendable ? lines[next] : current), "the next line in sequence");
     }
     // "Pick at Random" takes one of the lines.
     iw::SetTaglineChoice(program.settings, iw::TaglineChoice::atRandom);
+    const std::string before = program.settings.Tagline;
     iw::PickTagline(program);
-    Check(lines.empty() ? program.settings.Tagline.empty() : Holds(lines, program.settings.Tagline),
-          "the tagline picked is a line of the file");
-    Check(t.prompter.messages().empty(), "an existing file is read without a word");
+    Check(lines.empty() ? program.settings.Tagline.empty()
+                        : Holds(lines, program.settings.Tagline) || program.settings.Tagline == before,
+          "the tagline picked is a line of the file, or stays");
+    Check(iw::UnsendableBytesReason(program.settings.Tagline).empty() ||
+              iw::UnsendableBytesReason(before).empty() == false,
+          "no tagline picked holds a byte a message cannot carry");
+    const bool allSendable = std::all_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return iw::UnsendableBytesReason(line).empty();
+    });
+    Check(!allSendable || t.prompter.messages().empty(), "an existing file is read without a word");
 
     iw::TaglinesSetup setup(program);
     Check(setup.count() == static_cast<int>(lines.size()), "the dialog lists every line");
@@ -72,6 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string added = lines.empty() ? std::string("new") : lines.front().substr(0, 200) + "\xB0new";
     setup.setEntryText(added);
     setup.add();
+    if (!iw::UnsendableBytesReason(added.substr(0, iw::kTaglineAddLimit)).empty()) {
+        Check(setup.count() == static_cast<int>(lines.size()), "a line a message cannot carry is not added");
+        return 0;
+    }
     Check(iw::ReadTaglineFile(program) == setup.entries(), "the rewritten file holds the list");
     Check(setup.count() == static_cast<int>(lines.size()) + 1 ||
               setup.count() == static_cast<int>(lines.size()),

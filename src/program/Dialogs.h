@@ -9,8 +9,6 @@
 namespace iw {
 
 struct Program;
-class PacketManagerModel;
-class SendMessageModel;
 
 inline constexpr std::string_view kLoadProgressCaption =
     "Inkwagon: Loading the database...and creating lists...";
@@ -50,32 +48,56 @@ public:
     virtual void show(int64_t position, int64_t fileSize, int32_t messageCount) = 0;
 };
 
+/// The dialogs the program shows, one per widget class: the ui's dialog table has one row for
+/// each, naming the widget that runs the dialog's model.
+enum class DialogKind {
+    about,           ///< "About..." (resource ABOUT)
+    setupSounds,     ///< Setup Sounds (SOUNDS), model SoundsSetup
+    packetInfo,      ///< Mail Packet Info, model PacketInfoModel
+    taglines,        ///< Setup Taglines (TAGLINES), model TaglinesSetup
+    packetManager,   ///< BBS Packet Manager (PACKET), model PacketManagerModel
+    sendMessage,     ///< Send Message, model SendMessageModel
+    internetAddress, ///< Internet Address, model InternetAddressForm
+};
+
+/// Every dialog kind, for the tests that check the ui's table has a row for each.
+inline constexpr DialogKind kDialogKinds[] = {
+    DialogKind::about,         DialogKind::setupSounds,  DialogKind::packetInfo,      DialogKind::taglines,
+    DialogKind::packetManager, DialogKind::sendMessage, DialogKind::internetAddress,
+};
+
+/// The state and rules of one opening of a modal dialog, built by the core before the dialog
+/// opens and holding the result when it closes. The widget binds its controls to the model's
+/// rules and shows the model's state again after each. A rule may throw FatalFileError: the
+/// dialog then closes as its window's close would, and the error goes on to the caller.
+class DialogModel {
+public:
+    virtual ~DialogModel() = default;
+    virtual DialogKind kind() const = 0;
+};
+
+/// A dialog with no state of its own (the about box).
+template <DialogKind Kind>
+class PlainDialog final : public DialogModel {
+public:
+    DialogKind kind() const override { return Kind; }
+};
+using AboutModel = PlainDialog<DialogKind::about>;
+/// The Mail Packet Info box shows the nine PacketInfo texts of the settings and changes nothing.
+using PacketInfoModel = PlainDialog<DialogKind::packetInfo>;
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
-    /// The about box "About...", with its sound.
-    virtual void showAbout(Program& program) = 0;
-    /// The Setup Sounds dialog.
-    virtual void setupSounds(Program& program) = 0;
-    /// The Mail Packet Info box: the nine PacketInfo texts of the settings, and OK. Changes
-    /// nothing. (Dialogs that have no such box show nothing.)
-    virtual void showPacketInfo(Program& /*program*/) {}
-    /// The Setup Taglines dialog (without a sound: the menu command plays it first). (Dialogs
-    /// that have no such dialog change nothing.)
-    virtual void taglines(Program& /*program*/) {}
+    /// Runs the modal dialog of `model` until it closes. A fatal file error raised by one of its
+    /// rules closes it and is thrown again from here, once the dialog's event loop has ended (an
+    /// exception must never pass through that loop). (Dialogs that show nothing leave the model
+    /// as it was built: nothing chosen, nothing accepted.)
+    virtual void run(Program& program, DialogModel& model) = 0;
     /// Opens the modal progress box of a database load, shown and painted before this returns:
     /// the caption kLoadProgressCaption, the label kLoadProgressLabel with the counter, the bar.
     /// None when there is no box to show (the load goes on without one).
     virtual std::unique_ptr<LoadProgress> openLoadProgress(Program& /*program*/) { return nullptr; }
-    /// The modal box "BBS Packet Manager" over `model`, whose rules its buttons run; the model
-    /// holds the result when the box closes. (Dialogs that have no such box choose nothing.)
-    virtual void packetManager(Program& /*program*/, PacketManagerModel& /*model*/) {}
-    /// The modal box "Send Message" over `model`, whose rules its controls run; the model holds
-    /// the result when the box closes (accepted() after OK). (Dialogs that have no such box
-    /// accept nothing, so nothing is sent.)
-    virtual void sendMessage(Program& /*program*/, SendMessageModel& /*model*/) {}
-    /// The modal box "Internet Address". (Dialogs that have no such box show nothing.)
-    virtual void internetAddress(Program& /*program*/) {}
 };
 
 } // namespace iw

@@ -3,6 +3,7 @@
 #include "program/HelpBox.h"
 #include "program/Program.h"
 #include "program/Sounds.h"
+#include "shell/SoundsSetup.h"
 
 namespace iw {
 
@@ -14,12 +15,14 @@ bool AskToExit(Program& program)
 
 void ShowAbout(Program& program)
 {
-    program.ports.dialogs.showAbout(program);
+    AboutModel about;
+    program.ports.dialogs.run(program, about);
 }
 
 void SetupSounds(Program& program)
 {
-    program.ports.dialogs.setupSounds(program);
+    SoundsSetup setup(program); // plays the dialog's sound
+    program.ports.dialogs.run(program, setup);
 }
 
 void ShowHelpIndex(Program& program)

@@ -4,6 +4,7 @@
 // opening starts from the same state, whatever was typed or chosen the time before.
 
 #include "platform/Prompter.h"
+#include "program/Dialogs.h"
 #include "program/StringList.h"
 
 #include <array>
@@ -60,8 +61,10 @@ inline constexpr size_t kSoundEventTextLimit = 25;
 HelpLines SoundsHelpLines();
 
 /// One opening of the Setup Sounds dialog.
-class SoundsSetup {
+class SoundsSetup final : public DialogModel {
 public:
+    DialogKind kind() const override { return DialogKind::setupSounds; }
+
     /// Opens the dialog: plays its sound, fills the list (sorted without regard to case) and
     /// selects its first entry, shows "redalert.wav" with "Path/File" ticked.
     explicit SoundsSetup(Program& program);

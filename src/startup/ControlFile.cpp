@@ -247,7 +247,8 @@ void ReadPacketControl(Program& program)
 void ShowPacketInfo(Program& program)
 {
     PlaySoundFile(program, kPacketInfoSound);
-    program.ports.dialogs.showPacketInfo(program);
+    PacketInfoModel box;
+    program.ports.dialogs.run(program, box);
 }
 
 } // namespace iw

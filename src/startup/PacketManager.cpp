@@ -180,7 +180,7 @@ int PacketManagerModel::insertSorted(Entry entry)
 std::optional<fs::path> RunPacketManager(Program& program)
 {
     PacketManagerModel model(program);
-    program.ports.dialogs.packetManager(program, model);
+    program.ports.dialogs.run(program, model);
     return model.chosenPacket();
 }
 

@@ -3,6 +3,7 @@
 // menu command that opens it.
 
 #include "platform/Prompter.h"
+#include "program/Dialogs.h"
 
 #include <cstdint>
 #include <ctime>
@@ -43,8 +44,10 @@ std::string PacketEntryText(std::string_view name, const std::tm& written, std::
 /// file added with Browse (by its full path). OK, Delete and Backup go by that, never by cutting
 /// the shown text at a blank, so a name with blanks opens the right file and a Browse entry is
 /// never taken for a file of the QWK directory.
-class PacketManagerModel {
+class PacketManagerModel final : public DialogModel {
 public:
+    DialogKind kind() const override { return DialogKind::packetManager; }
+
     struct Entry {
         std::string text;           ///< as the list shows it
         std::string fileName;       ///< the packet's name in the QWK directory; empty for a Browse entry

@@ -107,7 +107,8 @@ void StartupChecks(Program& program)
     PickTagline(program);
 
     // 15
-    program.ports.dialogs.showAbout(program);
+    AboutModel about;
+    program.ports.dialogs.run(program, about);
 
     // 16-17. Only this board's reply packet and OUTBOX are moved: the names come from the
     // control file read in step 10.

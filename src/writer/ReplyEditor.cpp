@@ -6,6 +6,7 @@
 #include "program/Program.h"
 #include "reader/MessageView.h"
 #include "store/QwkRecord.h"
+#include "writer/MessageBytes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -339,6 +340,13 @@ void ImportText(Program& program)
         const std::string_view kept = line.substr(0, kImportedLineLimit);
         if (static_cast<long long>(text.size() + kept.size() + kCrLf.size()) > room) {
             break;
+        }
+        // The rule for typed text holds for a file's text too: a byte that the board would take
+        // as a line end or as the end of the message refuses the whole file.
+        if (const std::string_view reason = UnsendableBytesReason(kept); !reason.empty()) {
+            prompter.tell("Line " + std::to_string(taken + 1) + " of " + path.string() + " holds " +
+                          std::string(reason) + ". Nothing was imported.");
+            return;
         }
         text += kept;
         text += kCrLf;

@@ -60,7 +60,9 @@ void NewMessage(Program& program);
 /// Menu File "&Import Ascii...": inserts the lines of a text file at the caret (replacing any
 /// marked text), each cut to 255 bytes and ended by CR LF; an empty file inserts one line break.
 /// The file's bytes are taken as they are (CR LF, LF and CR all end lines). Lines that do not fit
-/// in the editor are left out and the user is told how many. The extension of the chosen file
+/// in the editor are left out and the user is told how many. A line that holds the QWK line end
+/// 0xE3 or a zero byte (UnsendableBytesReason) refuses the whole file: the user is told which
+/// line, and nothing changes. The extension of the chosen file
 /// becomes the mask of the next file box when it fits TextFileMask's five characters.
 void ImportText(Program& program);
 

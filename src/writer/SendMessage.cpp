@@ -132,7 +132,7 @@ void SendToOutbox(Program& program)
 
     PickTagline(program);
     SendMessageModel model(program);
-    program.ports.dialogs.sendMessage(program, model);
+    program.ports.dialogs.run(program, model);
     if (!model.accepted()) {
         return;
     }
@@ -201,7 +201,8 @@ void SendMessageModel::next()
 
 void SendMessageModel::chooseTagline()
 {
-    program_.ports.dialogs.taglines(program_);
+    TaglinesSetup setup(program_);
+    program_.ports.dialogs.run(program_, setup);
 }
 
 void SendMessageModel::ok()
@@ -231,7 +232,8 @@ void InternetAddressForm::help()
 
 void OpenInternetAddress(Program& program)
 {
-    program.ports.dialogs.internetAddress(program);
+    InternetAddressForm form(program);
+    program.ports.dialogs.run(program, form);
 }
 
 } // namespace iw

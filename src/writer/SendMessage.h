@@ -5,6 +5,7 @@
 // Texts here are code page 437 bytes, as the header fields hold them.
 
 #include "platform/Prompter.h"
+#include "program/Dialogs.h"
 
 #include <array>
 #include <cstddef>
@@ -74,8 +75,10 @@ std::string ReferenceFor(std::string_view repliedNumber);
 
 /// One opening of the Send Message dialog: its three entry texts, the lists of its drop-downs, the
 /// Type choice and the tagline shown. The controls show this state and run the handlers below.
-class SendMessageModel {
+class SendMessageModel final : public DialogModel {
 public:
+    DialogKind kind() const override { return DialogKind::sendMessage; }
+
     /// The initial texts: To is the current `to` and Subject the current `subject` without their
     /// trailing blanks, Conf the current conference's name text; the Type is Public.
     explicit SendMessageModel(Program& program);
@@ -135,8 +138,10 @@ HelpLines InternetAddressHelpLines();
 
 /// One opening of the Internet Address dialog: eight rows of a check box and an entry field, all
 /// cleared at the start. What is entered is neither stored nor used: OK and Cancel both close it.
-class InternetAddressForm {
+class InternetAddressForm final : public DialogModel {
 public:
+    DialogKind kind() const override { return DialogKind::internetAddress; }
+
     struct Row {
         bool ticked = false;
         std::string text; ///< code page 437 bytes

@@ -5,6 +5,7 @@
 #include "program/HelpBox.h"
 #include "program/Program.h"
 #include "program/Sounds.h"
+#include "writer/MessageBytes.h"
 
 #include <algorithm>
 #include <optional>
@@ -45,6 +46,20 @@ int FindEqualNoCase(const std::vector<std::string>& entries, std::string_view te
     return -1;
 }
 
+/// Makes line `index` of iw.tag the tagline, unless it holds a byte that a message cannot
+/// carry: then the user is told which line, and the tagline stays as it was.
+void TakeLine(Program& program, const std::vector<std::string>& lines, std::size_t index)
+{
+    const std::string_view reason = UnsendableBytesReason(lines[index]);
+    if (!reason.empty()) {
+        program.ports.prompter.tell("Line " + std::to_string(index + 1) + " of " + std::string(kTaglineFileName) +
+                                    " holds " + std::string(reason) +
+                                    ". It cannot be a tagline, so the tagline stays as it was.");
+        return;
+    }
+    program.settings.Tagline = lines[index];
+}
+
 void PickAtRandom(Program& program)
 {
     EnsureTaglineFile(program);
@@ -55,7 +70,7 @@ void PickAtRandom(Program& program)
         return;
     }
     std::uniform_int_distribution<std::size_t> draw(0, lines.size() - 1);
-    program.settings.Tagline = lines[draw(program.random)];
+    TakeLine(program, lines, draw(program.random));
 }
 
 void PickInSequence(Program& program)
@@ -68,7 +83,7 @@ void PickInSequence(Program& program)
     }
     const int current = FindCurrentLine(lines, program.settings.Tagline);
     const std::size_t next = current < 0 ? 0 : (static_cast<std::size_t>(current) + 1) % lines.size();
-    program.settings.Tagline = lines[next];
+    TakeLine(program, lines, next);
 }
 
 } // namespace
@@ -168,7 +183,8 @@ void PickTagline(Program& program)
 void OpenTaglinesDialog(Program& program)
 {
     PlaySoundFile(program, kTaglinesOpeningSound);
-    program.ports.dialogs.taglines(program);
+    TaglinesSetup setup(program);
+    program.ports.dialogs.run(program, setup);
 }
 
 HelpLines TaglinesHelpLines()
@@ -248,6 +264,10 @@ void TaglinesSetup::add()
         program_.ports.prompter.tell(kTaglineExists);
         return;
     }
+    if (const std::string_view reason = UnsendableBytesReason(text); !reason.empty()) {
+        program_.ports.prompter.tell("The tagline holds " + std::string(reason) + ". It was not added.");
+        return;
+    }
     const int index = list_.addSorted(std::move(text));
     rewrite();
     select(index);
@@ -278,7 +298,12 @@ void TaglinesSetup::import()
     if (!file) {
         return;
     }
-    for (std::string& line : SplitTaglineLines(ReadWholeFile(*file))) {
+    std::vector<std::string> lines = SplitTaglineLines(ReadWholeFile(*file));
+    if (const std::string refused = FirstUnsendableLine(lines, file->string()); !refused.empty()) {
+        program_.ports.prompter.tell(refused + " Nothing was imported.");
+        return;
+    }
+    for (std::string& line : lines) {
         if (!line.empty()) {
             list_.append(std::move(line)); // the entry shown stays where it is
         }
@@ -319,14 +344,21 @@ void TaglinesSetup::help()
     ShowHelpLines(program_, TaglinesHelpLines());
 }
 
-void TaglinesSetup::ok()
+bool TaglinesSetup::ok()
 {
+    std::string tagline = entryText_.substr(0, kTaglineOkLimit);
+    if (const std::string_view reason = UnsendableBytesReason(tagline); !reason.empty()) {
+        program_.ports.prompter.tell("The tagline holds " + std::string(reason) +
+                                     ". Mend it or choose another one.");
+        return false;
+    }
     SettingsRecord& settings = program_.settings;
-    settings.Tagline = entryText_.substr(0, kTaglineOkLimit);
+    settings.Tagline = std::move(tagline);
     SetTaglineChoice(settings, choice_);
     settings.StopStealing = !autoGrab_;
     settings.StopAsking = !askWhenGrabbing_;
     settings.TaglinePerConference = perConference_;
+    return true;
 }
 
 } // namespace iw

@@ -8,6 +8,7 @@
 // lines like any other. The file is rewritten whole, never patched.
 
 #include "platform/Prompter.h"
+#include "program/Dialogs.h"
 #include "program/StringList.h"
 
 #include <array>
@@ -104,6 +105,8 @@ void EnsureTaglineFile(Program& program);
 /// - "Don't Change" and "Guess Best Match": the tagline stays.
 /// - "Pick at Random": a line of iw.tag drawn evenly from all its lines with Program::random
 ///   (the file is made first when it is missing). An empty file gives an empty tagline.
+/// A line chosen that holds a byte a message cannot carry (UnsendableBytesReason) is refused:
+/// the user is told which line, and the tagline stays.
 /// - "Pick in Sequence": the line after the current tagline's line (the line equal to it, or else
 ///   the first that begins with it, letters compared without regard to case), wrapping from the
 ///   last line to the first; the first line when the current tagline is not in the file.
@@ -119,8 +122,10 @@ HelpLines TaglinesHelpLines();
 /// One opening of the Setup Taglines dialog: the tagline list, the position (the entry shown,
 /// or none), the entry field, the choice and the option boxes. The controls show this state;
 /// each handler below runs one rule and leaves the state for the controls to show again.
-class TaglinesSetup {
+class TaglinesSetup final : public DialogModel {
 public:
+    DialogKind kind() const override { return DialogKind::taglines; }
+
     /// Opens the dialog: makes iw.tag when it is missing, lists its lines (each added in sorted
     /// order, empty lines included), selects the first entry that begins with the current
     /// tagline (none when no entry does, and the entry field stays empty), and takes the choice
@@ -155,13 +160,15 @@ public:
     /// and nothing moves.
     void last();
     /// "Add": the entry field (at most 254 characters) into the list at its sorted place, unless
-    /// it is empty or equals an entry without regard to case; rewrites iw.tag.
+    /// it is empty, equals an entry without regard to case, or holds a byte a message cannot
+    /// carry; rewrites iw.tag.
     void add();
     /// "Erase": removes the entry equal to the entry field (letter case ignored), rewrites iw.tag
     /// and shows the entry before it (none when it was the first).
     void erase();
     /// "Import": appends the non-empty lines of a file the user chooses, in file order and without
-    /// a test for duplicates, and rewrites iw.tag.
+    /// a test for duplicates, and rewrites iw.tag. A file with a line that holds a byte a message
+    /// cannot carry is refused as a whole, naming the line.
     void import();
     /// The search button: asks for a text and shows the first entry, from the top, that holds it
     /// (letter case counting).
@@ -172,8 +179,10 @@ public:
     /// "Help": the help box with the dialog's five lines.
     void help();
     /// OK: the tagline becomes the entry field cut to 77 characters, and the choice and the
-    /// option boxes go into the settings. Any other way of closing leaves the settings alone.
-    void ok();
+    /// option boxes go into the settings; true, and the dialog closes. Any other way of closing
+    /// leaves the settings alone. An entry that holds a byte a message cannot carry (a line of
+    /// iw.tag can) is refused with the reason: false, nothing changes and the dialog stays.
+    bool ok();
 
 private:
     /// Makes `index` the position and shows its entry in the field (an empty field for -1).

@@ -239,8 +239,12 @@ TEST(StartupChecks, OutboxOfAnotherNameOrNoNameMovesNothing)
 class OrderDialogs final : public Dialogs {
 public:
     explicit OrderDialogs(const ScriptedPrompter& p) : prompter(p) {}
-    void showAbout(Program&) override { questionsBeforeAbout.push_back(prompter.asked().size()); }
-    void setupSounds(Program&) override {}
+    void run(Program&, DialogModel& model) override
+    {
+        if (model.kind() == DialogKind::about) {
+            questionsBeforeAbout.push_back(prompter.asked().size());
+        }
+    }
     const ScriptedPrompter& prompter;
     std::vector<size_t> questionsBeforeAbout;
 };

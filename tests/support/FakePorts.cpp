@@ -117,6 +117,33 @@ private:
 
 } // namespace
 
+void RecordingDialogs::run(Program& program, DialogModel& model)
+{
+    switch (model.kind()) {
+    case DialogKind::about:
+        opened.push_back("about");
+        return;
+    case DialogKind::setupSounds:
+        opened.push_back("sounds");
+        return;
+    case DialogKind::packetInfo:
+        opened.push_back("packet info");
+        return;
+    case DialogKind::taglines:
+        opened.push_back("taglines");
+        return;
+    case DialogKind::internetAddress:
+        opened.push_back("internet address");
+        return;
+    case DialogKind::packetManager:
+        packetManager(program, static_cast<PacketManagerModel&>(model));
+        return;
+    case DialogKind::sendMessage:
+        sendMessage(program, static_cast<SendMessageModel&>(model));
+        return;
+    }
+}
+
 std::unique_ptr<LoadProgress> RecordingDialogs::openLoadProgress(Program&)
 {
     ++progressOpened;

@@ -94,15 +94,15 @@ private:
 /// Records the dialogs opened, by name ("about", "sounds", ...).
 class RecordingDialogs final : public Dialogs {
 public:
-    void showAbout(Program&) override { opened.push_back("about"); }
-    void setupSounds(Program&) override { opened.push_back("sounds"); }
-    void showPacketInfo(Program&) override { opened.push_back("packet info"); }
-    void taglines(Program&) override { opened.push_back("taglines"); }
+    /// Records the dialog in `opened` by its name ("about", "sounds", "packet info", "taglines",
+    /// "internet address"); the packet manager and the Send Message box go to their entries
+    /// below.
+    void run(Program& program, DialogModel& model) override;
     /// Counts the box in progressOpened (not in `opened`) and records each update of it.
     std::unique_ptr<LoadProgress> openLoadProgress(Program&) override;
     /// Counts the box in packetManagerOpened and runs packetManagerAction on its rules (none:
     /// the box is closed at once, choosing nothing).
-    void packetManager(Program&, PacketManagerModel& model) override
+    void packetManager(Program&, PacketManagerModel& model)
     {
         ++packetManagerOpened;
         packetTitles.push_back(model.title());
@@ -125,7 +125,7 @@ public:
     }
     /// Counts the Send Message box in sendMessageOpened, records the texts it offered, and runs
     /// sendMessageAction on its rules (none: the box is cancelled).
-    void sendMessage(Program&, SendMessageModel& model) override
+    void sendMessage(Program&, SendMessageModel& model)
     {
         ++sendMessageOpened;
         sendOffers.push_back({ model.toText(), model.confText(), model.subjectText() });
@@ -154,7 +154,6 @@ public:
     }
     /// Scripts the Send Message box to be cancelled.
     void cancelSend() { sendMessageAction = nullptr; }
-    void internetAddress(Program&) override { opened.push_back("internet address"); }
 
     std::function<void(PacketManagerModel&)> packetManagerAction;
     std::function<void(SendMessageModel&)> sendMessageAction;

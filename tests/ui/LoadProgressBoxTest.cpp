@@ -104,8 +104,7 @@ TEST(LoadProgressBox, UpdatesWithinAThirtiethOfASecondOfTheLastRepaintArePassedO
 class WatchingDialogs final : public Dialogs {
 public:
     explicit WatchingDialogs(QWidget* parent) : inner_(parent) {}
-    void showAbout(Program& program) override { inner_.showAbout(program); }
-    void setupSounds(Program& program) override { inner_.setupSounds(program); }
+    void run(Program& program, DialogModel& model) override { inner_.run(program, model); }
     std::unique_ptr<LoadProgress> openLoadProgress(Program& program) override
     {
         std::unique_ptr<LoadProgress> box = inner_.openLoadProgress(program);

@@ -48,8 +48,15 @@ QRect ToQRect(const ControlRect& r)
 /// Dialogs whose about box fails as a broken file would.
 class FailingDialogs final : public Dialogs {
 public:
-    void showAbout(Program&) override { throw FatalFileError("read about.bmp", "about.bmp", 5); }
-    void setupSounds(Program&) override { ++sounds; }
+    void run(Program&, DialogModel& model) override
+    {
+        if (model.kind() == DialogKind::about) {
+            throw FatalFileError("read about.bmp", "about.bmp", 5);
+        }
+        if (model.kind() == DialogKind::setupSounds) {
+            ++sounds;
+        }
+    }
     int sounds = 0;
 };
 
@@ -378,7 +385,8 @@ TEST(MainWindow, WritingCommandsStartTheirOperations)
         { Source::Menu, 103, { "save *.txt" } },
         { Source::Menu, 106, { std::string(kNothingToSendMessage) } },
         { Source::Menu, 407, { "dialog internet address" } },
-        { Source::Menu, 704, { "dialog taglines" } },
+        // The dialog's rules are opened in the core, which makes the missing iw.tag first.
+        { Source::Menu, 704, { std::string(kTaglinesMissing), "dialog taglines" } },
         { Source::Control, 503, { std::string(kQuoteEntireMessage), std::string(kSelectTextToQuote) } },
         { Source::Control, 504, { std::string(kClearEditBox) } },
         { Source::Control, 505, { "dialog send message" } },

@@ -96,7 +96,8 @@ TEST(PacketInfoBox, TheDialogsShowTheSettingsTextsAndOkClosesTheBox)
         QTest::mouseClick(Control<QPushButton>(box, "1"), Qt::LeftButton);
         closed = !box->isVisible();
     });
-    dialogs.showPacketInfo(t.program);
+    PacketInfoModel box;
+    dialogs.run(t.program, box);
 
     EXPECT_TRUE(closed);
     EXPECT_EQ(shown.size(), 9);

@@ -50,7 +50,7 @@ TEST(PacketManagerDialog, ShowsTheTitleTheSortedEntriesAndTheButtons)
 {
     Fixture f;
     PacketManagerModel model(f.program);
-    PacketManagerDialog box(model);
+    PacketManagerDialog box(f.program, model);
 
     EXPECT_EQ(box.objectName(), QStringLiteral("PACKET"));
     EXPECT_EQ(box.windowTitle(), QStringLiteral("BBS Packet Manager"));

@@ -128,7 +128,7 @@ TEST_F(SendMessageDialogTest, OkReturnsTheTextsTypedOrChosenAndTheType)
         Control<QRadioButton>(w, "private")->click();
         Control<QPushButton>(w, "ok")->click();
     });
-    dialogs.sendMessage(program, model);
+    dialogs.run(program, model);
 
     EXPECT_TRUE(model.accepted());
     EXPECT_TRUE(model.isPrivate());
@@ -154,7 +154,7 @@ TEST_F(SendMessageDialogTest, CancelAndClosingStoreNothing)
                 w->close();
             }
         });
-        dialogs.sendMessage(program, model);
+        dialogs.run(program, model);
         EXPECT_FALSE(model.accepted()) << way;
         EXPECT_EQ(program.settings.QueryTo, "") << way;
     }
@@ -194,7 +194,7 @@ TEST_F(SendMessageDialogTest, AnUnreadableTaglineFileClosesTheDialogAndIsThrownA
         TypeInto(Control<QComboBox>(w, "to")->lineEdit(), QStringLiteral("BOB"));
         Control<QPushButton>(w, "next")->click();
     });
-    EXPECT_THROW(dialogs.sendMessage(program, model), FatalFileError);
+    EXPECT_THROW(dialogs.run(program, model), FatalFileError);
     EXPECT_FALSE(model.accepted());
     EXPECT_EQ(program.settings.QueryTo, "");
 }
@@ -246,7 +246,7 @@ TEST_F(SendMessageDialogTest, ReturnInAFieldPressesOk)
             Control<QPushButton>(w, "cancel")->click();
         }
     });
-    dialogs.sendMessage(program, model);
+    dialogs.run(program, model);
     EXPECT_TRUE(model.accepted());
     EXPECT_EQ(program.settings.QueryTo, "BOB");
 }
@@ -256,7 +256,8 @@ TEST_F(SendMessageDialogTest, ReturnInAFieldPressesOk)
 TEST(InternetAddressDialog, ShowsEightClearedRowsAndItsButtons)
 {
     test::TestProgram t;
-    InternetAddressDialog dialog(t.program);
+    InternetAddressForm form(t.program);
+    InternetAddressDialog dialog(t.program, form);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Internet Address"));
     const char* labels[] = { "TO:",          "Subject:", "Newsgroups:", "References:",
@@ -294,7 +295,8 @@ TEST(InternetAddressDialog, HelpShowsItsLinesAndOkAndCancelBothClose)
             Control<QPushButton>(w, "help")->click();
             Control<QPushButton>(w, closer)->click();
         });
-        dialogs.internetAddress(t.program);
+        InternetAddressForm form(t.program);
+        dialogs.run(t.program, form);
         EXPECT_TRUE(shown);
         ASSERT_EQ(t.prompter.asked().size(), 1u);
         EXPECT_EQ(t.prompter.asked()[0].text,
@@ -307,7 +309,8 @@ TEST(InternetAddressDialog, HelpShowsItsLinesAndOkAndCancelBothClose)
 TEST(InternetAddressDialog, ACharacterOutsideCodePage437IsRefused)
 {
     test::TestProgram t;
-    InternetAddressDialog dialog(t.program);
+    InternetAddressForm form(t.program);
+    InternetAddressDialog dialog(t.program, form);
     dialog.show();
     QLineEdit* field = Control<QLineEdit>(&dialog, "field3");
     field->setFocus();

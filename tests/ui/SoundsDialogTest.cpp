@@ -45,7 +45,8 @@ QStringList Items(const QComboBox* combo)
 TEST(SoundsDialog, OpensWithTheSortedEventsTheFirstSelectedAndRedalertTicked)
 {
     test::TestProgram t;
-    SoundsDialog dialog(t.program);
+    SoundsSetup setup(t.program);
+    SoundsDialog dialog(t.program, setup);
     EXPECT_EQ(dialog.objectName(), QStringLiteral("SOUNDS"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Setup Sounds"));
 
@@ -71,7 +72,8 @@ TEST(SoundsDialog, OpensWithTheSortedEventsTheFirstSelectedAndRedalertTicked)
 TEST(SoundsDialog, PlacesTheEventListAndSizesItsDroppedList)
 {
     test::TestProgram t;
-    SoundsDialog dialog(t.program);
+    SoundsSetup setup(t.program);
+    SoundsDialog dialog(t.program, setup);
     dialog.show();
     auto* combo = Control<QComboBox>(&dialog, "102");
     EXPECT_EQ(combo->geometry().topLeft(), QPoint(16, 46));
@@ -101,7 +103,8 @@ TEST(SoundsDialog, OpenedTwiceStartsOverWhateverWasTypedOrChosen)
             EXPECT_EQ(combo->currentIndex(), 30);
             Control<QPushButton>(w, ok ? "1" : "2")->click();
         });
-        dialogs.setupSounds(t.program);
+        SoundsSetup setup(t.program);
+        dialogs.run(t.program, setup);
     }
     ASSERT_EQ(seen.size(), 2u);
     const DialogState start { QStringLiteral("redalert.wav"), true, 0 };
@@ -114,7 +117,8 @@ TEST(SoundsDialog, OpenedTwiceStartsOverWhateverWasTypedOrChosen)
 TEST(SoundsDialog, ANewSelectionTakesTheEntryAndChangesNothingElse)
 {
     test::TestProgram t;
-    SoundsDialog dialog(t.program);
+    SoundsSetup setup(t.program);
+    SoundsDialog dialog(t.program, setup);
     dialog.show();
     Control<QLineEdit>(&dialog, "101")->setText(QStringLiteral("mine.wav"));
     auto* combo = Control<QComboBox>(&dialog, "102");
@@ -131,7 +135,8 @@ TEST(SoundsDialog, DefaultsAsksAndChangesNothingEitherWay)
     for (Answer answer : { Answer::Yes, Answer::No }) {
         test::TestProgram t;
         t.prompter.answer(answer);
-        SoundsDialog dialog(t.program);
+        SoundsSetup setup(t.program);
+    SoundsDialog dialog(t.program, setup);
         dialog.show();
         Control<QLineEdit>(&dialog, "101")->setText(QStringLiteral("typed.wav"));
         Control<QCheckBox>(&dialog, "108")->setChecked(false);
@@ -153,7 +158,8 @@ TEST(SoundsDialog, DefaultsAsksAndChangesNothingEitherWay)
 TEST(SoundsDialog, HelpShowsTheDialogsFiveLines)
 {
     test::TestProgram t;
-    SoundsDialog dialog(t.program);
+    SoundsSetup setup(t.program);
+    SoundsDialog dialog(t.program, setup);
     dialog.show();
     Control<QPushButton>(&dialog, "205")->click();
     ASSERT_EQ(t.prompter.asked().size(), 1u);
@@ -169,7 +175,8 @@ TEST(SoundsDialog, HelpShowsTheDialogsFiveLines)
 TEST(SoundsDialog, ThePictureButtonDoesNothing)
 {
     test::TestProgram t;
-    SoundsDialog dialog(t.program);
+    SoundsSetup setup(t.program);
+    SoundsDialog dialog(t.program, setup);
     dialog.show();
     const DialogState before = StateOf(&dialog);
     Control<QPushButton>(&dialog, "550")->click();
@@ -194,7 +201,8 @@ TEST(AboutBox, PlaysItsSoundAndShowsPictureNameAndOk)
         picture = !Control<QLabel>(w, "picture")->pixmap().isNull();
         Control<QPushButton>(w, "1")->click();
     });
-    dialogs.showAbout(t.program);
+    AboutModel about;
+    dialogs.run(t.program, about);
     EXPECT_EQ(playedBeforeShown, (std::vector<std::string> { "himan.wav" }));
     EXPECT_EQ(title, QStringLiteral("About..."));
     EXPECT_EQ(name, QStringLiteral("Inkwagon v1.09"));

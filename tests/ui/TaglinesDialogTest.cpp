@@ -58,7 +58,8 @@ TEST_F(TaglinesDialogTest, ShowsEveryControlWithItsText)
 {
     writeTags("cherry\r\nApple\r\nsep \xFE mark\r\n");
     settings.Tagline = "app";
-    TaglinesDialog dialog(t.program);
+    TaglinesSetup setup(t.program);
+    TaglinesDialog dialog(t.program, setup);
     dialog.show();
     EXPECT_EQ(dialog.objectName(), QStringLiteral("TAGLINES"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Setup Taglines"));
@@ -119,7 +120,8 @@ TEST_F(TaglinesDialogTest, ShowsTheChoiceAndTheInvertedOptionsOfTheSettings)
     settings.StopStealing = true;
     settings.StopAsking = false;
     settings.TaglinePerConference = true;
-    TaglinesDialog dialog(t.program);
+    TaglinesSetup setup(t.program);
+    TaglinesDialog dialog(t.program, setup);
     EXPECT_TRUE(Control<QRadioButton>(&dialog, "pickInSequence")->isChecked());
     EXPECT_FALSE(Control<QRadioButton>(&dialog, "pickAtRandom")->isChecked());
     EXPECT_FALSE(Control<QCheckBox>(&dialog, "autoGrab")->isChecked());
@@ -142,7 +144,8 @@ TEST_F(TaglinesDialogTest, OkStoresTheFieldTheChoiceAndTheFlags)
         QTest::keyClicks(edit, QString(100, QLatin1Char('w')));
         Control<QPushButton>(w, "ok")->click();
     });
-    dialogs.taglines(t.program);
+    TaglinesSetup setup(t.program);
+    dialogs.run(t.program, setup);
     EXPECT_EQ(settings.Tagline, std::string(77, 'w'));
     EXPECT_EQ(TaglineChoiceOf(settings), TaglineChoice::keep);
     EXPECT_FALSE(settings.TaglineAtRandom);
@@ -168,7 +171,8 @@ TEST_F(TaglinesDialogTest, ClosingAnyOtherWayKeepsTheSettings)
                 w->close();
             }
         });
-        dialogs.taglines(t.program);
+        TaglinesSetup setup(t.program);
+    dialogs.run(t.program, setup);
         EXPECT_EQ(settings.Tagline, before.Tagline);
         EXPECT_EQ(TaglineChoiceOf(settings), TaglineChoice::atRandom);
         EXPECT_EQ(settings.StopAsking, before.StopAsking);
@@ -180,7 +184,8 @@ TEST_F(TaglinesDialogTest, ABackgroundClickPicksATaglineAndShowsIt)
     writeTags("one\r\ntwo\r\nthree\r\n");
     settings.Tagline = "one";
     SetTaglineChoice(settings, TaglineChoice::inSequence);
-    TaglinesDialog dialog(t.program);
+    TaglinesSetup setup(t.program);
+    TaglinesDialog dialog(t.program, setup);
     dialog.show();
     ASSERT_EQ(field(&dialog), QStringLiteral("one"));
 
@@ -197,7 +202,8 @@ TEST_F(TaglinesDialogTest, AddAndEraseUpdateTheListAndTheCount)
 {
     writeTags("a\r\nc\r\n");
     settings.Tagline = "a";
-    TaglinesDialog dialog(t.program);
+    TaglinesSetup setup(t.program);
+    TaglinesDialog dialog(t.program, setup);
     dialog.show();
     QLineEdit* edit = list(&dialog)->lineEdit();
     edit->setFocus();
@@ -224,7 +230,8 @@ TEST_F(TaglinesDialogTest, ACharacterOutsideCodePage437IsRefusedWithAMessage)
 {
     writeTags("a\r\n");
     settings.Tagline = "a";
-    TaglinesDialog dialog(t.program);
+    TaglinesSetup setup(t.program);
+    TaglinesDialog dialog(t.program, setup);
     dialog.show();
     QLineEdit* edit = list(&dialog)->lineEdit();
     edit->setFocus();
@@ -242,7 +249,8 @@ TEST_F(TaglinesDialogTest, NextAtTheLastEntryPlaysTheSoundAndStays)
     test::WriteFile(t.file("bigcukoo.wav"), "RIFF");
     writeTags("a\r\nb\r\n");
     settings.Tagline = "a";
-    TaglinesDialog dialog(t.program);
+    TaglinesSetup setup(t.program);
+    TaglinesDialog dialog(t.program, setup);
     dialog.show();
     Control<QPushButton>(&dialog, "next")->click();
     EXPECT_EQ(field(&dialog), QStringLiteral("b"));
@@ -258,7 +266,8 @@ TEST_F(TaglinesDialogTest, TheSearchButtonAsksAndShowsTheEntryFound)
     writeTags("A Kid\r\nthe kid\r\n");
     settings.Tagline = "A";
     t.prompter.type("kid");
-    TaglinesDialog dialog(t.program);
+    TaglinesSetup setup(t.program);
+    TaglinesDialog dialog(t.program, setup);
     dialog.show();
     Control<QPushButton>(&dialog, "search")->click();
     EXPECT_EQ(field(&dialog), QStringLiteral("the kid"));

@@ -7,7 +7,7 @@
 
 namespace iw {
 
-AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
+AboutBox::AboutBox(QWidget* parent) : GuardedDialog(parent)
 {
     setObjectName(QStringLiteral("ABOUT"));
     setWindowTitle(QString::fromLatin1(kAboutCaption.data(), kAboutCaption.size()));

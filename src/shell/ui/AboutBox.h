@@ -3,7 +3,7 @@
 
 #include "shell/ui/ProgramPicture.h"
 
-#include <QDialog>
+#include "program/ui/GuardedDialog.h"
 
 #include <string_view>
 
@@ -13,7 +13,7 @@ inline constexpr std::string_view kAboutCaption = "About...";
 inline constexpr std::string_view kAboutText = "Inkwagon v1.09";
 inline constexpr std::string_view kAboutSound = "himan.wav";
 
-class AboutBox final : public QDialog {
+class AboutBox final : public GuardedDialog {
     Q_OBJECT
 public:
     explicit AboutBox(QWidget* parent = nullptr);

@@ -47,8 +47,8 @@ QPushButton* MakeButton(QWidget* parent, const QString& text, const char* id, in
 
 } // namespace
 
-SoundsDialog::SoundsDialog(Program& program, QWidget* parent)
-    : QDialog(parent), setup_(program), pathFile_(new QCheckBox(QStringLiteral("Path/File"), this)),
+SoundsDialog::SoundsDialog(Program&, SoundsSetup& setup, QWidget* parent)
+    : GuardedDialog(parent), setup_(setup), pathFile_(new QCheckBox(QStringLiteral("Path/File"), this)),
       fileName_(new QLineEdit(this)), events_(new QComboBox(this))
 {
     setObjectName(QStringLiteral("SOUNDS"));
@@ -73,7 +73,7 @@ SoundsDialog::SoundsDialog(Program& program, QWidget* parent)
     // The dropped list is as tall as the rows that fit in its height.
     const int row = std::max(1, events_->view()->sizeHintForRow(0));
     events_->setMaxVisibleItems(std::max(1, (kSoundsListHeight - 2 * events_->view()->frameWidth()) / row));
-    connect(events_, &QComboBox::activated, this, [this](int index) { setup_.select(index); });
+    connect(events_, &QComboBox::activated, this, [this](int index) { guarded([this, index] { setup_.select(index); }); });
 
     auto* picture = MakeButton(this, QString(), "550", kSoundsListX, 40);
     picture->setIcon(SpeakerIcon());
@@ -86,8 +86,8 @@ SoundsDialog::SoundsDialog(Program& program, QWidget* parent)
 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(defaults, &QPushButton::clicked, this, [this] { setup_.defaults(); });
-    connect(help, &QPushButton::clicked, this, [this] { setup_.help(); });
+    connect(defaults, &QPushButton::clicked, this, [this] { guarded([this] { setup_.defaults(); }); });
+    connect(help, &QPushButton::clicked, this, [this] { guarded([this] { setup_.help(); }); });
 
     setFixedSize(kDialogWidth, kButtonRowY + kButtonHeight + 16);
 }

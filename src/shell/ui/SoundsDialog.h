@@ -5,7 +5,7 @@
 
 #include "shell/SoundsSetup.h"
 
-#include <QDialog>
+#include "program/ui/GuardedDialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -15,16 +15,17 @@ namespace iw {
 
 struct Program;
 
-class SoundsDialog final : public QDialog {
+class SoundsDialog final : public GuardedDialog {
     Q_OBJECT
 public:
-    /// Opens the dialog's rules (so its sound starts) and fills the controls from them.
-    explicit SoundsDialog(Program& program, QWidget* parent = nullptr);
+    /// Fills the controls from the rules of `setup`, opened by the core (which played the
+    /// dialog's sound); its rules run guarded.
+    SoundsDialog(Program& program, SoundsSetup& setup, QWidget* parent = nullptr);
 
     const SoundsSetup& setup() const { return setup_; }
 
 private:
-    SoundsSetup setup_;
+    SoundsSetup& setup_;
     QCheckBox* pathFile_;
     QLineEdit* fileName_;
     QComboBox* events_;

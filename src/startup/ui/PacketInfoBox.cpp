@@ -79,7 +79,7 @@ QPixmap LetterStackPicture(int size)
     return pixmap;
 }
 
-PacketInfoBox::PacketInfoBox(const PacketInfoTexts& info, QWidget* parent) : QDialog(parent)
+PacketInfoBox::PacketInfoBox(const PacketInfoTexts& info, QWidget* parent) : GuardedDialog(parent)
 {
     setObjectName(QStringLiteral("PACKETINFO"));
     setWindowTitle(Latin1(kPacketInfoCaption));

@@ -4,7 +4,7 @@
 
 #include "program/SettingsRecord.h"
 
-#include <QDialog>
+#include "program/ui/GuardedDialog.h"
 #include <QPixmap>
 
 #include <string_view>
@@ -20,7 +20,7 @@ QString PacketInfoFieldId(PacketInfoTexts::Entry entry);
 /// The box's picture: a small stack of letters, drawn at `size` pixels square.
 QPixmap LetterStackPicture(int size);
 
-class PacketInfoBox final : public QDialog {
+class PacketInfoBox final : public GuardedDialog {
     Q_OBJECT
 public:
     /// Shows `info` as it is now; the texts are code page 437 bytes, each shown with at most its

@@ -64,8 +64,8 @@ QPixmap ParcelPicture(int size)
     return pixmap;
 }
 
-PacketManagerDialog::PacketManagerDialog(PacketManagerModel& model, QWidget* parent)
-    : QDialog(parent), model_(model), frame_(new QGroupBox(this)), list_(new QListWidget(frame_))
+PacketManagerDialog::PacketManagerDialog(Program&, PacketManagerModel& model, QWidget* parent)
+    : GuardedDialog(parent), model_(model), frame_(new QGroupBox(this)), list_(new QListWidget(frame_))
 {
     setObjectName(QStringLiteral("PACKET"));
     setWindowTitle(Utf8ToQString(kPacketManagerCaption));
@@ -101,23 +101,21 @@ PacketManagerDialog::PacketManagerDialog(PacketManagerModel& model, QWidget* par
     QPushButton* cancel = MakeButton(this, "Cancel", "2");
     ok->setDefault(true);
 
-    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { model_.select(row); });
+    connect(list_, &QListWidget::currentRowChanged, this,
+            [this](int row) { guarded([this, row] { model_.select(row); }); });
     connect(list_, &QListWidget::itemDoubleClicked, ok, &QPushButton::click);
-    connect(help, &QPushButton::clicked, this, [this] { guarded([this] { model_.help(); }); });
-    connect(browse, &QPushButton::clicked, this, [this] { guarded([this] { model_.browse(); }); });
-    connect(backup, &QPushButton::clicked, this, [this] { guarded([this] { model_.backupSelected(); }); });
-    connect(remove, &QPushButton::clicked, this, [this] { guarded([this] { model_.deleteSelected(); }); });
+    connect(help, &QPushButton::clicked, this, [this] { runRule([this] { model_.help(); }); });
+    connect(browse, &QPushButton::clicked, this, [this] { runRule([this] { model_.browse(); }); });
+    connect(backup, &QPushButton::clicked, this, [this] { runRule([this] { model_.backupSelected(); }); });
+    connect(remove, &QPushButton::clicked, this, [this] { runRule([this] { model_.deleteSelected(); }); });
     connect(ok, &QPushButton::clicked, this, [this] {
-        model_.ok();
-        accept();
-    });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    // Escape and the window's close button cancel too.
-    connect(this, &QDialog::rejected, this, [this] {
-        if (!failure_) {
-            model_.cancel();
+        if (guarded([this] { model_.ok(); })) {
+            accept();
         }
     });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Escape, the window's close button and a failed rule cancel too: nothing is chosen.
+    connect(this, &QDialog::rejected, this, [this] { model_.cancel(); });
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(picture);
@@ -133,25 +131,11 @@ PacketManagerDialog::PacketManagerDialog(PacketManagerModel& model, QWidget* par
     refill();
 }
 
-void PacketManagerDialog::rethrowFailure() const
+void PacketManagerDialog::runRule(const std::function<void()>& rule)
 {
-    if (failure_) {
-        std::rethrow_exception(failure_);
+    if (guarded(rule)) {
+        refill();
     }
-}
-
-template <typename Step>
-void PacketManagerDialog::guarded(Step step)
-{
-    try {
-        step();
-    } catch (...) {
-        failure_ = std::current_exception();
-        model_.cancel();
-        reject();
-        return;
-    }
-    refill();
 }
 
 void PacketManagerDialog::refill()

@@ -4,42 +4,36 @@
 // and along the bottom "Help" ("help"), "Browse" ("browse"), "Backup" ("backup"), "Delete"
 // ("delete"), OK (1) and Cancel (2).
 
-#include <QDialog>
-#include <QPixmap>
+#include "program/ui/GuardedDialog.h"
 
-#include <exception>
+#include <QPixmap>
 
 class QGroupBox;
 class QListWidget;
 
 namespace iw {
 
+struct Program;
 class PacketManagerModel;
 
 /// The box's picture: a parcel tied with string, drawn at `size` pixels square.
 QPixmap ParcelPicture(int size);
 
-class PacketManagerDialog final : public QDialog {
+class PacketManagerDialog final : public GuardedDialog {
     Q_OBJECT
 public:
-    explicit PacketManagerDialog(PacketManagerModel& model, QWidget* parent = nullptr);
-
-    /// After exec(): throws again the fatal file error that ended the box, if one did (the
-    /// caller's guard reports it; a Qt event loop must not be left by an exception).
-    void rethrowFailure() const;
+    PacketManagerDialog(Program& program, PacketManagerModel& model, QWidget* parent = nullptr);
 
 private:
-    /// Runs a button's rule; a failure closes the box, choosing nothing, and is kept for
-    /// rethrowFailure().
-    template <typename Step>
-    void guarded(Step step);
+    /// Runs a button's rule (guarded: a failure closes the box, choosing nothing), then shows the
+    /// model again.
+    void runRule(const std::function<void()>& rule);
     /// Shows the model's entries and selection.
     void refill();
 
     PacketManagerModel& model_;
     QGroupBox* frame_;
     QListWidget* list_;
-    std::exception_ptr failure_;
 };
 
 } // namespace iw

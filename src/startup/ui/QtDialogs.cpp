@@ -4,58 +4,67 @@
 #include "program/Sounds.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/SoundsDialog.h"
+#include "startup/PacketManager.h"
 #include "startup/ui/PacketInfoBox.h"
 #include "startup/ui/PacketManagerDialog.h"
 #include "store/ui/LoadProgressBox.h"
+#include "writer/SendMessage.h"
+#include "writer/Taglines.h"
 #include "writer/ui/InternetAddressDialog.h"
 #include "writer/ui/SendMessageDialog.h"
 #include "writer/ui/TaglinesDialog.h"
 
+#include <stdexcept>
+
 namespace iw {
 
-void QtDialogs::showAbout(Program& program)
+namespace {
+
+/// The row of a widget whose constructor takes the program, its model and the parent.
+template <typename Widget, typename Model>
+std::unique_ptr<GuardedDialog> Make(Program& program, DialogModel& model, QWidget* parent)
+{
+    return std::make_unique<Widget>(program, static_cast<Model&>(model), parent);
+}
+
+std::unique_ptr<GuardedDialog> MakeAbout(Program& program, DialogModel&, QWidget* parent)
 {
     PlaySoundFile(program, kAboutSound);
-    AboutBox box(parent_);
-    box.exec();
+    return std::make_unique<AboutBox>(parent);
 }
 
-void QtDialogs::setupSounds(Program& program)
+std::unique_ptr<GuardedDialog> MakePacketInfo(Program& program, DialogModel&, QWidget* parent)
 {
-    SoundsDialog dialog(program, parent_);
-    dialog.exec();
+    return std::make_unique<PacketInfoBox>(program.settings.PacketInfo, parent);
 }
 
-void QtDialogs::showPacketInfo(Program& program)
+constexpr DialogRow kDialogTable[] = {
+    { DialogKind::about, MakeAbout },
+    { DialogKind::setupSounds, Make<SoundsDialog, SoundsSetup> },
+    { DialogKind::packetInfo, MakePacketInfo },
+    { DialogKind::taglines, Make<TaglinesDialog, TaglinesSetup> },
+    { DialogKind::packetManager, Make<PacketManagerDialog, PacketManagerModel> },
+    { DialogKind::sendMessage, Make<SendMessageDialog, SendMessageModel> },
+    { DialogKind::internetAddress, Make<InternetAddressDialog, InternetAddressForm> },
+};
+
+} // namespace
+
+std::span<const DialogRow> DialogTable()
 {
-    PacketInfoBox box(program.settings.PacketInfo, parent_);
-    box.exec();
+    return kDialogTable;
 }
 
-void QtDialogs::packetManager(Program&, PacketManagerModel& model)
+void QtDialogs::run(Program& program, DialogModel& model)
 {
-    PacketManagerDialog dialog(model, parent_);
-    dialog.exec();
-    dialog.rethrowFailure();
-}
-
-void QtDialogs::taglines(Program& program)
-{
-    TaglinesDialog dialog(program, parent_);
-    dialog.exec();
-}
-
-void QtDialogs::sendMessage(Program& program, SendMessageModel& model)
-{
-    SendMessageDialog dialog(program, model, parent_);
-    dialog.exec();
-    dialog.rethrowFailure();
-}
-
-void QtDialogs::internetAddress(Program& program)
-{
-    InternetAddressDialog dialog(program, parent_);
-    dialog.exec();
+    for (const DialogRow& row : kDialogTable) {
+        if (row.kind == model.kind()) {
+            const std::unique_ptr<GuardedDialog> dialog = row.make(program, model, parent_);
+            dialog->runModal();
+            return;
+        }
+    }
+    throw std::logic_error("no dialog for this model");
 }
 
 std::unique_ptr<LoadProgress> QtDialogs::openLoadProgress(Program&)

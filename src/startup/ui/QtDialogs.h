@@ -1,33 +1,40 @@
 #pragma once
-// The program's modal dialogs on Qt Widgets, owned by the main window.
+// The program's modal dialogs on Qt Widgets, owned by the main window. One table binds each
+// dialog kind to the widget class that runs its model; every widget is a GuardedDialog, so a
+// fatal file error raised inside one leaves its event loop and is thrown again by run().
 
 #include "program/Dialogs.h"
 
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+#include <span>
+
 namespace iw {
+
+class GuardedDialog;
+
+/// One row of the dialog table: the widget that shows a model of `kind` (the model is of the
+/// class the kind names, so `make` may cast it).
+struct DialogRow {
+    DialogKind kind;
+    std::unique_ptr<GuardedDialog> (*make)(Program& program, DialogModel& model, QWidget* parent);
+};
+
+/// The dialog table, one row per dialog kind.
+std::span<const DialogRow> DialogTable();
 
 class QtDialogs final : public Dialogs {
 public:
     explicit QtDialogs(QWidget* parent) : parent_(parent) {}
 
-    /// Plays "himan.wav" and shows the about box.
-    void showAbout(Program& program) override;
-    /// The Setup Sounds dialog (it plays its own sound as it opens).
-    void setupSounds(Program& program) override;
-    /// The Mail Packet Info box on the settings' PacketInfo.
-    void showPacketInfo(Program& program) override;
-    /// The Setup Taglines dialog.
-    void taglines(Program& program) override;
+    /// Makes the widget of the model's row over the main window and runs it modally; a failure
+    /// inside it is thrown again here, after its loop has ended. Throws std::logic_error for a
+    /// kind without a row.
+    void run(Program& program, DialogModel& model) override;
     /// The progress box of a database load (LoadProgressBox), closed when the result goes.
     std::unique_ptr<LoadProgress> openLoadProgress(Program& program) override;
-    /// The BBS Packet Manager box over `model`; a fatal file error in it is thrown again here.
-    void packetManager(Program& program, PacketManagerModel& model) override;
-    /// The Send Message dialog over `model`; a fatal file error in it is thrown again here.
-    void sendMessage(Program& program, SendMessageModel& model) override;
-    /// The Internet Address dialog.
-    void internetAddress(Program& program) override;
 
 private:
     QPointer<QWidget> parent_;

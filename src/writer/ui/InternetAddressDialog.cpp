@@ -13,8 +13,8 @@
 
 namespace iw {
 
-InternetAddressDialog::InternetAddressDialog(Program& program, QWidget* parent)
-    : QDialog(parent), form_(program)
+InternetAddressDialog::InternetAddressDialog(Program& program, InternetAddressForm& form, QWidget* parent)
+    : GuardedDialog(parent), form_(form)
 {
     setObjectName(QStringLiteral("InternetAddress"));
     setWindowTitle(Utf8ToQString(kInternetAddressCaption));
@@ -52,7 +52,7 @@ InternetAddressDialog::InternetAddressDialog(Program& program, QWidget* parent)
         } else if (std::string_view(name) == "cancel") {
             connect(button, &QPushButton::clicked, this, &QDialog::reject);
         } else {
-            connect(button, &QPushButton::clicked, this, [this] { form_.help(); });
+            connect(button, &QPushButton::clicked, this, [this] { guarded([this] { form_.help(); }); });
         }
     }
 

@@ -7,21 +7,21 @@
 
 #include "writer/SendMessage.h"
 
-#include <QDialog>
+#include "program/ui/GuardedDialog.h"
 
 namespace iw {
 
 struct Program;
 
-class InternetAddressDialog final : public QDialog {
+class InternetAddressDialog final : public GuardedDialog {
     Q_OBJECT
 public:
-    explicit InternetAddressDialog(Program& program, QWidget* parent = nullptr);
+    InternetAddressDialog(Program& program, InternetAddressForm& form, QWidget* parent = nullptr);
 
     const InternetAddressForm& form() const { return form_; }
 
 private:
-    InternetAddressForm form_;
+    InternetAddressForm& form_;
 };
 
 } // namespace iw

@@ -37,7 +37,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, const char* name)
 } // namespace
 
 SendMessageDialog::SendMessageDialog(Program& program, SendMessageModel& model, QWidget* parent)
-    : QDialog(parent), model_(model), tagline_(MakeLabel(this, QString(), "tagline"))
+    : GuardedDialog(parent), model_(model), tagline_(MakeLabel(this, QString(), "tagline"))
 {
     setObjectName(QStringLiteral("SendMessage"));
     setWindowTitle(Utf8ToQString(kSendMessageCaption));
@@ -99,13 +99,13 @@ SendMessageDialog::SendMessageDialog(Program& program, SendMessageModel& model, 
     auto* next = MakeButton(this, QStringLiteral("Next"), "next");
     auto* taglineButton = MakeButton(this, QStringLiteral("Tagline"), "taglineButton");
     connect(ok, &QPushButton::clicked, this, [this] {
-        model_.ok();
-        accept();
+        if (guarded([this] { model_.ok(); })) {
+            accept();
+        }
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(next, &QPushButton::clicked, this, [this] { guarded([this] { model_.next(); }); });
-    connect(taglineButton, &QPushButton::clicked, this,
-            [this] { guarded([this] { model_.chooseTagline(); }); });
+    connect(next, &QPushButton::clicked, this, [this] { runRule([this] { model_.next(); }); });
+    connect(taglineButton, &QPushButton::clicked, this, [this] { runRule([this] { model_.chooseTagline(); }); });
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* button : { ok, cancel, next, taglineButton }) {
@@ -128,24 +128,11 @@ SendMessageDialog::SendMessageDialog(Program& program, SendMessageModel& model, 
     showTagline();
 }
 
-void SendMessageDialog::rethrowFailure() const
+void SendMessageDialog::runRule(const std::function<void()>& rule)
 {
-    if (failure_) {
-        std::rethrow_exception(failure_);
+    if (guarded(rule)) {
+        showTagline();
     }
-}
-
-template <typename Step>
-void SendMessageDialog::guarded(Step step)
-{
-    try {
-        step();
-    } catch (...) {
-        failure_ = std::current_exception();
-        reject();
-        return;
-    }
-    showTagline();
 }
 
 void SendMessageDialog::showTagline()

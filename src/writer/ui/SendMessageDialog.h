@@ -5,9 +5,7 @@
 // the group "taglineGroup" showing the tagline in "tagline", and the buttons "ok", "cancel",
 // "next" and "taglineButton". Typed texts are code page 437; a character outside it is refused.
 
-#include <QDialog>
-
-#include <exception>
+#include "program/ui/GuardedDialog.h"
 
 class QComboBox;
 class QLabel;
@@ -17,27 +15,21 @@ namespace iw {
 struct Program;
 class SendMessageModel;
 
-class SendMessageDialog final : public QDialog {
+class SendMessageDialog final : public GuardedDialog {
     Q_OBJECT
 public:
     /// Shows `model`'s texts, lists and tagline; "Public" is set. OK runs the model's ok() and
     /// closes; Cancel and any other way of closing store nothing.
+    /// A failure of a rule (a fatal file error of the tagline file) closes it as Cancel would.
     SendMessageDialog(Program& program, SendMessageModel& model, QWidget* parent = nullptr);
 
-    /// Throws again the failure (a fatal file error of the tagline file) that closed the dialog,
-    /// if one did. Such a failure closes it as Cancel would.
-    void rethrowFailure() const;
-
 private:
-    /// Runs a button's rule, then shows the tagline; a failure closes the dialog, storing nothing,
-    /// and is kept for rethrowFailure(): it must not pass through the event loop.
-    template <typename Step>
-    void guarded(Step step);
+    /// Runs a button's rule (guarded), then shows the tagline.
+    void runRule(const std::function<void()>& rule);
     void showTagline();
 
     SendMessageModel& model_;
     QLabel* tagline_;
-    std::exception_ptr failure_;
 };
 
 } // namespace iw

@@ -2,6 +2,7 @@
 
 #include "platform/ui/QtText.h"
 #include "program/Program.h"
+#include "writer/MessageBytes.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -82,8 +83,8 @@ constexpr std::array<ChoiceButton, 4> kChoiceButtons { {
 
 } // namespace
 
-TaglinesDialog::TaglinesDialog(Program& program, QWidget* parent)
-    : QDialog(parent), program_(program), setup_(program), list_(new QComboBox(this)),
+TaglinesDialog::TaglinesDialog(Program& program, TaglinesSetup& setup, QWidget* parent)
+    : GuardedDialog(parent), program_(program), setup_(setup), list_(new QComboBox(this)),
       count_(new QLabel(this)), choices_(new QButtonGroup(this))
 {
     setObjectName(QStringLiteral("TAGLINES"));
@@ -96,10 +97,8 @@ TaglinesDialog::TaglinesDialog(Program& program, QWidget* parent)
     list_->setCompleter(nullptr);
     list_->setGeometry(kMargin, kMargin, kDialogWidth - 2 * kMargin, list_->sizeHint().height());
     list_->setMaxVisibleItems(12);
-    connect(list_, &QComboBox::activated, this, [this](int index) {
-        setup_.pick(index);
-        showState();
-    });
+    connect(list_, &QComboBox::activated, this,
+            [this](int index) { runRule([this, index] { setup_.pick(index); }, false); });
     connect(list_->lineEdit(), &QLineEdit::textEdited, this, &TaglinesDialog::entryEdited);
 
     for (std::size_t i = 0; i < kChoiceButtons.size(); ++i) {
@@ -161,13 +160,7 @@ TaglinesDialog::TaglinesDialog(Program& program, QWidget* parent)
     ok->setDefault(true);
 
     const auto run = [this](void (TaglinesSetup::*rule)(), bool listChanges) {
-        return [this, rule, listChanges] {
-            (setup_.*rule)();
-            if (listChanges) {
-                showEntries();
-            }
-            showState();
-        };
+        return [this, rule, listChanges] { runRule([this, rule] { (setup_.*rule)(); }, listChanges); };
     };
     connect(next, &QPushButton::clicked, this, run(&TaglinesSetup::next, false));
     connect(last, &QPushButton::clicked, this, run(&TaglinesSetup::last, false));
@@ -175,15 +168,28 @@ TaglinesDialog::TaglinesDialog(Program& program, QWidget* parent)
     connect(erase, &QPushButton::clicked, this, run(&TaglinesSetup::erase, true));
     connect(import, &QPushButton::clicked, this, run(&TaglinesSetup::import, true));
     connect(search, &QPushButton::clicked, this, run(&TaglinesSetup::search, false));
-    connect(help, &QPushButton::clicked, this, [this] { setup_.help(); });
+    connect(help, &QPushButton::clicked, this, [this] { guarded([this] { setup_.help(); }); });
     connect(ok, &QPushButton::clicked, this, [this] {
-        setup_.ok();
-        accept();
+        bool closes = false;
+        if (guarded([this, &closes] { closes = setup_.ok(); }) && closes) {
+            accept();
+        }
     });
 
     showEntries();
     showState();
     setFixedSize(kDialogWidth, kDialogHeight);
+}
+
+void TaglinesDialog::runRule(const std::function<void()>& rule, bool listChanges)
+{
+    if (!guarded(rule)) {
+        return;
+    }
+    if (listChanges) {
+        showEntries();
+    }
+    showState();
 }
 
 void TaglinesDialog::showEntries()
@@ -210,9 +216,15 @@ void TaglinesDialog::showState()
 
 void TaglinesDialog::entryEdited(const QString& text)
 {
-    if (std::optional<std::string> bytes = QStringToCp437(text)) {
-        setup_.setEntryText(std::move(*bytes));
-        return;
+    std::optional<std::string> bytes = QStringToCp437(text);
+    std::string refusal(kTaglineCharacterRefused);
+    if (bytes) {
+        const std::string_view reason = UnsendableBytesReason(*bytes);
+        if (reason.empty()) {
+            setup_.setEntryText(std::move(*bytes));
+            return;
+        }
+        refusal = "A tagline cannot hold " + std::string(reason) + ".\r\nThe character typed was not taken.";
     }
     // Put back the text as it was, with the caret where the refused input began.
     QLineEdit* field = list_->lineEdit();
@@ -221,14 +233,13 @@ void TaglinesDialog::entryEdited(const QString& text)
                                  static_cast<int>(before.size()));
     field->setText(before);
     field->setCursorPosition(caret);
-    program_.ports.prompter.tell(kTaglineCharacterRefused);
+    program_.ports.prompter.tell(refusal);
 }
 
 void TaglinesDialog::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        setup_.backgroundClick();
-        showState();
+        runRule([this] { setup_.backgroundClick(); }, false);
         event->accept();
         return;
     }

@@ -9,7 +9,7 @@
 
 #include "writer/Taglines.h"
 
-#include <QDialog>
+#include "program/ui/GuardedDialog.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -20,17 +20,19 @@ namespace iw {
 
 struct Program;
 
-/// The text of the box shown when a typed or pasted character has no code page 437 byte.
+/// The text of the box shown when a typed or pasted character has no code page 437 byte. (One
+/// that a message cannot carry, the line end 0xE3 or the zero byte, is refused with its reason.)
 inline constexpr std::string_view kTaglineCharacterRefused =
     "A tagline can hold only characters of the IBM PC character set (code page 437).\r\n"
     "The character typed was not taken.";
 
-class TaglinesDialog final : public QDialog {
+class TaglinesDialog final : public GuardedDialog {
     Q_OBJECT
 public:
-    /// Opens the dialog's rules (iw.tag is made when it is missing) and shows them. Plays no
-    /// sound: the menu command plays its own before it opens the dialog.
-    explicit TaglinesDialog(Program& program, QWidget* parent = nullptr);
+    /// Shows the rules of `setup`, opened by the core (which has made iw.tag when it was
+    /// missing). Plays no sound: the menu command plays its own before it opens the dialog.
+    /// Every rule runs guarded: a fatal file error closes the dialog, keeping the settings.
+    TaglinesDialog(Program& program, TaglinesSetup& setup, QWidget* parent = nullptr);
 
     const TaglinesSetup& setup() const { return setup_; }
 
@@ -43,9 +45,12 @@ private:
     /// Shows the position, the entry field and the count as the rules hold them.
     void showState();
     void entryEdited(const QString& text);
+    /// Runs a rule (guarded), then shows the entries (when the rule can change the list) and the
+    /// state again.
+    void runRule(const std::function<void()>& rule, bool listChanges);
 
     Program& program_;
-    TaglinesSetup setup_;
+    TaglinesSetup& setup_;
     QComboBox* list_;
     QLabel* count_;
     QButtonGroup* choices_;
