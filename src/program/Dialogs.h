@@ -62,7 +62,7 @@ enum class DialogKind {
 
 /// Every dialog kind, for the tests that check the ui's table has a row for each.
 inline constexpr DialogKind kDialogKinds[] = {
-    DialogKind::about,         DialogKind::setupSounds,  DialogKind::packetInfo,      DialogKind::taglines,
+    DialogKind::about,         DialogKind::setupSounds, DialogKind::packetInfo,      DialogKind::taglines,
     DialogKind::packetManager, DialogKind::sendMessage, DialogKind::internetAddress,
 };
 

@@ -52,8 +52,8 @@ void TakeLine(Program& program, const std::vector<std::string>& lines, std::size
 {
     const std::string_view reason = UnsendableBytesReason(lines[index]);
     if (!reason.empty()) {
-        program.ports.prompter.tell("Line " + std::to_string(index + 1) + " of " + std::string(kTaglineFileName) +
-                                    " holds " + std::string(reason) +
+        program.ports.prompter.tell("Line " + std::to_string(index + 1) + " of " +
+                                    std::string(kTaglineFileName) + " holds " + std::string(reason) +
                                     ". It cannot be a tagline, so the tagline stays as it was.");
         return;
     }

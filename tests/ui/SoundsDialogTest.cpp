@@ -136,7 +136,7 @@ TEST(SoundsDialog, DefaultsAsksAndChangesNothingEitherWay)
         test::TestProgram t;
         t.prompter.answer(answer);
         SoundsSetup setup(t.program);
-    SoundsDialog dialog(t.program, setup);
+        SoundsDialog dialog(t.program, setup);
         dialog.show();
         Control<QLineEdit>(&dialog, "101")->setText(QStringLiteral("typed.wav"));
         Control<QCheckBox>(&dialog, "108")->setChecked(false);

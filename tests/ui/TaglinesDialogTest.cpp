@@ -1,9 +1,13 @@
 #include "writer/ui/TaglinesDialog.h"
 
+#include "platform/FatalFileError.h"
 #include "platform/Files.h"
+#include "shell/CommandGuard.h"
 #include "startup/ui/QtDialogs.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestProgram.h"
 #include "ui/ModalDriver.h"
+#include "writer/SendMessage.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +19,10 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
 
 namespace iw {
 namespace {
@@ -52,6 +60,14 @@ struct TaglinesDialogTest : ::testing::Test {
     void writeTags(std::string_view bytes) { test::WriteFile(t.file("iw.tag"), bytes); }
     QComboBox* list(const QWidget* w) const { return Control<QComboBox>(w, "taglineList"); }
     QString field(const QWidget* w) const { return list(w)->lineEdit()->text(); }
+    /// Replaces the entry field's text as the user's typing does.
+    void typeInField(const QWidget* w, const QString& text) const
+    {
+        QLineEdit* edit = list(w)->lineEdit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
 };
 
 TEST_F(TaglinesDialogTest, ShowsEveryControlWithItsText)
@@ -172,7 +188,7 @@ TEST_F(TaglinesDialogTest, ClosingAnyOtherWayKeepsTheSettings)
             }
         });
         TaglinesSetup setup(t.program);
-    dialogs.run(t.program, setup);
+        dialogs.run(t.program, setup);
         EXPECT_EQ(settings.Tagline, before.Tagline);
         EXPECT_EQ(TaglineChoiceOf(settings), TaglineChoice::atRandom);
         EXPECT_EQ(settings.StopAsking, before.StopAsking);
@@ -272,6 +288,151 @@ TEST_F(TaglinesDialogTest, TheSearchButtonAsksAndShowsTheEntryFound)
     Control<QPushButton>(&dialog, "search")->click();
     EXPECT_EQ(field(&dialog), QStringLiteral("the kid"));
     EXPECT_EQ(list(&dialog)->currentIndex(), 1);
+}
+
+/// A file error inside the dialog, whichever control meets it, closes the dialog and reaches
+/// the command's guard as the run-time error report (before, it went through Qt's event loop
+/// and the program died of a segmentation fault). iw.tag cannot be written: every write of the
+/// process is limited to one byte.
+TEST_F(TaglinesDialogTest, AFileErrorInAnyControlEndsInTheRunTimeErrorReport)
+{
+    test::WriteFile(t.file("more.txt"), "imported\r\n");
+    struct Case {
+        const char* name;
+        std::function<void(QWidget*)> fail; ///< runs with writes limited
+    };
+    const Case cases[] = {
+        { "add",
+          [this](QWidget* w) {
+              typeInField(w, QStringLiteral("new one"));
+              Control<QPushButton>(w, "add")->click();
+          } },
+        { "erase", [](QWidget* w) { Control<QPushButton>(w, "erase")->click(); } },
+        { "import",
+          [this](QWidget* w) {
+              t.prompter.chooseFile(t.file("more.txt"));
+              Control<QPushButton>(w, "import")->click();
+          } },
+        { "background click",
+          [this](QWidget* w) {
+              std::filesystem::remove(t.file("iw.tag")); // the pick makes the default file anew
+              QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, kBackground);
+          } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeTags("one\r\ntwo\r\n");
+        settings.Tagline = "one";
+        t.prompter.clear();
+        QtDialogs dialogs(nullptr);
+        bool closed = false;
+        OnNextModal([&](QWidget* w) {
+            {
+                test::FileSizeLimit limit(1);
+                ASSERT_TRUE(limit.ok());
+                c.fail(w);
+            }
+            closed = !w->isVisible();
+            if (!closed) {
+                w->close();
+            }
+        });
+        const bool ranToItsEnd = RunGuarded(t.program, [&] {
+            TaglinesSetup setup(t.program);
+            dialogs.run(t.program, setup);
+        });
+        EXPECT_FALSE(ranToItsEnd);
+        EXPECT_TRUE(closed) << "the failure closes the dialog";
+        ASSERT_FALSE(t.prompter.messages().empty());
+        EXPECT_EQ(t.prompter.messages().back().rfind("Run-time error " + std::to_string(EFBIG) + ":", 0), 0u)
+            << t.prompter.messages().back();
+        EXPECT_EQ(settings.Tagline, "one") << "nothing of the dialog is stored";
+    }
+}
+
+/// The rule for typed text holds in the entry field: the QWK line end (shown as \u03C0) and the
+/// zero character are refused with the reason, as a character outside code page 437 is. (Qt
+/// drops a typed zero character itself; a paste brings it in.)
+TEST_F(TaglinesDialogTest, TheLineEndAndTheZeroCharacterAreRefusedInTheField)
+{
+    writeTags("a\r\n");
+    settings.Tagline = "a";
+    TaglinesSetup setup(t.program);
+    TaglinesDialog dialog(t.program, setup);
+    dialog.show();
+    QLineEdit* edit = list(&dialog)->lineEdit();
+    edit->setFocus();
+    edit->setCursorPosition(1);
+    for (const QString& typed : { QStringLiteral("\u03C0"), QString(QChar(0)) }) {
+        SCOPED_TRACE(typed.toStdString());
+        t.prompter.clear();
+        edit->insert(typed); // as a paste puts it in
+        EXPECT_EQ(edit->text(), QStringLiteral("a"));
+        EXPECT_EQ(dialog.setup().entryText(), "a");
+        ASSERT_EQ(t.prompter.messages().size(), 1u);
+        EXPECT_EQ(t.prompter.messages()[0].rfind("A tagline cannot hold ", 0), 0u)
+            << t.prompter.messages()[0];
+    }
+}
+
+/// A line of iw.tag that holds the line end byte can be listed (and erased), but OK does not make
+/// it the tagline: it tells why and the dialog stays open.
+TEST_F(TaglinesDialogTest, OkRefusesATaglineThatAMessageCannotCarry)
+{
+    writeTags("good\r\npi \xE3 here\r\n");
+    settings.Tagline = "pi";
+    TaglinesSetup setup(t.program);
+    TaglinesDialog dialog(t.program, setup);
+    dialog.show();
+    ASSERT_EQ(field(&dialog), QStringLiteral("pi \u03C0 here"));
+    Control<QPushButton>(&dialog, "ok")->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(settings.Tagline, "pi");
+    ASSERT_EQ(t.prompter.messages().size(), 1u);
+    EXPECT_NE(t.prompter.messages()[0].find("0xE3"), std::string::npos) << t.prompter.messages()[0];
+
+    Control<QPushButton>(&dialog, "erase")->click();
+    EXPECT_EQ(ReadWholeFile(t.file("iw.tag")), "good\r\n");
+}
+
+/// The Send Message dialog's Tagline button opens Setup Taglines over it; a file error in there
+/// closes both and reaches the guard as the report.
+TEST_F(TaglinesDialogTest, AFileErrorUnderTheSendDialogsTaglineButtonEndsInTheReport)
+{
+    writeTags("one\r\n");
+    settings.Tagline = "one";
+    QtDialogs dialogs(nullptr);
+    test::TestProgram& tp = t;
+    Program program { Ports { tp.prompter, tp.sound, tp.clock, tp.window, tp.area, dialogs, tp.runner } };
+    program.settings = settings;
+    bool sendClosed = false;
+    OnNextModal([&](QWidget* send) {
+        EXPECT_EQ(send->objectName(), QStringLiteral("SendMessage"));
+        OnNextModal(
+            [&](QWidget* taglines) {
+                EXPECT_EQ(taglines->objectName(), QStringLiteral("TAGLINES"));
+                typeInField(taglines, QStringLiteral("new one"));
+                test::FileSizeLimit limit(1);
+                ASSERT_TRUE(limit.ok());
+                Control<QPushButton>(taglines, "add")->click();
+                if (taglines->isVisible()) {
+                    taglines->close();
+                }
+            },
+            send);
+        Control<QPushButton>(send, "taglineButton")->click();
+        sendClosed = !send->isVisible();
+        if (!sendClosed) {
+            send->close();
+        }
+    });
+    SendMessageModel model(program);
+    const bool ranToItsEnd = RunGuarded(program, [&] { dialogs.run(program, model); });
+    EXPECT_FALSE(ranToItsEnd);
+    EXPECT_TRUE(sendClosed);
+    EXPECT_FALSE(model.accepted());
+    ASSERT_FALSE(tp.prompter.messages().empty());
+    EXPECT_EQ(tp.prompter.messages().back().rfind("Run-time error " + std::to_string(EFBIG) + ":", 0), 0u);
 }
 
 } // namespace

@@ -441,6 +441,44 @@ TEST_F(ImportTextTest, BytesAreTakenAsTheyAre)
     EXPECT_EQ(area.text(), line + "\r\n");
 }
 
+// A board splits a line at the QWK line end 0xE3 and takes a zero byte as the end of the
+// message, so a file holding either is refused as typed text is: the box names the line and the
+// reason, and the editor keeps its text.
+TEST_F(ImportTextTest, ALineEndByteOrAZeroByteRefusesTheFileNamingTheLine)
+{
+    struct Case {
+        std::string bytes;
+        std::string line;   ///< "Line N"
+        std::string reason; ///< a part of the reason
+    };
+    const Case cases[] = {
+        { "first\r\nsecond \xE3 split\r\nthird\r\n", "Line 2 ", "0xE3" },
+        { std::string("ok\r\nok\r\nzero \0 here\r\ntearline lost\r\n", 36), "Line 3 ", "zero byte" },
+        { std::string("\xE3\0", 2), "Line 1 ", "0xE3" }, // the first bad byte decides
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        prompter.clear();
+        area.setText("Mine");
+        area.setCaret(4);
+        const std::filesystem::path path = Offer("bad.txt", c.bytes);
+        ImportText(program);
+        EXPECT_EQ(area.text(), "Mine");
+        ASSERT_EQ(prompter.messages().size(), 1u);
+        const std::string told = prompter.messages()[0];
+        EXPECT_EQ(told.rfind(c.line + "of " + path.string() + " holds ", 0), 0u) << told;
+        EXPECT_NE(told.find(c.reason), std::string::npos) << told;
+        EXPECT_NE(told.find("Nothing was imported."), std::string::npos) << told;
+    }
+    // Past the 255 bytes a line keeps, nothing goes in, so nothing there is refused.
+    prompter.clear();
+    area.setText("");
+    Offer("long.txt", std::string(255, 'x') + "\xE3\r\n");
+    ImportText(program);
+    EXPECT_EQ(area.text(), std::string(255, 'x') + "\r\n");
+    EXPECT_TRUE(prompter.messages().empty());
+}
+
 TEST_F(ImportTextTest, CancelDoesNothing)
 {
     area.setText("Text");

@@ -431,6 +431,79 @@ TEST_F(TaglineFixture, ImportAppendsTheNonEmptyLinesAfterTheSortedEntries)
     EXPECT_EQ(tagBytes(), "a\r\nb\r\nzulu\r\nAlpha\r\nb\r\n" + std::string(255, 'm') + "\r\n");
 }
 
+TEST_F(TaglineFixture, ImportRefusesAFileWithALineEndOrZeroByteNamingTheLine)
+{
+    for (const std::string& bad : { std::string("pi \xE3 tag"), std::string("zero \0 tag", 10) }) {
+        writeTags("b\r\na\r\n");
+        t.prompter.clear();
+        const std::filesystem::path list = t.file("more.txt");
+        test::WriteFile(list, "good\r\n\r\n" + bad + "\r\n");
+        t.prompter.chooseFile(list);
+        TaglinesSetup setup(t.program);
+        setup.import();
+        EXPECT_EQ(setup.entries(), (Lines { "a", "b" }));
+        EXPECT_EQ(tagBytes(), "b\r\na\r\n") << "the file is not rewritten";
+        ASSERT_EQ(t.prompter.messages().size(), 1u);
+        EXPECT_EQ(t.prompter.messages()[0].rfind("Line 3 of " + list.string() + " holds ", 0), 0u)
+            << t.prompter.messages()[0];
+    }
+}
+
+/// A line of iw.tag that a message cannot carry is never made the tagline: the pick names the
+/// line and keeps the tagline it had.
+TEST_F(TaglineFixture, APickRefusesALineOfTheFileThatAMessageCannotCarry)
+{
+    writeTags(std::string("alpha\r\nbe\xE3ta\r\nga\0mma\r\n", 22));
+    choose(TaglineChoice::inSequence);
+    struct Case {
+        std::string current;
+        std::string line; ///< the line named, or empty when the pick is taken
+        std::string after;
+    };
+    const Case cases[] = {
+        { "alpha", "Line 2 of iw.tag", "alpha" },
+        { "be", "Line 3 of iw.tag", "be" },
+        { "ga", "", "alpha" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.current);
+        t.prompter.clear();
+        settings.Tagline = c.current;
+        PickTagline(t.program);
+        EXPECT_EQ(settings.Tagline, c.after);
+        if (c.line.empty()) {
+            EXPECT_TRUE(t.prompter.messages().empty());
+        } else {
+            ASSERT_EQ(t.prompter.messages().size(), 1u);
+            EXPECT_EQ(t.prompter.messages()[0].rfind(c.line + " holds ", 0), 0u) << t.prompter.messages()[0];
+        }
+    }
+    // At random, whatever is drawn, no such line becomes the tagline.
+    choose(TaglineChoice::atRandom);
+    settings.Tagline = "alpha";
+    for (int i = 0; i < 50; ++i) {
+        PickTagline(t.program);
+        EXPECT_EQ(settings.Tagline, "alpha");
+    }
+}
+
+TEST_F(TaglineFixture, AddAndOkRefuseATextThatAMessageCannotCarry)
+{
+    writeTags("a\r\n");
+    settings.Tagline = "a";
+    TaglinesSetup setup(t.program);
+    setup.setEntryText("new \xE3");
+    setup.add();
+    EXPECT_EQ(setup.count(), 1);
+    EXPECT_EQ(tagBytes(), "a\r\n");
+    EXPECT_FALSE(setup.ok());
+    EXPECT_EQ(settings.Tagline, "a");
+    EXPECT_EQ(t.prompter.messages().size(), 2u);
+    setup.setEntryText("fine");
+    EXPECT_TRUE(setup.ok());
+    EXPECT_EQ(settings.Tagline, "fine");
+}
+
 TEST_F(TaglineFixture, ImportCancelledChangesNothing)
 {
     const std::string file = "b\r\na\r\n";

@@ -73,7 +73,8 @@ SoundsDialog::SoundsDialog(Program&, SoundsSetup& setup, QWidget* parent)
     // The dropped list is as tall as the rows that fit in its height.
     const int row = std::max(1, events_->view()->sizeHintForRow(0));
     events_->setMaxVisibleItems(std::max(1, (kSoundsListHeight - 2 * events_->view()->frameWidth()) / row));
-    connect(events_, &QComboBox::activated, this, [this](int index) { guarded([this, index] { setup_.select(index); }); });
+    connect(events_, &QComboBox::activated, this,
+            [this](int index) { guarded([this, index] { setup_.select(index); }); });
 
     auto* picture = MakeButton(this, QString(), "550", kSoundsListX, 40);
     picture->setIcon(SpeakerIcon());

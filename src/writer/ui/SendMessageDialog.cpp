@@ -105,7 +105,8 @@ SendMessageDialog::SendMessageDialog(Program& program, SendMessageModel& model, 
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(next, &QPushButton::clicked, this, [this] { runRule([this] { model_.next(); }); });
-    connect(taglineButton, &QPushButton::clicked, this, [this] { runRule([this] { model_.chooseTagline(); }); });
+    connect(taglineButton, &QPushButton::clicked, this,
+            [this] { runRule([this] { model_.chooseTagline(); }); });
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* button : { ok, cancel, next, taglineButton }) {
