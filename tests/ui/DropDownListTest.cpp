@@ -102,6 +102,8 @@ TEST(DropDownList, ShowsTheListsSelectionAndReportsOnlyTheUsersChoice)
     QTest::keyClick(&box, Qt::Key_Down);
     EXPECT_EQ(chosen, (std::vector<std::pair<int, int>> { { 539, 3 } }));
     EXPECT_EQ(list.selected(), 3);
+    emit box.activated(3); // the entry shown, chosen again: no new selection
+    EXPECT_EQ(chosen.size(), 1u);
 
     list.assign({ "one" });
     EXPECT_EQ(box.currentIndex(), -1);

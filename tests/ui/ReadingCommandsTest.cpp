@@ -240,6 +240,31 @@ TEST(ReadingCommands, ListChoicesShowTheChosenMessageOrConference)
     EXPECT_EQ(r.list(532)->currentIndex(), entry);
 }
 
+// Choosing again the entry a list already shows is no new selection: the database is not loaded
+// again and the reading list stays the one chosen.
+TEST(ReadingCommands, ReChoosingTheSelectedEntryChangesNothing)
+{
+    Reading r;
+    r.openReading();
+    ASSERT_EQ(r.dialogs.progressOpened, 1);
+    r.choose(539, 1);
+    EXPECT_EQ(r.dialogs.progressOpened, 1) << "the database is not loaded again";
+
+    r.action(402)->trigger(); // the mail to ALL: ALICE and CAROL
+    ASSERT_EQ(r.program.run.ReadingList, ReadingListKind::to_all);
+    const int shown = r.list(534)->currentIndex();
+    r.choose(534, shown);
+    EXPECT_EQ(r.program.run.ReadingList, ReadingListKind::to_all);
+    EXPECT_TRUE(r.showsHeader("ALICE", "1 of 2"));
+    const int conference = r.list(532)->currentIndex();
+    r.choose(532, conference);
+    EXPECT_EQ(r.program.run.ReadingList, ReadingListKind::to_all);
+
+    r.choose(534, 2); // a changed choice is one: CAROL within all messages
+    EXPECT_EQ(r.program.run.ReadingList, ReadingListKind::all);
+    EXPECT_TRUE(r.showsHeader("CAROL", "3 of 3"));
+}
+
 TEST(ReadingCommands, ListBoxCommandsOpenTheirDropDowns)
 {
     Reading r;

@@ -131,6 +131,11 @@ void DropDownList::chosen(int index)
     if (following_ || model_ == nullptr || model_->list() == nullptr) {
         return;
     }
+    // The box reports every choice, also the entry it already showed; only a changed choice is
+    // a new selection.
+    if (index == model_->list()->selected()) {
+        return;
+    }
     model_->list()->select(index);
     if (onChosen) {
         onChosen(id_, index);

@@ -56,8 +56,9 @@ public:
     /// How high the list opens, the field included, in pixels.
     void setListHeight(int pixels);
 
-    /// Called when the user chooses an entry (by the list or the keys), after the StringList's
-    /// selection has taken the choice. Not called for selections the program makes.
+    /// Called when the user chooses an entry (by the list or the keys) other than the one the
+    /// StringList has selected, after the selection has taken the choice. Not called for the
+    /// entry already selected, nor for selections the program makes.
     std::function<void(int id, int index)> onChosen;
 
 private:
