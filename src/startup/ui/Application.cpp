@@ -1,6 +1,7 @@
 #include "startup/ui/Application.h"
 
 #include "platform/Clock.h"
+#include "platform/OpenFileLimit.h"
 #include "platform/ProcessRunner.h"
 #include "platform/sound/PulseSoundDevice.h"
 #include "platform/ui/QtInstanceLock.h"
@@ -89,6 +90,13 @@ int RunApplication(int argc, char** argv)
         return 2;
     case CommandLineAction::Run:
         break;
+    }
+
+    // Too few descriptors hang the display connection beyond the reach of any signal: say so
+    // once and end before it starts.
+    if (const long limit = RaiseOpenFileLimit(); limit < kOpenFilesNeeded) {
+        std::cerr << OpenFileLimitReport(limit);
+        return 1;
     }
 
     QApplication app(argc, argv);
