@@ -13,7 +13,8 @@ long RaiseOpenFileLimit(long needed)
     const auto wanted = static_cast<rlim_t>(needed);
     if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted) {
         rlimit raised = limit;
-        raised.rlim_cur = limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= wanted ? wanted : limit.rlim_max;
+        raised.rlim_cur =
+            limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= wanted ? wanted : limit.rlim_max;
         if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) {
             limit = raised;
         }
