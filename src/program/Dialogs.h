@@ -76,7 +76,7 @@ public:
     virtual DialogKind kind() const = 0;
 };
 
-/// A dialog with no state of its own (the about box).
+/// A dialog with no state of its own (the about box, the packet info box).
 template <DialogKind Kind>
 class PlainDialog final : public DialogModel {
 public:
