@@ -159,15 +159,13 @@ TaglinesDialog::TaglinesDialog(Program& program, TaglinesSetup& setup, QWidget* 
                           { kRightX, kDialogHeight - kMargin - kButtonHeight, kRightWidth, kButtonHeight });
     ok->setDefault(true);
 
-    const auto run = [this](void (TaglinesSetup::*rule)(), bool listChanges) {
-        return [this, rule, listChanges] { runRule([this, rule] { (setup_.*rule)(); }, listChanges); };
-    };
-    connect(next, &QPushButton::clicked, this, run(&TaglinesSetup::next, false));
-    connect(last, &QPushButton::clicked, this, run(&TaglinesSetup::last, false));
-    connect(add, &QPushButton::clicked, this, run(&TaglinesSetup::add, true));
-    connect(erase, &QPushButton::clicked, this, run(&TaglinesSetup::erase, true));
-    connect(import, &QPushButton::clicked, this, run(&TaglinesSetup::import, true));
-    connect(search, &QPushButton::clicked, this, run(&TaglinesSetup::search, false));
+    // Add, Erase and Import change the list; the others only the position.
+    connect(next, &QPushButton::clicked, this, [this] { runRule([this] { setup_.next(); }, false); });
+    connect(last, &QPushButton::clicked, this, [this] { runRule([this] { setup_.last(); }, false); });
+    connect(add, &QPushButton::clicked, this, [this] { runRule([this] { setup_.add(); }, true); });
+    connect(erase, &QPushButton::clicked, this, [this] { runRule([this] { setup_.erase(); }, true); });
+    connect(import, &QPushButton::clicked, this, [this] { runRule([this] { setup_.import(); }, true); });
+    connect(search, &QPushButton::clicked, this, [this] { runRule([this] { setup_.search(); }, false); });
     connect(help, &QPushButton::clicked, this, [this] { guarded([this] { setup_.help(); }); });
     connect(ok, &QPushButton::clicked, this, [this] {
         bool closes = false;
