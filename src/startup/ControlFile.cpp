@@ -233,6 +233,17 @@ void ReadControlFile(Program& program)
     }
 }
 
+void ReadScreenNames(Program& program)
+{
+    program.screens = {};
+    if (const std::optional<fs::path> file = FindControlFile(program.paths.WorkDir)) {
+        const TextFileBytes read = ReadTextFile(*file, kMaxControlFileBytes);
+        if (read.refusal.empty()) {
+            program.screens = ParseControlFile(read.bytes).screens;
+        }
+    }
+}
+
 void ReadPacketControl(Program& program)
 {
     ReadControlFile(program);

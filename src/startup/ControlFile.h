@@ -57,6 +57,12 @@ ControlFileContents ParseControlFile(std::string_view bytes);
 /// Throws FatalFileError when the file exists but cannot be read.
 void ReadControlFile(Program& program);
 
+/// Only the screens' names of the control file in WORK (all empty without one), for the
+/// welcome screen that start-up and opening a packet show before ReadControlFile runs. Tells
+/// nothing: ReadControlFile, which follows, tells of damage. Throws FatalFileError when the
+/// file exists but cannot be read.
+void ReadScreenNames(Program& program);
+
 /// ReadControlFile; then, when the BBS name is not empty, the reply file names from the BBS id
 /// (both empty, and the reason kept in UnusableBbsIdReason, when the id cannot name a file),
 /// LoadCurrentDatabase, SoundConference := CurrentConference, and SelectCurrentDatabase.

@@ -1,8 +1,8 @@
 #include "startup/ControlFile.h"
 
 #include "startup/StartupChecks.h"
-#include "store/PacketFiles.h"
 #include "startup/StartupFixture.h"
+#include "store/PacketFiles.h"
 
 #include <gtest/gtest.h>
 

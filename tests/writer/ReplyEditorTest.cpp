@@ -559,9 +559,10 @@ TEST_F(ImportTextTest, AFileThatIsNoOrdinaryFileIsRefusedAndNothingChanges)
         prompter.clear();
         prompter.chooseFile(path);
         ImportText(program);
-        EXPECT_EQ(prompter.messages(), std::vector<std::string> { path.filename().string() +
-                                                                  " was not read: it is not an ordinary file (a "
-                                                                  "device or a pipe). Nothing was imported." });
+        EXPECT_EQ(prompter.messages(),
+                  std::vector<std::string> { path.filename().string() +
+                                             " was not read: it is not an ordinary file (a "
+                                             "device or a pipe). Nothing was imported." });
     }
     EXPECT_EQ(area.text(), "My reply");
     EXPECT_EQ(program.settings.TextFileMask, "*.txt");

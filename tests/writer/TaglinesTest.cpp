@@ -444,8 +444,10 @@ TEST_F(TaglineFixture, ATaglineFileThatIsAPipeIsToldAndKeptWhateverIsDone)
 
     t.prompter.clear();
     TaglinesSetup setup(t.program);
-    EXPECT_EQ(t.prompter.messages(),
-              Lines { told + " The list starts empty, and iw.tag is left as it is whatever is done in the dialog." });
+    EXPECT_EQ(
+        t.prompter.messages(),
+        Lines { told +
+                " The list starts empty, and iw.tag is left as it is whatever is done in the dialog." });
     EXPECT_EQ(setup.count(), 0);
     setup.setEntryText("New one");
     setup.add();
@@ -461,8 +463,8 @@ TEST_F(TaglineFixture, ImportOfAFileThatIsNoOrdinaryFileIsRefused)
     t.prompter.chooseFile(zero);
     TaglinesSetup setup(t.program);
     setup.import();
-    EXPECT_EQ(t.prompter.messages(),
-              Lines { "zero.txt was not read: it is not an ordinary file (a device or a pipe). Nothing was imported." });
+    EXPECT_EQ(t.prompter.messages(), Lines { "zero.txt was not read: it is not an ordinary file (a device or "
+                                             "a pipe). Nothing was imported." });
     EXPECT_EQ(setup.entries(), Lines { "a" });
     EXPECT_EQ(tagBytes(), "a\r\n");
 }
