@@ -56,7 +56,7 @@ void ShowTextFile(Program& program, const fs::path& file)
     std::string text;
     bool pcbCodes = false;
     bool first = true;
-    while (text.size() < room) {
+    for (std::size_t lines = 0; text.size() < room && lines < kTextFileShownLines; ++lines) {
         const std::optional<std::string_view> line = reader.nextLine(kTextFileLineLimit);
         if (!line && !first) {
             break;

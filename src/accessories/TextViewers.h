@@ -25,20 +25,22 @@ inline constexpr std::string_view kNoGoodbyeFile = "No goodbye file found!";
 /// The most characters of a line that a text file shows; the rest of a longer line is skipped.
 inline constexpr std::size_t kTextFileLineLimit = 255;
 
-/// The most bytes of CR LF text that a text file puts into the message area (or the area's
-/// capacity when that is smaller): 1 MiB holds the largest board screen many times over, and a
-/// file of any size (a packet may bring 200 MiB of line ends) is read only as far as it fills
-/// this; the rest is skipped unread.
+/// The most of a text file that goes into the message area: 1 MiB of CR LF text (or the area's
+/// capacity when that is smaller) in at most 20000 lines. That holds the largest board screen or
+/// list of new files many times over and keeps the area quick (half a million empty lines take
+/// the edit control a second), and a file of any size (a packet may bring 200 MiB of line ends)
+/// is read only as far as it fills this; the rest is skipped unread.
 inline constexpr std::size_t kTextFileShownLimit = std::size_t { 1 } << 20;
+inline constexpr std::size_t kTextFileShownLines = 20000;
 
 /// Shows the text file `file` (a name in the WORK directory, or a full path) in the message
 /// area: the edit control is hidden and emptied, every line of the file (ended by CR LF, LF or
 /// CR) is cut to 255 characters and put in followed by CR LF, an empty file giving one empty
-/// line; reading stops once kTextFileShownLimit (or the area's capacity) is filled, and the
-/// text is cut there. HasPcbCodes is set when a line taken holds "@X" and cleared otherwise
-/// (HasAnsiCodes is left alone). Then the text is shown in the current view. A file that is not
-/// an ordinary one (a folder, a pipe, a device) is not read: the user is told so and the area
-/// keeps what it showed. Throws FatalFileError when the file cannot be opened or read.
+/// line; reading stops after kTextFileShownLines lines or once kTextFileShownLimit (or the
+/// area's capacity) is filled, and the text is cut there. HasPcbCodes is set when a line taken holds "@X" and
+/// cleared otherwise (HasAnsiCodes is left alone). Then the text is shown in the current view. A file that is
+/// not an ordinary one (a folder, a pipe, a device) is not read: the user is told so and the area keeps what
+/// it showed. Throws FatalFileError when the file cannot be opened or read.
 void ShowTextFile(Program& program, const std::filesystem::path& file);
 
 /// The first regular file (not a link) of the WORK directory, in sorted order, whose name matches `mask`

@@ -111,17 +111,27 @@ TEST_F(TextViewers, ShowTextFileThatCannotBeReadIsFatal)
     EXPECT_THROW(ShowTextFile(t.program, "WELCOME.TXT"), FatalFileError);
 }
 
-TEST_F(TextViewers, AHugeFileOfLineEndsIsReadOnlyAsFarAsItFillsTheShownLimit)
+TEST_F(TextViewers, AHugeFileIsReadOnlyAsFarAsItFillsTheShownLimits)
 {
     // 200 MiB: 8 MiB of line ends, then a hole that reads as zero bytes (one endless line).
     const fs::path big = work("WELCOME.TXT");
     put("WELCOME.TXT", std::string(size_t { 8 } << 20, '\n'));
     fs::resize_file(big, uint64_t { 200 } << 20);
     ShowWelcome(t.program);
-    const std::string text = t.area.text();
-    ASSERT_EQ(text.size(), kTextFileShownLimit);
+    std::string text = t.area.text();
+    EXPECT_EQ(text.size(), 2 * kTextFileShownLines);
     EXPECT_EQ(text.find_first_not_of("\r\n"), std::string::npos);
     EXPECT_TRUE(t.prompter.asked().empty());
+
+    // Long lines stop at the byte limit, the last one cut there.
+    std::string lines;
+    while (lines.size() < (size_t { 2 } << 20)) {
+        lines += std::string(253, 'x') + "\r\n";
+    }
+    put("WELCOME.TXT", lines);
+    ShowWelcome(t.program);
+    text = t.area.text();
+    EXPECT_EQ(text, lines.substr(0, kTextFileShownLimit));
 
     // One line of 200 MiB keeps its first 255 characters, and the lines after it are not waited for.
     fs::resize_file(big, 0);

@@ -170,7 +170,7 @@ TEST(StartupChecks, AWelcomeFileOf200MiBOfLineEndsIsShownCutAtEveryStart)
     std::filesystem::resize_file(t.work("WELCOME.TXT"), uint64_t { 200 } << 20); // the rest a hole
     StartupChecks(t.program);
     EXPECT_TRUE(t.prompter.asked().empty());
-    EXPECT_EQ(t.area.text().size(), kTextFileShownLimit);
+    EXPECT_EQ(t.area.text().size(), 2 * kTextFileShownLines);
 }
 
 TEST(StartupChecks, AnotherBoardsReplyPacketIsAskedAboutButNotMoved)
