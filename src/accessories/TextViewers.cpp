@@ -1,9 +1,10 @@
 #include "accessories/TextViewers.h"
 
 #include "platform/Files.h"
+#include "platform/TextFileReader.h"
 #include "program/Program.h"
 #include "reader/MessageView.h"
-#include "writer/Taglines.h"
+#include "store/PacketFiles.h"
 
 #include <algorithm>
 #include <optional>
@@ -27,10 +28,9 @@ bool IsRegularFile(const fs::path& path)
     return fs::is_regular_file(fs::symlink_status(path, ec));
 }
 
-/// Shows the first file matching `mask`, or tells `missing` when there is none.
-void ShowScreen(Program& program, std::string_view mask, std::string_view missing)
+/// Shows `file`, or tells `missing` when it is empty.
+void ShowScreen(Program& program, const fs::path& file, std::string_view missing)
 {
-    const fs::path file = FindScreenFile(program, mask);
     if (file.empty()) {
         program.ports.prompter.tell(missing);
         return;
@@ -42,25 +42,32 @@ void ShowScreen(Program& program, std::string_view mask, std::string_view missin
 
 void ShowTextFile(Program& program, const fs::path& file)
 {
+    TextFileReader reader(fs::path(program.paths.WorkDir) / file);
+    if (!reader.refusal().empty()) {
+        program.ports.prompter.tell(reader.refusal());
+        return;
+    }
     MessageArea& area = program.ports.messageArea;
     area.setShown(false);
     area.setText("");
 
-    // Text files split as the user's small files do: CR LF, LF or CR end a line.
-    std::vector<std::string> lines =
-        SplitTaglineLines(ReadWholeFile(fs::path(program.paths.WorkDir) / file), kTextFileLineLimit);
-    if (lines.empty()) {
-        lines.emplace_back(); // a file is read as at least one line
-    }
-
-    const std::size_t room = static_cast<std::size_t>(std::max(area.capacity(), 0));
+    const std::size_t room =
+        std::min(static_cast<std::size_t>(std::max(area.capacity(), 0)), kTextFileShownLimit);
     std::string text;
     bool pcbCodes = false;
-    for (const std::string& line : lines) {
-        pcbCodes = pcbCodes || line.find("@X") != std::string::npos;
-        if (text.size() < room) {
-            text += line;
-            text += "\r\n";
+    bool first = true;
+    for (std::size_t lines = 0; text.size() < room && lines < kTextFileShownLines; ++lines) {
+        const std::optional<std::string_view> line = reader.nextLine(kTextFileLineLimit);
+        if (!line && !first) {
+            break;
+        }
+        first = false; // a file is read as at least one line
+        const std::string_view taken = line.value_or(std::string_view());
+        pcbCodes = pcbCodes || taken.find("@X") != std::string_view::npos;
+        text += taken;
+        text += "\r\n";
+        if (!line) {
+            break;
         }
     }
     if (text.size() > room) {
@@ -82,28 +89,42 @@ fs::path FindScreenFile(const Program& program, std::string_view mask)
     return {};
 }
 
+fs::path FindScreenFile(const Program& program, std::string_view named, std::string_view mask)
+{
+    if (!named.empty()) {
+        if (const std::optional<fs::path> file = FindEntry(program.paths.WorkDir, named);
+            file && IsRegularFile(*file)) {
+            return *file;
+        }
+    }
+    return FindScreenFile(program, mask);
+}
+
 void ShowWelcome(Program& program)
 {
-    const fs::path file = FindScreenFile(program, kWelcomeMask);
+    const fs::path file = FindScreenFile(program, program.screens.welcome, kWelcomeMask);
     if (!file.empty()) {
         ShowTextFile(program, file);
         return;
     }
     // Without an unpacked packet there is no board to miss a welcome screen from.
-    const std::optional<fs::path> control = FindEntry(program.paths.WorkDir, "control.dat");
-    if (control && IsRegularFile(*control)) {
+    if (FindControlFile(program.paths.WorkDir)) {
         program.ports.prompter.tell(kNoWelcomeFile);
     }
 }
 
 void ShowNewFiles(Program& program)
 {
-    ShowScreen(program, kNewFilesMask, kNoNewFilesFile);
+    fs::path file = FindScreenFile(program, kNewFilesMask);
+    if (file.empty()) {
+        file = FindScreenFile(program, program.screens.news, kNewFilesMask);
+    }
+    ShowScreen(program, file, kNoNewFilesFile);
 }
 
 void ShowGoodbye(Program& program)
 {
-    ShowScreen(program, kGoodbyeMask, kNoGoodbyeFile);
+    ShowScreen(program, FindScreenFile(program, program.screens.goodbye, kGoodbyeMask), kNoGoodbyeFile);
 }
 
 } // namespace iw

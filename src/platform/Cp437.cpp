@@ -202,6 +202,20 @@ std::string Ibm437ToUtf8(std::string_view bytes)
     return out;
 }
 
+Utf8Character NextUtf8Character(std::string_view text, std::size_t& pos)
+{
+    const std::size_t start = pos;
+    const std::optional<char32_t> ch = DecodeUtf8(text, pos);
+    if (!ch) {
+        // Past the bad byte and the continuation bytes that hang on it: one unreadable character.
+        ++pos;
+        while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) {
+            ++pos;
+        }
+    }
+    return { ch, text.substr(start, pos - start) };
+}
+
 std::optional<std::string> Utf8ToCp437(std::string_view text)
 {
     std::string out;

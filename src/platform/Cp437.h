@@ -3,6 +3,7 @@
 // maps to one Unicode character and back, so text shown and written again is byte for byte the
 // same: 0x01 shows as its glyph, 0x1B (ESC) stays ESC, 0x0D and 0x0A stay CR and LF.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,19 @@ char32_t Ibm437ToUnicode(unsigned char byte);
 
 /// A whole text of bytes as UTF-8, through Ibm437ToUnicode.
 std::string Ibm437ToUtf8(std::string_view bytes);
+
+/// One character of a UTF-8 text, as NextUtf8Character reads it.
+struct Utf8Character {
+    /// The character; no value for a malformed sequence (a bad lead or continuation byte, an
+    /// overlong form, a surrogate, above U+10FFFF, cut short).
+    std::optional<char32_t> codePoint;
+    /// The bytes it takes: a well-formed character's own, or a malformed lead byte with the
+    /// continuation bytes that follow it.
+    std::string_view bytes;
+};
+
+/// The character of `text` at `pos` (which must lie inside it); moves `pos` past its bytes.
+Utf8Character NextUtf8Character(std::string_view text, std::size_t& pos);
 
 /// A UTF-8 text as bytes; no value when it holds a character code page 437 lacks (or is not
 /// valid UTF-8).

@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include "platform/BlockFile.h"
 #include "platform/FatalFileError.h"
 #include "platform/UniqueFd.h"
 
@@ -90,12 +91,8 @@ void SyncDirectory(const fs::path& dir)
 // original is erased. A failure removes the copy and leaves the original in place.
 void CopyThenErase(const fs::path& from, const fs::path& to)
 {
-    UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat st {};
-    if (in.get() < 0 || ::fstat(in.get(), &st) != 0) {
-        throw FatalFileError("move", from, errno);
-    }
-    UniqueFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777));
+    const BlockFile in(from);
+    UniqueFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, in.mode() & 07777));
     if (out.get() < 0) {
         throw FatalFileError("move", from, errno);
     }
@@ -104,20 +101,20 @@ void CopyThenErase(const fs::path& from, const fs::path& to)
         throw FatalFileError("move", from, err);
     };
     char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(in.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            fail(errno);
+    for (int64_t at = 0;;) {
+        size_t n = 0;
+        try {
+            n = in.readAt(at, buffer, sizeof buffer);
+        } catch (const FatalFileError& error) {
+            fail(error.errorNumber());
         }
         if (n == 0) {
             break;
         }
-        if (!WriteAll(out.get(), std::string_view(buffer, static_cast<size_t>(n)))) {
+        if (!WriteAll(out.get(), std::string_view(buffer, n))) {
             fail(errno);
         }
+        at += static_cast<int64_t>(n);
     }
     if (::fsync(out.get()) != 0 || ::close(out.release()) != 0) {
         fail(errno);
@@ -132,7 +129,12 @@ void CopyThenErase(const fs::path& from, const fs::path& to)
 
 bool MatchesMask(std::string_view name, std::string_view mask)
 {
-    return MatchFrom(name, mask);
+    if (MatchFrom(name, mask)) {
+        return true;
+    }
+    constexpr std::string_view kAnyExtension = ".*";
+    return mask.ends_with(kAnyExtension) && name.find('.') == std::string_view::npos &&
+           MatchFrom(name, mask.substr(0, mask.size() - kAnyExtension.size()));
 }
 
 std::vector<std::string> FindMatching(const fs::path& dir, std::string_view mask)
@@ -168,6 +170,33 @@ std::optional<fs::path> FindEntry(const fs::path& dir, std::string_view name)
     return found;
 }
 
+std::optional<fs::path> FindPacketFile(const fs::path& dir, std::string_view name)
+{
+    if (!IsPlainName(name)) {
+        return std::nullopt;
+    }
+    std::string upper(name);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+    auto isFile = [](const fs::path& path) {
+        std::error_code ec;
+        return fs::is_regular_file(fs::symlink_status(path, ec));
+    };
+    if (isFile(dir / upper)) {
+        return dir / upper;
+    }
+    std::optional<fs::path> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (EqualNoCase(entry, name) && (!found || entry < found->filename().string()) &&
+            isFile(it->path())) {
+            found = it->path();
+        }
+    }
+    return found;
+}
+
 bool EntryExists(const fs::path& path)
 {
     std::error_code ec;
@@ -176,24 +205,11 @@ bool EntryExists(const fs::path& path)
 
 std::string ReadWholeFile(const fs::path& path)
 {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        throw FatalFileError("open", path, errno);
-    }
+    const BlockFile file(path);
     std::string bytes;
     char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throw FatalFileError("read", path, errno);
-        }
-        if (n == 0) {
-            break;
-        }
-        bytes.append(buffer, static_cast<size_t>(n));
+    for (size_t n; (n = file.readAt(static_cast<int64_t>(bytes.size()), buffer, sizeof buffer)) > 0;) {
+        bytes.append(buffer, n);
     }
     return bytes;
 }

@@ -12,7 +12,9 @@
 namespace iw {
 
 /// True when `name` matches the DOS wildcard `mask` ("*" any run, "?" any one character),
-/// letters compared without regard to case. "*.?w?" matches "BOARD.QWK" and "b.qwe".
+/// letters compared without regard to case. "*.?w?" matches "BOARD.QWK" and "b.qwe". As in a
+/// DOS search, a name without an extension has an empty one, which a mask ending in ".*"
+/// covers: "welcome.*" matches WELCOME, and "*.*" matches every name.
 bool MatchesMask(std::string_view name, std::string_view mask);
 
 /// The names of the entries of `dir` (files, directories, hidden ones included) that match
@@ -23,10 +25,18 @@ std::vector<std::string> FindMatching(const std::filesystem::path& dir, std::str
 /// so "control.dat" finds CONTROL.DAT. No value when there is none.
 std::optional<std::filesystem::path> FindEntry(const std::filesystem::path& dir, std::string_view name);
 
+/// The file a packet brings under the QWK name `name` (such as "CONTROL.DAT"), by the one rule
+/// that the program and inkwagon-tool share: the name in upper case exactly, else the first, in
+/// sorted order, of the names equal to it without regard to case. Only regular files (not
+/// links, folders or devices) count. No value when there is none.
+std::optional<std::filesystem::path> FindPacketFile(const std::filesystem::path& dir, std::string_view name);
+
 /// Whether any entry (file or directory) exists at `path`; never throws.
 bool EntryExists(const std::filesystem::path& path);
 
-/// The whole content of a file. Throws FatalFileError when it cannot be read.
+/// The whole content of a file the program keeps itself (a reply file it appends to, files the
+/// tests look at). Files from outside go through TextFileReader instead. Throws FatalFileError
+/// when it cannot be read.
 std::string ReadWholeFile(const std::filesystem::path& path);
 
 /// Replaces `path` with `bytes` as one step: the bytes go to a temporary file in the same

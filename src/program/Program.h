@@ -13,6 +13,7 @@
 #include "program/CurrentHeader.h"
 #include "program/Dialogs.h"
 #include "program/MessageLists.h"
+#include "program/PacketScreens.h"
 #include "program/RunState.h"
 #include "program/SettingsRecord.h"
 
@@ -54,6 +55,8 @@ struct Program {
     MessageLists lists;
     /// The conference tables of the last control file read in this run (empty before).
     ConferenceTables conferences;
+    /// The screens the last control file read names (none before).
+    PacketScreens screens;
     /// The program's random numbers (the tagline choice), seeded from the time of day at set-up.
     std::mt19937 random;
 

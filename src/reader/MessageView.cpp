@@ -1,5 +1,6 @@
 #include "reader/MessageView.h"
 
+#include "platform/BlockFile.h"
 #include "platform/FatalFileError.h"
 #include "program/MessageLists.h"
 #include "program/Program.h"
@@ -9,11 +10,6 @@
 #include "reader/Painters.h"
 #include "store/DatabaseFiles.h"
 #include "store/QwkRecord.h"
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <optional>
@@ -26,59 +22,6 @@ namespace {
 
 /// The longest conference name text the header strip and the lists carry.
 constexpr size_t kConferenceNameWidth = 25;
-
-/// A database file opened for reading blocks at given offsets; closed with the object.
-class RecordFile {
-public:
-    explicit RecordFile(std::filesystem::path path)
-        : path_(std::move(path)), fd_(::open(path_.c_str(), O_RDONLY | O_CLOEXEC))
-    {
-        struct stat st {};
-        if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
-            const int error = errno;
-            close();
-            throw FatalFileError("open", path_, error);
-        }
-        size_ = st.st_size;
-    }
-    RecordFile(const RecordFile&) = delete;
-    RecordFile& operator=(const RecordFile&) = delete;
-    ~RecordFile() { close(); }
-
-    int64_t size() const { return size_; }
-
-    /// Exactly `length` bytes at `offset`; a file that ends before them is a read error.
-    std::string read(int64_t offset, int64_t length)
-    {
-        std::string bytes(static_cast<size_t>(length), '\0');
-        size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::pread(fd_, bytes.data() + got, bytes.size() - got,
-                                      static_cast<off_t>(offset + static_cast<int64_t>(got)));
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                throw FatalFileError("read", path_, n < 0 ? errno : 0);
-            }
-            got += static_cast<size_t>(n);
-        }
-        return bytes;
-    }
-
-    void close()
-    {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-
-private:
-    std::filesystem::path path_;
-    int fd_;
-    int64_t size_ = 0;
-};
 
 /// The first `count` lines of the message area as the edit control splits them (at CR LF),
 /// fetched line by line: a paint costs the lines drawn, not the whole text.
@@ -151,28 +94,30 @@ void ShowMessage(Program& program)
     std::string body;
     bool goesOn = false;
     {
-        RecordFile file(*path);
+        std::optional<BlockFile> file;
+        file.emplace(*path);
         const std::optional<int64_t> offset = ShownMessageOffset(program);
         if (!offset) {
-            file.close();
+            file.reset(); // closed before the box waits for the user
             program.ports.prompter.tell(kSeekErrorText);
             return;
         }
-        const std::string block = file.read(*offset, static_cast<int64_t>(kBlockSize));
+        const std::string block = file->readExactly(*offset, kBlockSize);
         SplitHeader(block, program.header);
         program.run.CurrentConference = program.header.conference;
         program.run.CurrentConferenceName =
             program.conferences.NameOf(program.run.CurrentConference).substr(0, kConferenceNameWidth);
         // The body's first kShownBodyBytes are read when the record lies within the file; a
         // record cut short by a change of the file since it was loaded shows its header only.
-        if (IsRecordAt(program.header.block_count, *offset, file.size())) {
+        if (IsRecordAt(program.header.block_count, *offset, file->size())) {
             const int64_t length = static_cast<int64_t>(program.header.block_count - 1) * kBlockSize;
             const int64_t bodyStart = *offset + static_cast<int64_t>(kBlockSize);
-            body = file.read(bodyStart, std::min(length, kShownBodyBytes));
+            body = file->readExactly(bodyStart, static_cast<size_t>(std::min(length, kShownBodyBytes)));
             const int64_t restStart = bodyStart + static_cast<int64_t>(body.size());
-            goesOn =
-                RestHoldsLines(body, length - static_cast<int64_t>(body.size()),
-                               [&](int64_t at, int64_t size) { return file.read(restStart + at, size); });
+            goesOn = RestHoldsLines(body, length - static_cast<int64_t>(body.size()),
+                                    [&](int64_t at, int64_t size) {
+                                        return file->readExactly(restStart + at, static_cast<size_t>(size));
+                                    });
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/FatalFileError.h"
 #include "platform/Files.h"
+#include "platform/TextFileReader.h"
 #include "program/Program.h"
 #include "shell/SettingsFile.h"
 
@@ -52,20 +53,13 @@ fs::path SettingsFilePath(const std::string& startupDir, std::string_view name)
     return FindEntry(startupDir, name).value_or(fs::path(startupDir) / name);
 }
 
-uintmax_t FileSize(const fs::path& path)
-{
-    std::error_code ec;
-    uintmax_t size = fs::file_size(path, ec);
-    if (ec) {
-        throw FatalFileError("read", path, ec.value());
-    }
-    return size;
-}
-
 bool HoldsWholeSettingsRecords(uintmax_t size)
 {
     return size >= kSettingsFileSize && size < kSettingsFileSize + kFileRecordSize;
 }
+
+/// What follows the reason when iw.cfg or iw.pth is not read.
+constexpr std::string_view kSettingsFileKept = " Inkwagon goes on without it.";
 
 void ReadSettingsFile(Program& program, const std::string& startupDir)
 {
@@ -73,8 +67,15 @@ void ReadSettingsFile(Program& program, const std::string& startupDir)
     if (!path) {
         return;
     }
-    if (HoldsWholeSettingsRecords(FileSize(*path))) {
-        std::string bytes = ReadWholeFile(*path);
+    // More than 26 whole records is damage all the same: a record more is never read.
+    TextFileReader reader(*path, kSettingsFileSize + kFileRecordSize);
+    if (!reader.refusal().empty()) {
+        program.ports.window.show();
+        program.ports.prompter.tell(reader.refusal() + std::string(kSettingsFileKept));
+        return;
+    }
+    if (HoldsWholeSettingsRecords(reader.size())) {
+        std::string bytes = reader.rest();
         if (HoldsWholeSettingsRecords(bytes.size())) {
             DecodeSettingsFile(bytes, program.settings, program.header, program.paths, startupDir);
             return;
@@ -94,7 +95,14 @@ void ReadPathsFile(Program& program, const std::string& startupDir)
     if (!path) {
         return;
     }
-    const int read = DecodePathsFile(ReadWholeFile(*path), program.paths, startupDir);
+    // The slots are the first 1280 bytes; what follows them is never read.
+    TextFileReader reader(*path, kPathsFileSize);
+    if (!reader.refusal().empty()) {
+        program.ports.window.show();
+        program.ports.prompter.tell(reader.refusal() + std::string(kSettingsFileKept));
+        return;
+    }
+    const int read = DecodePathsFile(reader.rest(), program.paths, startupDir);
     if (read == Paths::kCount) {
         return;
     }

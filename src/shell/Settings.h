@@ -50,6 +50,8 @@ void TakeWindowMove(SettingsRecord& settings, int left, int top);
 /// Set-up: StartupDir from the current directory, every default, then iw.cfg over the settings
 /// record, the colours in use from it, the window moved to its rectangle and titled, then iw.pth
 /// over the paths. A damaged iw.cfg (not 26 whole records) is deleted after telling the user; an
+/// iw.cfg or iw.pth that is not an ordinary file (a pipe, a link to a device) is not read and the
+/// user is told so and what it would have given stays as it was; an
 /// iw.pth cut short keeps the paths it still holds and tells which others were not read. Reads
 /// files by full path and never changes the process's current directory. An input/output
 /// failure on a file that exists throws FatalFileError.

@@ -2,16 +2,17 @@
 
 #include "platform/FatalFileError.h"
 #include "platform/Files.h"
+#include "platform/TextFileReader.h"
 #include "program/BbsId.h"
 #include "program/Program.h"
 #include "program/Sounds.h"
 #include "reader/Navigation.h"
 #include "store/DatabaseFiles.h"
+#include "store/PacketFiles.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -28,7 +29,7 @@ constexpr char kEndOfText = '\x1a'; // Ctrl-Z: the end of a DOS text file
 constexpr std::string_view kPacketInfoSound = "fatman.wav";
 
 /// Enough for every conference line the file can name (32768 pairs of 255 characters and their
-/// line ends) with the first lines; a longer file is read only this far.
+/// line ends) with the first lines and the screens; a longer file is refused.
 constexpr size_t kMaxControlFileBytes = size_t { 32 } << 20;
 
 bool IsBlank(char c)
@@ -46,23 +47,23 @@ std::string TrimRight(std::string_view text)
     return std::string(text.substr(0, end + 1));
 }
 
-/// The lines of a text, one at a time, without their ends.
+/// The lines of a text, one at a time, without their ends: CR LF, LF and CR each end a line.
 class LineReader {
 public:
     explicit LineReader(std::string_view bytes) : bytes_(bytes.substr(0, bytes.find(kEndOfText))) {}
 
-    /// The next line without its LF or CR LF; none at the end of the text.
+    /// The next line without its line end; none at the end of the text.
     std::optional<std::string_view> next()
     {
         if (pos_ >= bytes_.size()) {
             return std::nullopt;
         }
-        const size_t lf = bytes_.find('\n', pos_);
-        const size_t end = lf == std::string_view::npos ? bytes_.size() : lf;
-        std::string_view line = bytes_.substr(pos_, end - pos_);
-        pos_ = lf == std::string_view::npos ? bytes_.size() : lf + 1;
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
+        const size_t br = bytes_.find_first_of("\r\n", pos_);
+        const size_t end = br == std::string_view::npos ? bytes_.size() : br;
+        const std::string_view line = bytes_.substr(pos_, end - pos_);
+        pos_ = end;
+        if (br != std::string_view::npos) {
+            pos_ += bytes_.compare(br, 2, "\r\n") == 0 ? 2 : 1;
         }
         ++linesRead_;
         return line;
@@ -82,6 +83,22 @@ private:
     size_t pos_ = 0;
     int linesRead_ = 0;
 };
+
+/// A screen's file name as the control file gives it: the line without blanks around it.
+std::string ScreenName(std::optional<std::string_view> line)
+{
+    if (!line) {
+        return {};
+    }
+    std::string_view name = line->substr(0, kLongLine);
+    while (!name.empty() && IsBlank(name.front())) {
+        name.remove_prefix(1);
+    }
+    while (!name.empty() && IsBlank(name.back())) {
+        name.remove_suffix(1);
+    }
+    return std::string(name);
+}
 
 /// What reading line 11 gave: the number, or the damage in plain words.
 struct NumberRead {
@@ -132,32 +149,6 @@ NumberRead ReadLastConferenceIndex(LineReader& lines)
         return { -1, "line 11 should hold the number of conferences less one, from -1 to 32767." };
     }
     return { static_cast<int32_t>(value), {} };
-}
-
-/// The control file's bytes, at most kMaxControlFileBytes of them.
-std::string ReadControlBytes(const fs::path& path)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        throw FatalFileError("open", path, errno);
-    }
-    std::string bytes;
-    char buffer[65536];
-    while (bytes.size() < kMaxControlFileBytes) {
-        const size_t want = std::min(sizeof buffer, kMaxControlFileBytes - bytes.size());
-        const size_t got = std::fread(buffer, 1, want, file);
-        bytes.append(buffer, got);
-        if (got < want) {
-            break;
-        }
-    }
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    if (failed) {
-        throw FatalFileError("read", path, error);
-    }
-    return bytes;
 }
 
 /// Makes ReplyFileName and ReplyPacketName from the BBS id of the packet id entry; an id that
@@ -211,6 +202,11 @@ ControlFileContents ParseControlFile(std::string_view bytes)
         tables.names.push_back(TrimRight(nameLine->substr(0, kLongLine)) + " - " + numberText);
         tables.numbers.push_back(std::move(numberText));
     }
+    if (result.damage.empty()) {
+        result.screens.welcome = ScreenName(lines.next());
+        result.screens.news = ScreenName(lines.next());
+        result.screens.goodbye = ScreenName(lines.next());
+    }
     result.lastConferenceIndex = static_cast<int32_t>(tables.numbers.size()) - 1;
     info[PacketInfoTexts::Conferences] = std::to_string(result.lastConferenceIndex);
     return result;
@@ -218,17 +214,33 @@ ControlFileContents ParseControlFile(std::string_view bytes)
 
 void ReadControlFile(Program& program)
 {
-    std::optional<fs::path> file = FindEntry(program.paths.WorkDir, "control.dat");
-    std::error_code ec;
-    if (!file || !fs::is_regular_file(*file, ec)) {
+    const std::optional<fs::path> file = FindControlFile(program.paths.WorkDir);
+    if (!file) {
         return;
     }
-    ControlFileContents contents = ParseControlFile(ReadControlBytes(*file));
+    const TextFileBytes read = ReadTextFile(*file, kMaxControlFileBytes);
+    if (!read.refusal.empty()) {
+        program.ports.prompter.tell(read.refusal + " The packet's fields and conferences stay as they were.");
+        return;
+    }
+    ControlFileContents contents = ParseControlFile(read.bytes);
     program.settings.PacketInfo = std::move(contents.info);
     program.run.LastConferenceIndex = contents.lastConferenceIndex;
     program.conferences = std::move(contents.conferences);
+    program.screens = std::move(contents.screens);
     if (!contents.damage.empty()) {
         program.ports.prompter.tell(std::string(kDamagedControlFile) + contents.damage);
+    }
+}
+
+void ReadScreenNames(Program& program)
+{
+    program.screens = {};
+    if (const std::optional<fs::path> file = FindControlFile(program.paths.WorkDir)) {
+        const TextFileBytes read = ReadTextFile(*file, kMaxControlFileBytes);
+        if (read.refusal.empty()) {
+            program.screens = ParseControlFile(read.bytes).screens;
+        }
     }
 }
 

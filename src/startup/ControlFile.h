@@ -1,20 +1,22 @@
 #pragma once
 // The packet's control file: packet information, conference tables and the board's id.
 //
-// control.dat is outside input. Its lines end with CR LF (LF alone and a last line without an
-// end are taken too; a Ctrl-Z ends the text as it ends a DOS text file):
+// CONTROL.DAT is outside input. Its lines end with CR LF, LF or CR (a last line without an end
+// is taken too; a Ctrl-Z ends the text as it ends a DOS text file):
 //   1-7  BBS name, location, data number, sysop, packet id ("<number>,<BBS id>"), creation,
 //        user name: the first seven packet info texts, each its first 20 characters unchanged
 //   8-9  not kept
 //   10   messages: the eighth text
 //   11   the number of conferences less one (-1 to 32767); the ninth text is its decimal text
-//   then a number line and a name line per conference: the conference tables.
+//   then a number line and a name line per conference: the conference tables;
+//   then the names of the welcome, news and goodbye files (each line without its blanks).
 // A file that ends before a text line gives empty texts. Damage (no number where line 11
 // should hold one, a number out of range, conference lines missing) keeps what was read before
 // it, leaves the conferences read so far, and is told to the user in plain words.
 
 #include "program/BbsId.h"
 #include "program/ConferenceTables.h"
+#include "program/PacketScreens.h"
 #include "program/SettingsRecord.h"
 
 #include <cstdint>
@@ -37,6 +39,9 @@ struct ControlFileContents {
     /// also when the file names more conferences than it holds.
     int32_t lastConferenceIndex = -1;
     ConferenceTables conferences;
+    /// The screens named after the conference list; all empty when the file names none, or
+    /// when it is damaged before them.
+    PacketScreens screens;
     /// Empty for a whole file; otherwise what was wrong, in plain words ("line 11 should hold
     /// the number of conferences.").
     std::string damage;
@@ -45,11 +50,18 @@ struct ControlFileContents {
 /// Reads the bytes of a control file. Never fails: damage is described in the result.
 ControlFileContents ParseControlFile(std::string_view bytes);
 
-/// Reads control.dat of the WORK directory (its name matched without regard to case) into the
-/// settings' PacketInfo, LastConferenceIndex and the conference tables, and tells the user of
-/// damage. No such file: nothing changes and nothing is shown. Throws FatalFileError when the
-/// file exists but cannot be read.
+/// Reads the control file of the WORK directory (FindControlFile, store/PacketFiles.h) into the settings'
+/// PacketInfo, LastConferenceIndex, the conference tables and the screens' names, and tells the
+/// user of damage. No such file: nothing changes and nothing is shown. A file that is not an
+/// ordinary one, or larger than 32 MB, is not read: the user is told so and nothing changes.
+/// Throws FatalFileError when the file exists but cannot be read.
 void ReadControlFile(Program& program);
+
+/// Only the screens' names of the control file in WORK (all empty without one), for the
+/// welcome screen that start-up and opening a packet show before ReadControlFile runs. Tells
+/// nothing: ReadControlFile, which follows, tells of damage. Throws FatalFileError when the
+/// file exists but cannot be read.
+void ReadScreenNames(Program& program);
 
 /// ReadControlFile; then, when the BBS name is not empty, the reply file names from the BBS id
 /// (both empty, and the reason kept in UnusableBbsIdReason, when the id cannot name a file),

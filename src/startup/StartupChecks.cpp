@@ -91,6 +91,7 @@ void StartupChecks(Program& program)
     // 7-9
     program.ports.window.redraw();
     FillDatabaseList(program);
+    ReadScreenNames(program); // the welcome screen may be one the control file names
     ShowWelcome(program);
 
     // 10-14

@@ -444,6 +444,7 @@ void OpenPacket(Program& program)
     program.settings.DatabaseKind = DatabaseType::inbox;
     program.settings.DatabaseFile = std::string(kMessagesFile);
     // 5-8
+    ReadScreenNames(program); // the welcome screen may be one the control file names
     ShowWelcome(program);
     ReadPacketControl(program);
     ShowPacketInfo(program);

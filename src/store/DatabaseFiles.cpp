@@ -1,5 +1,6 @@
 #include "store/DatabaseFiles.h"
 
+#include "platform/BlockFile.h"
 #include "platform/FatalFileError.h"
 #include "platform/Files.h"
 #include "platform/UniqueFd.h"
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -34,60 +34,28 @@ char Upper(char c)
 /// A file read front to back through one read-ahead buffer.
 class SourceFile {
 public:
-    explicit SourceFile(fs::path path)
-        : path_(std::move(path)), fd_(::open(path_.c_str(), O_RDONLY | O_CLOEXEC))
-    {
-        struct stat st {};
-        if (fd_.get() < 0 || ::fstat(fd_.get(), &st) != 0) {
-            throw FatalFileError("open", path_, errno);
-        }
-        size_ = st.st_size;
-        mode_ = st.st_mode & 0777;
-    }
+    explicit SourceFile(fs::path path) : file_(std::move(path)) {}
 
-    int64_t size() const { return size_; }
-    mode_t mode() const { return mode_; }
+    int64_t size() const { return file_.size(); }
+    mode_t mode() const { return file_.mode(); }
 
     /// The `length` (at most kChunk) bytes at `offset`; valid until the next call.
     std::string_view bytes(int64_t offset, size_t length)
     {
         if (offset < start_ ||
             offset + static_cast<int64_t>(length) > start_ + static_cast<int64_t>(buffer_.size())) {
-            fill(offset, std::max(length, kChunk));
+            buffer_.resize(std::max(length, kChunk));
+            buffer_.resize(file_.readAt(offset, buffer_.data(), buffer_.size()));
+            start_ = offset;
         }
         if (offset + static_cast<int64_t>(length) > start_ + static_cast<int64_t>(buffer_.size())) {
-            throw FatalFileError("read", path_, 0); // the file is shorter than it was
+            throw FatalFileError("read", file_.path(), 0); // the file is shorter than it was
         }
         return std::string_view(buffer_).substr(static_cast<size_t>(offset - start_), length);
     }
 
 private:
-    void fill(int64_t offset, size_t wanted)
-    {
-        buffer_.resize(wanted);
-        size_t got = 0;
-        while (got < wanted) {
-            const ssize_t n = ::pread(fd_.get(), buffer_.data() + got, wanted - got,
-                                      static_cast<off_t>(offset + static_cast<int64_t>(got)));
-            if (n < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                throw FatalFileError("read", path_, errno);
-            }
-            if (n == 0) {
-                break;
-            }
-            got += static_cast<size_t>(n);
-        }
-        buffer_.resize(got);
-        start_ = offset;
-    }
-
-    fs::path path_;
-    UniqueFd fd_;
-    int64_t size_ = 0;
-    mode_t mode_ = 0644;
+    BlockFile file_;
     std::string buffer_;
     int64_t start_ = 0;
 };
@@ -217,26 +185,9 @@ void CopyWithout(Program& program, const fs::path& database, const fs::path& tem
 
 void ReadNameBlock(const fs::path& path, std::string& block)
 {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        throw FatalFileError("open", path, errno);
-    }
+    const BlockFile file(path);
     block.assign(kBlockSize, '\0');
-    size_t got = 0;
-    while (got < kBlockSize) {
-        const ssize_t n = ::read(fd.get(), block.data() + got, kBlockSize - got);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throw FatalFileError("read", path, errno);
-        }
-        if (n == 0) {
-            break;
-        }
-        got += static_cast<size_t>(n);
-    }
-    block.resize(got);
+    block.resize(file.readAt(0, block.data(), kBlockSize));
 }
 
 int FindExact(const StringList& list, std::string_view entry)

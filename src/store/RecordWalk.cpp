@@ -1,15 +1,12 @@
 #include "store/RecordWalk.h"
 
+#include "platform/BlockFile.h"
 #include "platform/FatalFileError.h"
 #include "store/QwkRecord.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace iw {
@@ -23,29 +20,16 @@ constexpr size_t kReadSize = size_t { 1 } << 20;
 /// A file read once from front to back through one buffer.
 class SequentialFile {
 public:
-    explicit SequentialFile(fs::path path)
-        : path_(std::move(path)), fd_(::open(path_.c_str(), O_RDONLY | O_CLOEXEC))
+    explicit SequentialFile(fs::path path) : file_(std::move(path))
     {
-        struct stat st {};
-        if (fd_ < 0) {
-            throw FatalFileError("open", path_, errno);
-        }
-        if (::fstat(fd_, &st) != 0) {
-            const int error = errno;
-            ::close(fd_);
-            throw FatalFileError("open", path_, error);
-        }
-        size_ = st.st_size;
         // A small database needs no large buffer; a block always fits.
-        capacity_ = std::clamp(static_cast<size_t>(std::max<int64_t>(size_, 0)), kBlockSize, kReadSize);
+        capacity_ =
+            std::clamp(static_cast<size_t>(std::max<int64_t>(file_.size(), 0)), kBlockSize, kReadSize);
         buffer_ = std::make_unique<char[]>(capacity_);
     }
-    SequentialFile(const SequentialFile&) = delete;
-    SequentialFile& operator=(const SequentialFile&) = delete;
-    ~SequentialFile() { ::close(fd_); }
 
     /// The file's size when it was opened.
-    int64_t size() const { return size_; }
+    int64_t size() const { return file_.size(); }
 
     /// The next `length` bytes (at most one block), valid until the next call.
     std::string_view next(size_t length)
@@ -79,27 +63,17 @@ private:
         const size_t left = end_ - begin_;
         std::copy(buffer_.get() + begin_, buffer_.get() + end_, buffer_.get());
         begin_ = 0;
-        end_ = left;
-        while (end_ < wanted) {
-            const ssize_t n = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
-            if (n < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                throw FatalFileError("read", path_, errno);
-            }
-            if (n == 0) {
-                throw FatalFileError("read", path_, 0); // shorter than it was when opened
-            }
-            end_ += static_cast<size_t>(n);
+        end_ = left + file_.readAt(offset_, buffer_.get() + left, capacity_ - left);
+        offset_ += static_cast<int64_t>(end_ - left);
+        if (end_ < wanted) {
+            throw FatalFileError("read", file_.path(), 0); // shorter than it was when opened
         }
     }
 
-    fs::path path_;
-    int fd_;
-    int64_t size_ = 0;
+    BlockFile file_;
     size_t capacity_ = 0;
     std::unique_ptr<char[]> buffer_;
+    int64_t offset_ = 0; ///< where the next read starts
     size_t begin_ = 0;
     size_t end_ = 0;
 };

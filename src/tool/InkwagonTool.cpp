@@ -166,7 +166,8 @@ Input OpenInput(const fs::path& path, std::string_view member)
         input.file = path;
         return input;
     }
-    std::optional<fs::path> found = FindEntry(input.unpacked->path(), member);
+    // The packet's files are found as the program finds them (CONTROL.DAT before control.dat).
+    std::optional<fs::path> found = FindPacketFile(input.unpacked->path(), member);
     if ((!found || !fs::is_regular_file(*found, ec)) && member == kMessagesFile) {
         // A reply packet holds its messages in its one reply file <BBSID>.MSG.
         const std::vector<std::string> replies = FindMatching(input.unpacked->path(), "*.msg");

@@ -3,6 +3,7 @@
 #include "platform/Cp437.h"
 #include "platform/FatalFileError.h"
 #include "platform/Files.h"
+#include "platform/TextFileReader.h"
 #include "program/Program.h"
 #include "reader/MessageView.h"
 #include "store/QwkRecord.h"
@@ -114,54 +115,6 @@ std::vector<std::string_view> FileLines(std::string_view bytes)
         lines.emplace_back();
     }
     return lines;
-}
-
-/// Splits `utf8` into its characters (a lead byte and its continuation bytes each).
-std::vector<std::string_view> Utf8Characters(std::string_view utf8)
-{
-    std::vector<std::string_view> chars;
-    size_t pos = 0;
-    while (pos < utf8.size()) {
-        size_t end = pos + 1;
-        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) {
-            ++end;
-        }
-        chars.push_back(utf8.substr(pos, end - pos));
-        pos = end;
-    }
-    return chars;
-}
-
-/// The code point of one UTF-8 character as Utf8Characters cut it (any bytes for a malformed one).
-unsigned long CodePoint(std::string_view ch)
-{
-    const auto lead = static_cast<unsigned char>(ch[0]);
-    if (ch.size() == 1) {
-        return lead;
-    }
-    unsigned long value = lead & (0x7Fu >> ch.size());
-    for (size_t i = 1; i < ch.size(); ++i) {
-        value = (value << 6) | (static_cast<unsigned char>(ch[i]) & 0x3F);
-    }
-    return value;
-}
-
-/// Whether `ch` is one well-formed UTF-8 character (shortest form, no surrogate, at most
-/// U+10FFFF), and so can be shown back to the user.
-bool IsWellFormed(std::string_view ch)
-{
-    const auto lead = static_cast<unsigned char>(ch[0]);
-    const size_t length = lead < 0x80                    ? 1
-                          : lead >= 0xC2 && lead <= 0xDF ? 2
-                          : lead >= 0xE0 && lead <= 0xEF ? 3
-                          : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                         : 0;
-    if (length == 0 || ch.size() != length) {
-        return false;
-    }
-    const unsigned long value = CodePoint(ch);
-    constexpr unsigned long kShortest[] = { 0, 0, 0x80, 0x800, 0x10000 };
-    return value >= kShortest[length] && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
 }
 
 } // namespace
@@ -322,7 +275,12 @@ void ImportText(Program& program)
     const std::filesystem::path path = ChosenPath(program, *chosen);
     std::string bytes;
     try {
-        bytes = ReadWholeFile(path);
+        TextFileBytes read = ReadTextFile(path);
+        if (!read.refusal.empty()) {
+            prompter.tell(read.refusal + " Nothing was imported.");
+            return;
+        }
+        bytes = std::move(read.bytes);
     } catch (const FatalFileError& error) {
         // A file the user picked that cannot be read is the user's to fix; the text in the editor
         // must not be lost to it.
@@ -389,25 +347,27 @@ void ExportText(Program& program)
 
 std::optional<std::string> CheckTypedText(std::string_view utf8)
 {
-    for (const std::string_view ch : Utf8Characters(utf8)) {
+    for (size_t pos = 0; pos < utf8.size();) {
+        const Utf8Character next = NextUtf8Character(utf8, pos);
+        const std::string_view ch = next.bytes;
         if (ch == "\r" || ch == "\n" || ch == "\u2028" || ch == "\u2029") {
             continue; // line breaks
         }
-        const std::optional<std::string> byte = Utf8ToCp437(ch);
+        if (!next.codePoint) {
+            return std::string(kUnnamedCharacter);
+        }
+        const std::optional<unsigned char> byte = UnicodeToCp437(*next.codePoint);
         if (!byte) {
-            if (!IsWellFormed(ch)) {
-                return std::string(kUnnamedCharacter);
-            }
             char code[16];
-            std::snprintf(code, sizeof code, "U+%04lX", CodePoint(ch));
+            std::snprintf(code, sizeof code, "U+%04lX", static_cast<unsigned long>(*next.codePoint));
             return "The character " + std::string(ch) + " (" + code +
                    ") is not in the PC character set that boards use, so it cannot be sent.";
         }
-        if (*byte == std::string(1, LineEnd)) {
+        if (*byte == static_cast<unsigned char>(LineEnd)) {
             return "The character " + std::string(ch) +
                    " cannot be used in a message: QWK packets use it to end lines.";
         }
-        if (*byte == std::string(1, '\0')) {
+        if (*byte == 0) {
             return std::string("The zero character (U+0000) cannot be used in a message: readers take it "
                                "as the end of the text.");
         }

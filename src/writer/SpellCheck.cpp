@@ -1,6 +1,7 @@
 #include "writer/SpellCheck.h"
 
 #include "platform/Files.h"
+#include "platform/TextFileReader.h"
 #include "program/Program.h"
 #include "writer/Taglines.h"
 
@@ -19,7 +20,12 @@ void LoadWordList(Program& program)
         program.ports.prompter.tell(kNoWordList);
         return;
     }
-    std::vector<std::string> words = SplitTaglineLines(ReadWholeFile(*file), kTaglineLineLimit);
+    const TextFileBytes read = ReadTextFile(*file);
+    if (!read.refusal.empty()) {
+        program.ports.prompter.tell(read.refusal + std::string(kWordListKept));
+        return;
+    }
+    std::vector<std::string> words = SplitTaglineLines(read.bytes, kTaglineLineLimit);
     // One sort instead of an insert per word: a stable sort puts equal words in file order, as
     // inserting each after its equals would.
     std::stable_sort(words.begin(), words.end(), LessNoCase {});

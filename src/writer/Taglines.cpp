@@ -2,6 +2,7 @@
 
 #include "platform/Cp437.h"
 #include "platform/Files.h"
+#include "platform/TextFileReader.h"
 #include "program/HelpBox.h"
 #include "program/Program.h"
 #include "program/Sounds.h"
@@ -63,7 +64,11 @@ void TakeLine(Program& program, const std::vector<std::string>& lines, std::size
 void PickAtRandom(Program& program)
 {
     EnsureTaglineFile(program);
-    const std::vector<std::string> lines = ReadTaglineFile(program);
+    const std::optional<std::vector<std::string>> read = ReadTaglineFile(program);
+    if (!read) {
+        return;
+    }
+    const std::vector<std::string>& lines = *read;
     if (lines.empty()) {
         // A file without a line reads as one empty line.
         program.settings.Tagline.clear();
@@ -76,7 +81,11 @@ void PickAtRandom(Program& program)
 void PickInSequence(Program& program)
 {
     EnsureTaglineFile(program);
-    const std::vector<std::string> lines = ReadTaglineFile(program);
+    const std::optional<std::vector<std::string>> read = ReadTaglineFile(program);
+    if (!read) {
+        return;
+    }
+    const std::vector<std::string>& lines = *read;
     if (lines.empty()) {
         program.settings.Tagline.clear();
         return;
@@ -137,9 +146,14 @@ std::filesystem::path TaglineFilePath(const Program& program)
     return FindEntry(dir, kTaglineFileName).value_or(dir / kTaglineFileName);
 }
 
-std::vector<std::string> ReadTaglineFile(const Program& program)
+std::optional<std::vector<std::string>> ReadTaglineFile(const Program& program, std::string_view consequence)
 {
-    return SplitTaglineLines(ReadWholeFile(TaglineFilePath(program)));
+    const TextFileBytes read = ReadTextFile(TaglineFilePath(program));
+    if (!read.refusal.empty()) {
+        program.ports.prompter.tell(read.refusal + std::string(consequence));
+        return std::nullopt;
+    }
+    return SplitTaglineLines(read.bytes);
 }
 
 void WriteTaglineFile(const Program& program, const std::vector<std::string>& lines)
@@ -206,7 +220,12 @@ TaglinesSetup::TaglinesSetup(Program& program)
     EnsureTaglineFile(program_);
     // Adding the lines one by one at their sorted places, each after its equals, is a stable
     // sort; done at once it stays cheap for a long file.
-    std::vector<std::string> lines = ReadTaglineFile(program_);
+    std::vector<std::string> lines;
+    if (std::optional<std::vector<std::string>> read = ReadTaglineFile(program_, kTaglineFileKept)) {
+        lines = std::move(*read);
+    } else {
+        fileKept_ = true;
+    }
     std::stable_sort(lines.begin(), lines.end(), LessNoCase {});
     list_.assign(std::move(lines));
     select(list_.find(program_.settings.Tagline));
@@ -225,6 +244,9 @@ void TaglinesSetup::select(int index)
 
 void TaglinesSetup::rewrite()
 {
+    if (fileKept_) {
+        return;
+    }
     WriteTaglineFile(program_, list_.entries());
 }
 
@@ -298,7 +320,12 @@ void TaglinesSetup::import()
     if (!file) {
         return;
     }
-    std::vector<std::string> lines = SplitTaglineLines(ReadWholeFile(*file));
+    const TextFileBytes read = ReadTextFile(*file);
+    if (!read.refusal.empty()) {
+        program_.ports.prompter.tell(read.refusal + " Nothing was imported.");
+        return;
+    }
+    std::vector<std::string> lines = SplitTaglineLines(read.bytes);
     if (const std::string refused = FirstUnsendableLine(lines, file->string()); !refused.empty()) {
         program_.ports.prompter.tell(refused + " Nothing was imported.");
         return;

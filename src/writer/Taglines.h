@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,10 @@ inline constexpr std::size_t kTaglineOkLimit = 77;
 
 inline constexpr std::string_view kTaglinesMissing =
     "Tagline file 'iw.tag' not found.\r\nCreating default tagline file!";
+/// What follows the reason when iw.tag is not read for a pick, and for the dialog.
+inline constexpr std::string_view kTaglineStays = " The tagline stays as it is.";
+inline constexpr std::string_view kTaglineFileKept =
+    " The list starts empty, and iw.tag is left as it is whatever is done in the dialog.";
 inline constexpr std::string_view kTaglinesOpeningSound = "whizz.wav";
 /// Played by "Next" at the last entry and by "Last" at the first.
 inline constexpr std::string_view kTaglinesEndSound = "bigcukoo.wav";
@@ -88,8 +93,12 @@ std::vector<std::string> SplitTaglineLines(std::string_view bytes, std::size_t l
 /// or the name in the start-up directory when there is none.
 std::filesystem::path TaglineFilePath(const Program& program);
 
-/// Reads the lines of the tagline file (which must exist). Throws FatalFileError.
-std::vector<std::string> ReadTaglineFile(const Program& program);
+/// Reads the lines of the tagline file (which must exist). A file that is not an ordinary one
+/// (a pipe, a link to a device) or is larger than 64 MB is not read: the user is told so, with
+/// `consequence` after the reason, and there are no lines. Throws FatalFileError when the file
+/// cannot be opened or read.
+std::optional<std::vector<std::string>> ReadTaglineFile(const Program& program,
+                                                        std::string_view consequence = kTaglineStays);
 
 /// Rewrites the tagline file as one step with `lines`, each ended by CR LF, in the given order.
 /// Throws FatalFileError.
@@ -129,7 +138,8 @@ public:
     /// Opens the dialog: makes iw.tag when it is missing, lists its lines (each added in sorted
     /// order, empty lines included), selects the first entry that begins with the current
     /// tagline (none when no entry does, and the entry field stays empty), and takes the choice
-    /// and the options from the settings.
+    /// and the options from the settings. An iw.tag that is not read (ReadTaglineFile) gives an
+    /// empty list and is never rewritten by this opening, so none of its lines can be lost.
     explicit TaglinesSetup(Program& program);
 
     /// The entries as the drop-down list shows them.
@@ -196,6 +206,8 @@ private:
     bool autoGrab_;
     bool askWhenGrabbing_;
     bool perConference_;
+    /// iw.tag was not read: the dialog's changes stay in the dialog.
+    bool fileKept_ = false;
 };
 
 } // namespace iw

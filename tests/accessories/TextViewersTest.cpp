@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace iw {
@@ -85,10 +86,58 @@ TEST_F(TextViewers, ShowTextFileShowsTheTextInTheCurrentView)
     EXPECT_GT(t.window.redraws, redraws);
 }
 
-TEST_F(TextViewers, ShowTextFileThatCannotBeReadIsFatal)
+TEST_F(TextViewers, ShowTextFileRefusesWhatIsNotAnOrdinaryFileAndKeepsTheArea)
 {
     fs::create_directories(work("WELCOME.TXT"));
+    fs::create_symlink("/dev/zero", work("BLT-0.1"));      // endless: read whole, it never ends
+    ASSERT_EQ(::mkfifo(work("BLT-0.2").c_str(), 0600), 0); // opened, it waits for a writer
+    t.area.setText("message");
+    ShowTextFile(t.program, "WELCOME.TXT");
+    ShowTextFile(t.program, "BLT-0.1");
+    ShowTextFile(t.program, "BLT-0.2");
+    EXPECT_EQ(t.prompter.messages(),
+              (Strings { "WELCOME.TXT was not read: it is a folder, not a file.",
+                         "BLT-0.1 was not read: it is not an ordinary file (a device or a pipe).",
+                         "BLT-0.2 was not read: it is not an ordinary file (a device or a pipe)." }));
+    EXPECT_EQ(t.area.text(), "message");
+}
+
+TEST_F(TextViewers, ShowTextFileThatCannotBeReadIsFatal)
+{
+    fs::create_directories(work());
+    EXPECT_THROW(ShowTextFile(t.program, "MISSING.TXT"), FatalFileError);
+    // A regular file whose reading fails (the process's memory at address 0 is not mapped).
+    fs::create_symlink("/proc/self/mem", work("WELCOME.TXT"));
     EXPECT_THROW(ShowTextFile(t.program, "WELCOME.TXT"), FatalFileError);
+}
+
+TEST_F(TextViewers, AHugeFileIsReadOnlyAsFarAsItFillsTheShownLimits)
+{
+    // 200 MiB: 8 MiB of line ends, then a hole that reads as zero bytes (one endless line).
+    const fs::path big = work("WELCOME.TXT");
+    put("WELCOME.TXT", std::string(size_t { 8 } << 20, '\n'));
+    fs::resize_file(big, uint64_t { 200 } << 20);
+    ShowWelcome(t.program);
+    std::string text = t.area.text();
+    EXPECT_EQ(text.size(), 2 * kTextFileShownLines);
+    EXPECT_EQ(text.find_first_not_of("\r\n"), std::string::npos);
+    EXPECT_TRUE(t.prompter.asked().empty());
+
+    // Long lines stop at the byte limit, the last one cut there.
+    std::string lines;
+    while (lines.size() < (size_t { 2 } << 20)) {
+        lines += std::string(253, 'x') + "\r\n";
+    }
+    put("WELCOME.TXT", lines);
+    ShowWelcome(t.program);
+    text = t.area.text();
+    EXPECT_EQ(text, lines.substr(0, kTextFileShownLimit));
+
+    // One line of 200 MiB keeps its first 255 characters, and the lines after it are not waited for.
+    fs::resize_file(big, 0);
+    fs::resize_file(big, uint64_t { 200 } << 20);
+    ShowTextFile(t.program, "WELCOME.TXT");
+    EXPECT_EQ(t.area.text(), std::string(255, '\0') + "\r\n");
 }
 
 TEST_F(TextViewers, WelcomeWithoutPacketAndWithoutFileSaysNothing)
@@ -167,6 +216,55 @@ TEST_F(TextViewers, MissingNewFilesAndGoodbyeAreReported)
         EXPECT_EQ(q.buttons, Buttons::Ok);
     }
     EXPECT_EQ(t.area.text(), "message");
+}
+
+TEST_F(TextViewers, TheScreensTheControlFileNamesComeFirst)
+{
+    put("CONTROL.DAT", "My BBS\r\n");
+    put("HELLO", "hello screen\r\n");
+    put("WELCOME.TXT", "welcome pattern\r\n");
+    put("bbsnews", "news screen\r\n");
+    put("GOODBYE", "goodbye screen\r\n");
+    put("GOODBYE.TXT", "goodbye pattern\r\n");
+    t.program.screens = { "HELLO", "BBSNEWS", "GOODBYE" };
+    struct Case {
+        void (*command)(Program&);
+        std::string shown;
+    };
+    const Case cases[] = {
+        { ShowWelcome, "hello screen\r\n" },
+        { ShowNewFiles, "news screen\r\n" }, // no newfiles.* file: the board's news
+        { ShowGoodbye, "goodbye screen\r\n" },
+    };
+    for (const Case& c : cases) {
+        c.command(t.program);
+        EXPECT_EQ(t.area.text(), c.shown);
+    }
+    put("NEWFILES.DAT", "new files\r\n");
+    ShowNewFiles(t.program);
+    EXPECT_EQ(t.area.text(), "new files\r\n");
+
+    // A named file that is missing (Synchronet names all three always) leaves the patterns.
+    fs::remove(work("GOODBYE"));
+    put("../GOODBYE", "outside\r\n");
+    t.program.screens = { "NOTHERE", "", "../GOODBYE" };
+    ShowWelcome(t.program);
+    EXPECT_EQ(t.area.text(), "welcome pattern\r\n");
+    ShowGoodbye(t.program);
+    EXPECT_EQ(t.area.text(), "goodbye pattern\r\n");
+    EXPECT_TRUE(t.prompter.asked().empty());
+}
+
+TEST_F(TextViewers, AScreenFileWithoutAnExtensionIsFoundByItsPattern)
+{
+    put("CONTROL.DAT", "My BBS\r\n");
+    put("WELCOME", "no extension\r\n");
+    put("Goodbye", "bye\r\n");
+    ShowWelcome(t.program);
+    EXPECT_EQ(t.area.text(), "no extension\r\n");
+    ShowGoodbye(t.program);
+    EXPECT_EQ(t.area.text(), "bye\r\n");
+    EXPECT_TRUE(t.prompter.asked().empty());
 }
 
 } // namespace

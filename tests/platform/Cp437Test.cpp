@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace iw {
 namespace {
@@ -104,6 +107,35 @@ TEST(Cp437Test, InvalidUtf8IsRefused)
         EXPECT_FALSE(Utf8ToCp437(text).has_value()) << testing::PrintToString(std::string(text));
     }
     EXPECT_EQ(Utf8ToCp437(""), std::string());
+}
+
+TEST(Cp437Test, NextUtf8CharacterReadsOneCharacterOrOneMalformedRun)
+{
+    struct Case {
+        std::string text;
+        std::vector<std::pair<std::string, std::optional<char32_t>>> characters;
+    };
+    const Case cases[] = {
+        { "a\u00E9\u20AC\U0001F600",
+          { { "a", U'a' }, { "\u00E9", 0xE9 }, { "\u20AC", 0x20AC }, { "\U0001F600", 0x1F600 } } },
+        { "\xC3", { { "\xC3", std::nullopt } } }, // cut short
+        { "\xC0\xAF"
+          "x",
+          { { "\xC0\xAF", std::nullopt }, { "x", U'x' } } },      // overlong
+        { "\xED\xA0\x80", { { "\xED\xA0\x80", std::nullopt } } }, // a surrogate
+        { "\x80\x80"
+          "a",
+          { { "\x80\x80", std::nullopt }, { "a", U'a' } } }, // stray continuation bytes
+        { "\u00E9\x80", { { "\u00E9", 0xE9 }, { "\x80", std::nullopt } } },
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<std::string, std::optional<char32_t>>> read;
+        for (size_t pos = 0; pos < c.text.size();) {
+            const Utf8Character ch = NextUtf8Character(c.text, pos);
+            read.emplace_back(std::string(ch.bytes), ch.codePoint);
+        }
+        EXPECT_EQ(read, c.characters) << c.text;
+    }
 }
 
 } // namespace

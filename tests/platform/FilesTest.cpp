@@ -78,6 +78,16 @@ TEST(FilesTest, MatchesMask)
         { "", "?", false },
         { "abcabd", "*abd", true },
         { "abcab", "*ab*d", false },
+        // A name without an extension has an empty one, as a DOS search takes it.
+        { "WELCOME", "welcome.*", true },
+        { "welcome", "WELCOME.*", true },
+        { "WELCOMES", "welcome.*", false },
+        { "WELCOME.", "welcome.*", true },
+        { "README", "*.*", true },
+        { "BLT-0", "blt-*.*", true },
+        { "BLT", "blt-*.*", false },
+        { "BOARD", "*.db", false },
+        { "a.b", "a.b.*", false },
     };
     for (const MaskCase& c : cases) {
         EXPECT_EQ(MatchesMask(c.name, c.mask), c.matches) << '"' << c.name << "\" with \"" << c.mask << '"';
@@ -98,6 +108,23 @@ TEST(FilesTest, FindEntryIgnoresCaseAndPrefersAnExactMatch)
     EXPECT_EQ(*FindEntry(dir.path(), "Control.Dat"), dir.path() / "Control.Dat");
     EXPECT_EQ(*FindEntry(dir.path(), "CONTROL.DAT"), dir.path() / "CONTROL.DAT");
     EXPECT_TRUE(FindEntry(dir.path(), "CONTROL.dat").has_value());
+}
+
+TEST(FilesTest, FindPacketFileTakesTheUpperCaseNameFirstThenAnyRegularFileOfThatName)
+{
+    TempDir dir;
+    const fs::path work = dir.path();
+    EXPECT_FALSE(FindPacketFile(work, "control.dat").has_value());
+    fs::create_directories(work / "Control.dat"); // a folder is no packet file
+    EXPECT_FALSE(FindPacketFile(work, "CONTROL.DAT").has_value());
+    WriteFile(work / "control.dat", "lower");
+    EXPECT_EQ(FindPacketFile(work, "CONTROL.DAT"), work / "control.dat");
+    WriteFile(work / "CONTROL.DAT", "upper");
+    // Whichever spelling asks, the upper-case file wins.
+    for (const char* name : { "control.dat", "CONTROL.DAT", "Control.Dat" }) {
+        EXPECT_EQ(FindPacketFile(work, name), work / "CONTROL.DAT") << name;
+    }
+    EXPECT_FALSE(FindPacketFile(work, "../CONTROL.DAT").has_value());
 }
 
 TEST(FilesTest, FindEntryFindsOnlyPlainNamesInsideTheDirectory)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 namespace iw {
@@ -289,6 +291,30 @@ TEST_F(SettingsFiles, WrongSizedCfgKeepsThePathsOfIwPth)
     ExpectPaths(program.paths, OtherPaths());
 }
 
+TEST_F(SettingsFiles, SettingsFilesThatAreNoOrdinaryFilesAreToldAndTheProgramStarts)
+{
+    // A pipe would wait for ever when opened; /dev/zero never ends.
+    ASSERT_EQ(::mkfifo(t.file("iw.cfg").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", t.file("iw.pth"));
+    LoadSettings(program);
+    const std::string after = " Inkwagon goes on without it.";
+    EXPECT_EQ(t.prompter.messages(),
+              (std::vector<std::string> {
+                  "iw.cfg was not read: it is not an ordinary file (a device or a pipe)." + after,
+                  "iw.pth was not read: it is not an ordinary file (a device or a pipe)." + after }));
+    ExpectDefaultSettings(program);
+    ExpectPaths(program.paths, DefaultPathsFor(Startup()));
+}
+
+TEST_F(SettingsFiles, AnIwPthLongerThanItsSlotsIsReadOnlyAsFarAsThem)
+{
+    test::WriteFile(t.file("iw.pth"), PthImage(OtherPaths(), Startup()));
+    std::filesystem::resize_file(t.file("iw.pth"), uint64_t { 1 } << 30); // sparse
+    LoadSettings(program);
+    ExpectPaths(program.paths, OtherPaths());
+    EXPECT_TRUE(t.prompter.asked().empty());
+}
+
 TEST_F(SettingsFiles, IwPthWithoutIwCfgGivesItsPathsAndOtherwiseDefaults)
 {
     test::WriteFile(t.file("iw.pth"), PthImage(OtherPaths(), Startup()));
@@ -478,11 +504,25 @@ TEST_F(SettingsFiles, PathThatCannotBeStoredIsReplacedByItsDefaultAndTheUserTold
 
 TEST_F(SettingsFiles, ReadFailureOfAnExistingFileIsFatal)
 {
+    // A regular file whose reading fails (the process's memory at address 0 is not mapped).
+    fs::create_symlink("/proc/self/mem", t.file("iw.pth"));
+    Program p = Fresh();
+    EXPECT_THROW(LoadSettings(p), FatalFileError);
+}
+
+TEST_F(SettingsFiles, AFolderNamedLikeASettingsFileIsToldAndLeftAlone)
+{
     for (const char* name : { "iw.cfg", "iw.pth" }) {
         SCOPED_TRACE(name);
-        fs::create_directory(t.file(name)); // exists, cannot be read as a file
+        fs::create_directory(t.file(name));
+        t.prompter.clear();
         Program p = Fresh();
-        EXPECT_THROW(LoadSettings(p), FatalFileError);
+        LoadSettings(p);
+        EXPECT_EQ(t.prompter.messages(),
+                  std::vector<std::string> { std::string(name) +
+                                             " was not read: it is a folder, not a file. Inkwagon "
+                                             "goes on without it." });
+        EXPECT_TRUE(fs::is_directory(t.file(name)));
         fs::remove(t.file(name));
     }
 }

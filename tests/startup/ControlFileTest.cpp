@@ -2,6 +2,7 @@
 
 #include "startup/StartupChecks.h"
 #include "startup/StartupFixture.h"
+#include "store/PacketFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,45 @@ TEST(ParseControlFile, ConferenceNamesAreLookedUpByTheExactNumber)
 // ---- ReadControlFile, ReadPacketControl, ShowPacketInfo ----
 
 /// A start-up program with its WORK directory, an empty INBOX, and a database list to select in.
+TEST(ParseControlFile, TakesCarriageReturnsAloneAsLineEnds)
+{
+    const std::string crlf = Head() + Lines({ "1", "0", "Main", "5", "Chat", "HELLO", "BBSNEWS", "GOODBYE" });
+    std::string crOnly;
+    for (char ch : crlf) {
+        if (ch != '\n') {
+            crOnly += ch;
+        }
+    }
+    const ControlFileContents expected = ParseControlFile(crlf);
+    const ControlFileContents c = ParseControlFile(crOnly);
+    EXPECT_EQ(c.info.texts, expected.info.texts);
+    EXPECT_EQ(c.info[E::PacketId], "00000,MYBBS");
+    EXPECT_EQ(c.conferences.names, (Strings { "Main - 0", "Chat - 5" }));
+    EXPECT_EQ(c.screens, (PacketScreens { "HELLO", "BBSNEWS", "GOODBYE" }));
+    EXPECT_EQ(c.damage, "");
+}
+
+TEST(ParseControlFile, TheScreensAfterTheConferencesAreKept)
+{
+    struct Case {
+        std::string tail;
+        PacketScreens screens;
+    };
+    const Case cases[] = {
+        { Lines({ "HELLO", "BBSNEWS", "GOODBYE" }), { "HELLO", "BBSNEWS", "GOODBYE" } },
+        { Lines({ "  WELCOME.ANS  ", "", "SCRIPT0" }), { "WELCOME.ANS", "", "SCRIPT0" } },
+        { Lines({ "HELLO" }), { "HELLO", "", "" } },
+        { "", {} },
+    };
+    for (const Case& c : cases) {
+        const ControlFileContents read = ParseControlFile(Head() + Lines({ "0", "0", "Main" }) + c.tail);
+        EXPECT_EQ(read.screens, c.screens) << c.tail;
+        EXPECT_EQ(read.damage, "");
+    }
+    // Damage before them: the names are not guessed from what follows.
+    EXPECT_EQ(ParseControlFile(Head() + Lines({ "1", "0", "Main", "5" })).screens, PacketScreens {});
+}
+
 struct PacketProgram : StartupProgram {
     PacketProgram()
     {
@@ -267,6 +307,30 @@ TEST(ReadControlFile, FindsTheFileWithoutRegardToCaseAndFillsTheRecords)
     EXPECT_EQ(t.program.conferences.names, (Strings { "Main - 0", "Windows - 12" }));
     EXPECT_EQ(t.program.conferences.NameOf(12), "Windows - 12");
     EXPECT_TRUE(t.prompter.asked().empty());
+}
+
+TEST(ReadControlFile, OfCONTROLDATAndcontroldatTheUpperCaseFileIsRead)
+{
+    PacketProgram t;
+    WriteFile(t.work("control.dat"), Head("Lower BBS") + Lines({ "-1" }));
+    WriteFile(t.work("CONTROL.DAT"), Head("Upper BBS") + Lines({ "-1", "HELLO", "NEWS", "BYE" }));
+    ReadControlFile(t.program);
+    EXPECT_EQ(t.program.settings.PacketInfo[E::BbsName], "Upper BBS");
+    EXPECT_EQ(t.program.screens, (PacketScreens { "HELLO", "NEWS", "BYE" }));
+    EXPECT_EQ(FindControlFile(t.work()), t.work("CONTROL.DAT"));
+}
+
+TEST(ReadControlFile, AnAbsurdlyLargeFileIsToldAndChangesNothing)
+{
+    PacketProgram t;
+    t.program.settings.PacketInfo[E::BbsName] = "Kept";
+    WriteFile(t.work("CONTROL.DAT"), Head("Big BBS") + Lines({ "-1" }));
+    fs::resize_file(t.work("CONTROL.DAT"), uint64_t { 40 } << 20); // sparse
+    ReadControlFile(t.program);
+    EXPECT_EQ(t.prompter.messages(),
+              (Strings { "CONTROL.DAT was not read: it is larger than 32 MB. The packet's fields and "
+                         "conferences stay as they were." }));
+    EXPECT_EQ(t.program.settings.PacketInfo[E::BbsName], "Kept");
 }
 
 TEST(ReadControlFile, ADamagedFileIsToldAndWhatWasReadIsKept)

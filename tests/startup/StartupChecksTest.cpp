@@ -1,5 +1,6 @@
 #include "startup/StartupChecks.h"
 
+#include "accessories/TextViewers.h"
 #include "platform/Files.h"
 #include "startup/StartupFixture.h"
 
@@ -148,6 +149,28 @@ TEST(StartupChecks, NoQuestionForAnInboxWithoutPackets)
     StartupChecks(w.program);
     EXPECT_TRUE(w.prompter.asked().empty());
     EXPECT_EQ(w.area.text(), "Hello from the board\r\n");
+}
+
+TEST(StartupChecks, TheWelcomeScreenTheControlFileNamesIsShownAtStart)
+{
+    StartupProgram t;
+    WriteFile(t.work("CONTROL.DAT"), std::string(kControlDat) + "HELLO\r\nBBSNEWS\r\nGOODBYE\r\n");
+    WriteFile(t.work("HELLO"), "Synchronet says hello\r\n");
+    StartupChecks(t.program);
+    EXPECT_TRUE(t.prompter.asked().empty());
+    EXPECT_EQ(t.area.text(), "Synchronet says hello\r\n");
+    EXPECT_EQ(t.program.screens, (PacketScreens { "HELLO", "BBSNEWS", "GOODBYE" }));
+}
+
+TEST(StartupChecks, AWelcomeFileOf200MiBOfLineEndsIsShownCutAtEveryStart)
+{
+    StartupProgram t;
+    WriteFile(t.work("control.dat"), kControlDat);
+    WriteFile(t.work("WELCOME.TXT"), std::string(size_t { 4 } << 20, '\n'));
+    std::filesystem::resize_file(t.work("WELCOME.TXT"), uint64_t { 200 } << 20); // the rest a hole
+    StartupChecks(t.program);
+    EXPECT_TRUE(t.prompter.asked().empty());
+    EXPECT_EQ(t.area.text().size(), 2 * kTextFileShownLines);
 }
 
 TEST(StartupChecks, AnotherBoardsReplyPacketIsAskedAboutButNotMoved)

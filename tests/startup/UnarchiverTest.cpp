@@ -411,6 +411,21 @@ TEST(OpenPacket, UnpacksTheChosenPacketAndOpensItsInbox)
     EXPECT_FALSE(t.program.run.InboxPresent);
 }
 
+TEST(OpenPacket, ShowsTheWelcomeScreenTheNewControlFileNames)
+{
+    OpenFixture t;
+    const std::string control = std::string(kNewControl) + "HELLO\r\nBBSNEWS\r\nGOODBYE\r\n";
+    WriteFile(t.qwk("NEWBBS.QWK"), Zip({ { "CONTROL.DAT", control },
+                                         { "MESSAGES.DAT", kNewMessages },
+                                         { "HELLO", "Hello from the new board\r\n" } }));
+    t.dialogs.choosePacket(0);
+
+    OpenPacket(t.program);
+
+    EXPECT_TRUE(t.prompter.asked().empty());
+    EXPECT_EQ(t.program.screens, (PacketScreens { "HELLO", "BBSNEWS", "GOODBYE" }));
+}
+
 TEST(OpenPacket, CancelledChangesNothing)
 {
     OpenFixture t;

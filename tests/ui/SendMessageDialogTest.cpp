@@ -185,7 +185,8 @@ TEST_F(SendMessageDialogTest, NextAndTaglineShowTheTaglineAgain)
 
 TEST_F(SendMessageDialogTest, AnUnreadableTaglineFileClosesTheDialogAndIsThrownAfterIt)
 {
-    std::filesystem::create_directory(t.file("iw.tag")); // cannot be read as a file
+    // A regular file whose reading fails (the process's memory at address 0 is not mapped).
+    std::filesystem::create_symlink("/proc/self/mem", t.file("iw.tag"));
     program.settings.TaglineKeep = false;
     program.settings.TaglineAtRandom = true;
     SendMessageModel model(program);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -582,6 +584,26 @@ TEST_F(ImportTextTest, LinesBeyondTheCapacityAreLeftOutAndTheUserIsTold)
     EXPECT_EQ(prompter.messages(),
               std::vector<std::string> { "The editor cannot hold all of " + path.string() +
                                          ": its last line was left out." });
+}
+
+TEST_F(ImportTextTest, AFileThatIsNoOrdinaryFileIsRefusedAndNothingChanges)
+{
+    area.setText("My reply");
+    const std::filesystem::path fifo = t.file("pipe.txt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0); // reading it would wait for ever
+    const std::filesystem::path zero = t.file("zero.txt");
+    std::filesystem::create_symlink("/dev/zero", zero); // reading it would never end
+    for (const std::filesystem::path& path : { fifo, zero }) {
+        prompter.clear();
+        prompter.chooseFile(path);
+        ImportText(program);
+        EXPECT_EQ(prompter.messages(),
+                  std::vector<std::string> { path.filename().string() +
+                                             " was not read: it is not an ordinary file (a "
+                                             "device or a pipe). Nothing was imported." });
+    }
+    EXPECT_EQ(area.text(), "My reply");
+    EXPECT_EQ(program.settings.TextFileMask, "*.txt");
 }
 
 TEST_F(ImportTextTest, UnreadableFileIsReportedAndNothingChanges)

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace iw {
@@ -62,8 +63,35 @@ TEST_F(WordList, AnEmptyFileGivesAnEmptyDictionary)
 
 TEST_F(WordList, AWordListThatCannotBeReadIsFatal)
 {
-    std::filesystem::create_directories(t.file("iw.spl"));
+    // A regular file whose reading fails (the process's memory at address 0 is not mapped).
+    std::filesystem::create_symlink("/proc/self/mem", t.file("iw.spl"));
     EXPECT_THROW(LoadWordList(t.program), FatalFileError);
+}
+
+TEST_F(WordList, AWordListThatIsNoOrdinaryFileIsRefusedInWordsAndTheProgramGoesOn)
+{
+    struct Case {
+        void (*make)(const std::filesystem::path&);
+        std::string told;
+    };
+    const Case cases[] = {
+        { [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+          "iw.spl was not read: it is not an ordinary file (a device or a pipe). The spelling dictionary "
+          "starts empty." },
+        { [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+          "iw.spl was not read: it is not an ordinary file (a device or a pipe). The spelling dictionary "
+          "starts empty." },
+        { [](const std::filesystem::path& p) { std::filesystem::create_directories(p); },
+          "iw.spl was not read: it is a folder, not a file. The spelling dictionary starts empty." },
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(t.file("iw.spl"));
+        c.make(t.file("iw.spl"));
+        t.prompter.clear();
+        LoadWordList(t.program);
+        EXPECT_EQ(t.prompter.messages(), std::vector<std::string> { c.told });
+        EXPECT_TRUE(dictionary.empty());
+    }
 }
 
 TEST_F(WordList, LookUpWordIgnoresCaseAndOuterApostrophes)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sys/stat.h>
 
 namespace iw {
 namespace {
@@ -502,6 +503,43 @@ TEST_F(TaglineFixture, AddAndOkRefuseATextThatAMessageCannotCarry)
     setup.setEntryText("fine");
     EXPECT_TRUE(setup.ok());
     EXPECT_EQ(settings.Tagline, "fine");
+}
+
+TEST_F(TaglineFixture, ATaglineFileThatIsAPipeIsToldAndKeptWhateverIsDone)
+{
+    ASSERT_EQ(::mkfifo(tagFile().c_str(), 0600), 0); // reading it would wait for ever
+    const std::string told = "iw.tag was not read: it is not an ordinary file (a device or a pipe).";
+    choose(TaglineChoice::atRandom);
+    settings.Tagline = "Mine";
+    PickTagline(t.program);
+    EXPECT_EQ(settings.Tagline, "Mine");
+    EXPECT_EQ(t.prompter.messages(), Lines { told + " The tagline stays as it is." });
+
+    t.prompter.clear();
+    TaglinesSetup setup(t.program);
+    EXPECT_EQ(
+        t.prompter.messages(),
+        Lines { told +
+                " The list starts empty, and iw.tag is left as it is whatever is done in the dialog." });
+    EXPECT_EQ(setup.count(), 0);
+    setup.setEntryText("New one");
+    setup.add();
+    EXPECT_EQ(setup.entries(), Lines { "New one" });
+    EXPECT_TRUE(std::filesystem::is_fifo(tagFile())); // not replaced by a file of one line
+}
+
+TEST_F(TaglineFixture, ImportOfAFileThatIsNoOrdinaryFileIsRefused)
+{
+    writeTags("a\r\n");
+    const std::filesystem::path zero = t.file("zero.txt");
+    std::filesystem::create_symlink("/dev/zero", zero);
+    t.prompter.chooseFile(zero);
+    TaglinesSetup setup(t.program);
+    setup.import();
+    EXPECT_EQ(t.prompter.messages(), Lines { "zero.txt was not read: it is not an ordinary file (a device or "
+                                             "a pipe). Nothing was imported." });
+    EXPECT_EQ(setup.entries(), Lines { "a" });
+    EXPECT_EQ(tagBytes(), "a\r\n");
 }
 
 TEST_F(TaglineFixture, ImportCancelledChangesNothing)
