@@ -26,15 +26,18 @@ TEST(BbsIdOf, IsTheTextAfterTheFirstCommaWithoutSurroundingBlanks)
     }
 }
 
-TEST(IsPlainBbsId, TakesPlainFileNamesOfUpToNineteenCharactersOnly)
+TEST(IsPlainBbsId, TakesPlainFileNamesWhoseReplyFileNameFitsTheSettingsField)
 {
-    for (std::string_view id : { "MYBBS", "my-bbs_2", "A.B", "A..B", "X", "ABCDEFGHIJKLMNOPQRS" }) {
+    for (std::string_view id : { "MYBBS", "my-bbs_2", "A.B", "A..B", "X", "ABCDEFGHIJK" }) {
         EXPECT_TRUE(IsPlainBbsId(id)) << id;
         EXPECT_EQ(BbsIdProblem(id), "") << id;
     }
     const std::pair<std::string_view, std::string_view> refused[] = {
         { "", "the packet gives no board id." },
-        { "ABCDEFGHIJKLMNOPQRST", "the packet's board id is longer than 19 characters." },
+        { "ABCDEFGHIJKL", "the packet's board id ABCDEFGHIJKL has 12 characters, and a reply file name "
+                          "<BBSID>.MSG has room for 11 (QWK board ids have at most 8)." },
+        { "ABCDEFGHIJKLMNOPQRST", "the packet's board id ABCDEFGHIJKLMNOPQRST has 20 characters, and a reply "
+                                  "file name <BBSID>.MSG has room for 11 (QWK board ids have at most 8)." },
         { ".hidden", "the packet's board id begins with \".\"." },
         { "..", "the packet's board id begins with \".\"." },
         { "a/b",

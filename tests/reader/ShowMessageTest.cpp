@@ -68,6 +68,17 @@ protected:
 
     const std::string& Subject() const { return t.program.header.field(HeaderField::subject); }
 
+    /// The conference text of the header strip of a window `width` wide ("" when it shows none).
+    std::string HeaderStripConference(int width = 800) const
+    {
+        for (const TextRun& run : ComputeHeaderStrip(t.program, width).runs) {
+            if (run.x == 365 && run.y == 21) {
+                return run.bytes;
+            }
+        }
+        return {};
+    }
+
     test::TestProgram t;
 };
 
@@ -144,16 +155,17 @@ TEST_F(ShowMessageTest, HeaderAndConferenceNameOfTheMessage)
     Show(ReadingListKind::all, 1);
     EXPECT_EQ(t.program.run.CurrentConference, 7);
     EXPECT_EQ(t.program.header.conference, 7);
-    EXPECT_EQ(t.program.run.CurrentConferenceName, "Tech - 7");
+    EXPECT_EQ(HeaderStripConference(), "Tech - 7");
     EXPECT_EQ(t.program.header.field(HeaderField::from), "SYSOP                    ");
     EXPECT_EQ(t.program.header.field(HeaderField::date), "03-07-94");
 
     Show(ReadingListKind::all, 2);
     EXPECT_EQ(t.program.run.CurrentConference, 300);
-    EXPECT_EQ(t.program.run.CurrentConferenceName, "300");
+    EXPECT_EQ(HeaderStripConference(), "300");
 
-    Show(ReadingListKind::all, 3);
-    EXPECT_EQ(t.program.run.CurrentConferenceName, "A very long conference na");
+    Show(ReadingListKind::all, 3); // whole, where the strip has room
+    EXPECT_EQ(t.program.run.CurrentConference, 12);
+    EXPECT_EQ(HeaderStripConference(), "A very long conference name - 12");
 }
 
 TEST_F(ShowMessageTest, RecordOf300BlocksIsShownWhole)

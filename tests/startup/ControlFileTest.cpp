@@ -298,9 +298,9 @@ TEST(ReadPacketControl, MakesTheReplyNamesLoadsAndSelectsTheDatabase)
     ReadPacketControl(t.program);
 
     const RunState& run = t.program.run;
-    EXPECT_EQ(run.ReplyFileName, "Benden.MSG");
-    EXPECT_EQ(run.ReplyPacketName, "Benden.REP");
-    EXPECT_EQ(run.UnusableBbsIdReason, "");
+    EXPECT_EQ(test::ReplyFileNameOf(run), "Benden.MSG");
+    EXPECT_EQ(test::ReplyPacketNameOf(run), "Benden.REP");
+    EXPECT_EQ(test::BoardIdProblemOf(run), "");
     EXPECT_TRUE(t.loaded());
     EXPECT_EQ(run.MessageCount, 0);
     EXPECT_EQ(run.SoundConference, run.CurrentConference);
@@ -313,15 +313,14 @@ TEST(ReadPacketControl, ZeroCommaMyBbsGivesMyBbsDotMsgAndDotRep)
     PacketProgram t;
     WriteFile(t.work("control.dat"), Head("My BBS", "0,MYBBS") + Lines({ "-1" }));
     ReadPacketControl(t.program);
-    EXPECT_EQ(t.program.run.ReplyFileName, "MYBBS.MSG");
-    EXPECT_EQ(t.program.run.ReplyPacketName, "MYBBS.REP");
+    EXPECT_EQ(test::ReplyFileNameOf(t.program.run), "MYBBS.MSG");
+    EXPECT_EQ(test::ReplyPacketNameOf(t.program.run), "MYBBS.REP");
 }
 
 TEST(ReadPacketControl, AnEmptyFirstLineTakesTheFieldsButMakesNoNamesAndLoadsNothing)
 {
     PacketProgram t;
-    t.program.run.ReplyFileName = "OLD.MSG";
-    t.program.run.ReplyPacketName = "OLD.REP";
+    t.program.run.BoardId = ReadBbsId("0,OLD");
     WriteFile(t.work("control.dat"), Head("", "0,NEWBBS") + Lines({ "0", "3", "Chat" }));
 
     ReadPacketControl(t.program);
@@ -330,8 +329,8 @@ TEST(ReadPacketControl, AnEmptyFirstLineTakesTheFieldsButMakesNoNamesAndLoadsNot
     EXPECT_EQ(t.program.settings.PacketInfo[E::BbsName], "");
     EXPECT_EQ(t.program.settings.PacketInfo[E::UserName], "JOHN DOE");
     EXPECT_EQ(t.program.conferences.names, (Strings { "Chat - 3" }));
-    EXPECT_EQ(run.ReplyFileName, "OLD.MSG");
-    EXPECT_EQ(run.ReplyPacketName, "OLD.REP");
+    EXPECT_EQ(test::ReplyFileNameOf(run), "OLD.MSG");
+    EXPECT_EQ(test::ReplyPacketNameOf(run), "OLD.REP");
     EXPECT_FALSE(t.loaded());
     EXPECT_EQ(run.SoundConference, 1);
     EXPECT_EQ(t.program.lists.DatabaseList.selected(), -1);
@@ -340,21 +339,31 @@ TEST(ReadPacketControl, AnEmptyFirstLineTakesTheFieldsButMakesNoNamesAndLoadsNot
 TEST(ReadPacketControl, ABbsIdThatIsNoPlainFileNameNamesNoFileButTheInboxIsLoaded)
 {
     const std::string_view packetIds[] = {
-        "0,../x", "0,..", "0,a/b", "0,a\\b", "0,my bbs", "0,.hidden", "0,", "0,   ", "ABCDEFGHIJKLMNOPQRST",
+        "0,../x",
+        "0,..",
+        "0,a/b",
+        "0,a\\b",
+        "0,my bbs",
+        "0,.hidden",
+        "0,",
+        "0,   ",
+        "ABCDEFGHIJKLMNOPQRST",
+        "0,ABCDEFGHIJKL",
     };
     for (std::string_view packetId : packetIds) {
         PacketProgram t;
-        t.program.run.ReplyFileName = "OLD.MSG"; // names of an earlier packet go
-        t.program.run.ReplyPacketName = "OLD.REP";
+        t.program.run.BoardId = ReadBbsId("0,OLD"); // names of an earlier packet go
         WriteFile(t.work("control.dat"), Head("My BBS", packetId) + Lines({ "-1" }));
 
         ReadPacketControl(t.program);
 
         const RunState& run = t.program.run;
-        EXPECT_EQ(run.ReplyFileName, "") << packetId;
-        EXPECT_EQ(run.ReplyPacketName, "") << packetId;
-        EXPECT_EQ(run.UnusableBbsIdReason, BbsIdProblem(BbsIdOf(packetId))) << packetId;
-        EXPECT_NE(run.UnusableBbsIdReason, "") << packetId;
+        EXPECT_EQ(test::ReplyFileNameOf(run), "") << packetId;
+        EXPECT_EQ(test::ReplyPacketNameOf(run), "") << packetId;
+        EXPECT_EQ(test::BoardIdProblemOf(run),
+                  std::string(kUnusableBoardIdMessage) + ": " + BbsIdProblem(BbsIdOf(packetId)))
+            << packetId;
+        EXPECT_NE(BbsIdProblem(BbsIdOf(packetId)), "") << packetId;
         EXPECT_EQ(t.program.settings.PacketInfo[E::PacketId], packetId) << packetId;
         EXPECT_TRUE(t.loaded()) << packetId;
         EXPECT_TRUE(t.prompter.asked().empty()) << packetId;
@@ -366,12 +375,12 @@ TEST(ReadPacketControl, AUsableIdAfterAnUnusableOneClearsTheReason)
     PacketProgram t;
     WriteFile(t.work("control.dat"), Head("My BBS", "0,a/b") + Lines({ "-1" }));
     ReadPacketControl(t.program);
-    ASSERT_NE(t.program.run.UnusableBbsIdReason, "");
+    ASSERT_NE(test::BoardIdProblemOf(t.program.run), "");
 
     WriteFile(t.work("control.dat"), Head("My BBS", "0,GOOD") + Lines({ "-1" }));
     ReadPacketControl(t.program);
-    EXPECT_EQ(t.program.run.UnusableBbsIdReason, "");
-    EXPECT_EQ(t.program.run.ReplyFileName, "GOOD.MSG");
+    EXPECT_EQ(test::BoardIdProblemOf(t.program.run), "");
+    EXPECT_EQ(test::ReplyFileNameOf(t.program.run), "GOOD.MSG");
 }
 
 TEST(ShowPacketInfo, PlaysFatmanAndOpensTheBox)
@@ -392,7 +401,7 @@ TEST(ShowPacketInfo, StartUpWithAnInboxReadsTheControlFileAndShowsTheBoxBeforeTh
     StartupChecks(t.program);
 
     EXPECT_EQ(t.program.settings.PacketInfo[E::BbsName], "My BBS");
-    EXPECT_EQ(t.program.run.ReplyFileName, "MYBBS.MSG");
+    EXPECT_EQ(test::ReplyFileNameOf(t.program.run), "MYBBS.MSG");
     EXPECT_EQ(t.program.conferences.names, (Strings { "Main Board - 0" }));
     EXPECT_EQ(t.dialogs.opened, (Strings { "packet info", "about" }));
 }
