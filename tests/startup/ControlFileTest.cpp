@@ -2,6 +2,8 @@
 
 #include "startup/StartupChecks.h"
 #include "startup/StartupFixture.h"
+#include "store/OutboxWriter.h"
+#include "support/QwkFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -381,6 +383,61 @@ TEST(ReadPacketControl, AUsableIdAfterAnUnusableOneClearsTheReason)
     ReadPacketControl(t.program);
     EXPECT_EQ(test::BoardIdProblemOf(t.program.run), "");
     EXPECT_EQ(test::ReplyFileNameOf(t.program.run), "GOOD.MSG");
+}
+
+TEST(ReadPacketControl, PersonalMailIsFoundForAUserNameOf22Characters)
+{
+    PacketProgram t;
+    const std::string name = "JOHNATHAN Q MCALLISTER";
+    ASSERT_EQ(name.size(), 22u);
+    RecordParts toUser;
+    toUser.to = name;
+    toUser.subject = "Your order";
+    toUser.lines = { "It is here." };
+    RecordParts toAll;
+    toAll.lines = { "News." };
+    WriteFile(t.work("MESSAGES.DAT"),
+              MakeFile("Qmail", { MakeRecord(toUser), MakeRecord(toAll), MakeRecord(toAll) }));
+    WriteFile(t.work("control.dat"),
+              Lines({ "My BBS", "Townsville", "555-1234", "Sam Sysop", "0,MYBBS", "03-07-1994,09:05:00", name,
+                      "MENU", "0", "42", "0", "0", "Main" }));
+
+    ReadPacketControl(t.program);
+
+    EXPECT_EQ(t.program.settings.PacketInfo[E::UserName], name.substr(0, 20)); // what the settings keep
+    EXPECT_EQ(t.program.run.PersonalCount, 1);
+    EXPECT_EQ(t.program.run.ReadingList, ReadingListKind::personal);
+}
+
+TEST(ReadPacketControl, ABoardIdIsTakenFromTheWholeLineAndRefusedWhenItsReplyFileNameDoesNotFit)
+{
+    const std::string unusable =
+        "This packet's board id cannot be used as a file name, so replies cannot be written for it: ";
+    const struct {
+        std::string_view packetId;
+        std::string problem; // empty: usable
+    } cases[] = {
+        { "0,ABCDEFGHIJK", "" },
+        { "ABCDEFGHIJK", "" }, // no comma: the whole line
+        { "0,ABCDEFGHIJKL", unusable +
+                                "the packet's board id ABCDEFGHIJKL has 12 characters, and a reply "
+                                "file name <BBSID>.MSG has room for 11 (QWK board ids have at most 8)." },
+        // 20 characters without a comma: the whole line is the id, not its first 19.
+        { "ABCDEFGHIJKLMNOPQRST", unusable +
+                                      "the packet's board id ABCDEFGHIJKLMNOPQRST has 20 characters, and "
+                                      "a reply file name <BBSID>.MSG has room for 11 (QWK board ids have "
+                                      "at most 8)." },
+        // The settings keep 20 characters of the line: the id would be cut at the next start.
+        { "1234567890,ABCDEFGHIJ", unusable + "the packet id line is longer than the 20 characters that are "
+                                              "kept of it, which would cut the board id." },
+    };
+    for (const auto& c : cases) {
+        PacketProgram t;
+        WriteFile(t.work("control.dat"), Head("My BBS", c.packetId) + Lines({ "-1" }));
+        ReadPacketControl(t.program);
+        EXPECT_EQ(CanWriteReplies(t.program), c.problem.empty()) << c.packetId;
+        EXPECT_EQ(WhyRepliesCannotBeWritten(t.program), c.problem) << c.packetId;
+    }
 }
 
 TEST(ShowPacketInfo, PlaysFatmanAndOpensTheBox)

@@ -465,6 +465,30 @@ TEST_F(ChooseDatabaseTest, AnEmptyDatabaseIsSaidToHaveNoMessages)
     EXPECT_EQ(Boxes(), (Texts { std::string(kNoMessagesYet) }));
 }
 
+TEST_F(ChooseDatabaseTest, TheOutboxWithoutAControlFileIsTheOneSendingWritesTo)
+{
+    t.program.run.BoardId.reset(); // no control file read in this run
+    t.program.settings.PacketInfo[PacketInfoTexts::PacketId] = "0,MYBBS";
+    ChooseDatabase(t.program, 3);
+    EXPECT_EQ(t.program.settings.DatabaseKind, DatabaseType::outbox);
+    EXPECT_EQ(t.program.settings.DatabaseFile, "MYBBS.MSG");
+    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(Subject(), "A reply        ");
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(ChooseDatabaseTest, TheOutboxOfNoKnownBoardIsRefusedAndTheDatabaseStays)
+{
+    t.program.run.BoardId.reset();
+    ChooseDatabase(t.program, 1); // INBOX
+    ChooseDatabase(t.program, 3); // OUTBOX
+    EXPECT_EQ(Boxes(), (Texts { std::string(kNoBoardMessage) }));
+    EXPECT_EQ(t.program.settings.DatabaseKind, DatabaseType::inbox);
+    EXPECT_EQ(t.program.settings.DatabaseFile, "MESSAGES.DAT");
+    EXPECT_EQ(t.program.lists.DatabaseList.selected(), 1);
+    EXPECT_EQ(Count(), 1);
+}
+
 TEST_F(ChooseDatabaseTest, NothingHappensOutsideTheList)
 {
     ChooseDatabase(t.program, 4);

@@ -1,9 +1,11 @@
 #include "writer/SendMessage.h"
 
 #include "platform/Files.h"
+#include "reader/MessageView.h"
 #include "startup/ReplyPacket.h"
 #include "store/QwkRecord.h"
 #include "store/Text.h"
+#include "support/QwkFixtures.h"
 #include "support/TestProgram.h"
 
 #include <gtest/gtest.h>
@@ -434,6 +436,45 @@ TEST_F(SendToOutboxTest, TextsOfMoreThan25CharactersKeepTheirFirst25)
     // The conference is found from the whole Conf text; its first 25 characters are kept.
     EXPECT_EQ(sent()[0].header.conference, 4017);
     EXPECT_EQ(program.settings.SendConference, "DOVE-Net Synchronet Progr");
+}
+
+TEST_F(SendToOutboxTest, AnAnswerToAMessageShownGoesToItsConferenceThoughAnotherSharesItsFirst25Characters)
+{
+    program.conferences.numbers = { "4015", "4017" };
+    program.conferences.names = { "DOVE-Net Synchronet Programming Announcements - 4015",
+                                  "DOVE-Net Synchronet Programming Discussion - 4017" };
+    test::RecordParts shown;
+    shown.conference = 4017;
+    shown.subject = "Compilers";
+    shown.lines = { "Which one?" };
+    test::WriteFile(t.file("WORK") / "MESSAGES.DAT", test::MakeFile("Qmail", { test::MakeRecord(shown) }));
+    program.settings.DatabaseKind = DatabaseType::inbox;
+    program.settings.DatabaseFile = "MESSAGES.DAT";
+    program.lists.MessageList.assign({ "SYSOP > ALL : Compilers" });
+    program.lists.OffsetList = { 128 };
+    program.run.MessageCount = 1;
+    program.run.ReadingList = ReadingListKind::all;
+    program.settings.MessagePosition = 1;
+    ShowMessage(program);
+    ASSERT_EQ(program.run.CurrentConference, 4017);
+
+    area.setText("Hello\r\nBye");
+    dialogs.sendWith("SYSOP", std::nullopt, "Re: Compilers"); // the Conf text as offered
+    SendToOutbox(program);
+
+    ASSERT_EQ(sent().size(), 1u);
+    EXPECT_EQ(sent()[0].header.conference, 4017);
+    EXPECT_EQ(sent()[0].header.field(HeaderField::number), "4017   ");
+}
+
+TEST_F(SendToOutboxTest, ReplyIsFromTheUserNameAsTheControlFileGaveIt)
+{
+    program.run.UserName = "JOHNATHAN Q MCALLISTER"; // 22 characters; PacketInfo keeps 20
+    program.settings.PacketInfo[PacketInfoTexts::UserName] = "JOHNATHAN Q MCALLIST";
+    dialogs.sendWith("SYSOP", "tech talk", "Hi");
+    SendToOutbox(program);
+    ASSERT_EQ(sent().size(), 1u);
+    EXPECT_EQ(sent()[0].header.field(HeaderField::from), Padded("JOHNATHAN Q MCALLISTER"));
 }
 
 TEST_F(SendToOutboxTest, AReplyGoesToTheConferenceOfItsNumberNotToOneOfTheSameFirst25Characters)
