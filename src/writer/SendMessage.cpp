@@ -95,8 +95,9 @@ std::optional<size_t> FindConferenceEntry(const ConferenceTables& tables, std::s
     const std::string trimmed = TrimRight(text);
     // A number decides by itself.
     if (trimmed.find_first_not_of("0123456789") == std::string::npos) {
-        for (size_t i = 0; i < count; ++i) {
-            if (TrimRight(tables.numbers[i]) == trimmed) {
+        const std::optional<int32_t> typed = ParseConferenceNumber(trimmed); // "007" is 7
+        for (size_t i = 0; typed && i < count; ++i) {
+            if (ParseConferenceNumber(TrimRight(tables.numbers[i])) == typed) {
                 return i;
             }
         }

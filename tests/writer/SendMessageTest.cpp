@@ -162,6 +162,7 @@ TEST_F(ConferenceNumberOfTest, ANumberAWholeEntryAWholeNameOrTheBeginningOfOneNa
         { "zed - 261", 261 },  // a whole entry, letter case ignored
         { "Main Board - 0", 0 },
         { "12", 12 }, // a number decides by itself
+        { "007", 7 },
         { "261", 261 },
         { "Technology", 12 }, // a whole name, though it begins no other entry
         { "Conference Of Length - 99", 99 },
@@ -223,6 +224,8 @@ TEST_F(ConferenceNumberOfTest, ATextThatNamesNoSingleConferenceIsRefusedAndChang
         { "tech", "\"tech\" begins the names of 2 conferences. Choose one from the list, or type its "
                   "number; nothing was sent." }, // Tech Talk - 7 and Technology - 12
         { "77", "There is no conference numbered 77. Choose one from the list; nothing was sent." },
+        { "99999999999", "There is no conference numbered 99999999999. Choose one from the list; nothing was "
+                         "sent." },
     };
     for (const auto& c : cases) {
         prompter.clear();
