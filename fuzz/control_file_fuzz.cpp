@@ -102,10 +102,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
           "the conference tables are the file's");
     Check(t.prompter.messages().size() <= (contents.damage.empty() ? 0U : 1U), "damage is told once");
     const iw::RunState& run = program.run;
-    Check(run.ReplyFileName.empty() == run.ReplyPacketName.empty(), "both reply names or neither");
-    if (!run.ReplyFileName.empty()) {
-        Check(IsPlainName(run.ReplyFileName) && IsPlainName(run.ReplyPacketName),
+    if (run.BoardId && run.BoardId->id) {
+        const iw::BbsId& board = *run.BoardId->id;
+        Check(run.BoardId->problem.empty(), "a usable id has no problem");
+        Check(IsPlainName(board.ReplyFileName()) && IsPlainName(board.ReplyPacketName()),
               "the reply names stay in their directories");
+        Check(board.ReplyFileName().size() < 16, "the reply file name fits the settings' DatabaseFile");
+    } else if (run.BoardId) {
+        Check(!run.BoardId->problem.empty(), "an unusable id says why");
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "program/BbsId.h"
 
+#include "program/Program.h"
+
 namespace iw {
 
 namespace {
@@ -20,6 +22,13 @@ std::string_view TrimBlanks(std::string_view text)
     return text;
 }
 
+BbsIdReading Refused(std::string_view reason)
+{
+    BbsIdReading reading;
+    reading.problem = std::string(kUnusableBoardIdMessage) + ": " + std::string(reason);
+    return reading;
+}
+
 } // namespace
 
 std::string BbsIdOf(std::string_view packetId)
@@ -33,9 +42,6 @@ std::string BbsIdProblem(std::string_view bbsId)
     if (bbsId.empty()) {
         return "the packet gives no board id.";
     }
-    if (bbsId.size() > kMaxBbsIdLength) {
-        return "the packet's board id is longer than 19 characters.";
-    }
     if (bbsId.front() == '.') {
         return "the packet's board id begins with \".\".";
     }
@@ -47,12 +53,48 @@ std::string BbsIdProblem(std::string_view bbsId)
                    "\".\".";
         }
     }
+    if (bbsId.size() > kMaxBbsIdLength) {
+        // Only plain characters get here, so the id can be quoted.
+        return "the packet's board id " + std::string(bbsId) + " has " + std::to_string(bbsId.size()) +
+               " characters, and a reply file name <BBSID>.MSG has room for " +
+               std::to_string(kMaxBbsIdLength) + " (QWK board ids have at most 8).";
+    }
     return {};
 }
 
 bool IsPlainBbsId(std::string_view bbsId)
 {
     return BbsIdProblem(bbsId).empty();
+}
+
+BbsIdReading ReadBbsId(std::string_view packetId)
+{
+    std::string text = BbsIdOf(packetId);
+    if (std::string problem = BbsIdProblem(text); !problem.empty()) {
+        return Refused(problem);
+    }
+    if (packetId.size() > kKeptPacketIdLength && BbsIdOf(packetId.substr(0, kKeptPacketIdLength)) != text) {
+        // The next run, without the control file, would name other reply files.
+        return Refused("the packet id line is longer than the " + std::to_string(kKeptPacketIdLength) +
+                       " characters that are kept of it, which would cut the board id.");
+    }
+    BbsIdReading reading;
+    reading.id = BbsId(std::move(text));
+    return reading;
+}
+
+BbsIdReading CurrentBbsId(const Program& program)
+{
+    if (program.run.BoardId) {
+        return *program.run.BoardId;
+    }
+    const std::string& kept = program.settings.PacketInfo[PacketInfoTexts::PacketId];
+    if (BbsIdOf(kept).empty()) {
+        BbsIdReading none;
+        none.problem = std::string(kNoBoardMessage);
+        return none;
+    }
+    return ReadBbsId(kept);
 }
 
 } // namespace iw

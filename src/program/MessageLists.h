@@ -2,16 +2,24 @@
 // The lists every load builds (one entry per valid record), and the main window's database list.
 // Offsets are kept as numbers: the program's lists held them as decimal texts.
 
+#include "program/DatabaseRef.h"
 #include "program/RunState.h"
 #include "program/StringList.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
 namespace iw {
 
 struct Program;
+
+/// The file a load read, with the database it was found for.
+struct LoadedFile {
+    DatabaseRef database;
+    std::filesystem::path path;
+};
 
 struct MessageLists {
     StringList DatabaseList;         ///< shown: folder names, "INBOX", "OUTBOX" (sorted)
@@ -29,6 +37,9 @@ struct MessageLists {
     /// Hidden: the spell checker's words (sorted); loaded at start-up and kept for the run, so
     /// a load of a database leaves it alone.
     StringList Dictionary;
+    /// The file the lists were loaded from (none while nothing was found), so that showing a
+    /// message reads the file the offsets belong to without looking for it again.
+    std::optional<LoadedFile> Loaded;
 };
 
 /// The offsets of the list a reading list kind reads along: all (OffsetList), personal

@@ -62,6 +62,13 @@ struct Program {
 
     /// The start-up directory as found at start (the current directory).
     std::filesystem::path startupDir() const { return settings.StartupDir; }
+
+    /// The user's name: as the control file read in this run gives it, else the "User Name"
+    /// that PacketInfo kept from the last packet.
+    const std::string& userName() const
+    {
+        return run.UserName.empty() ? settings.PacketInfo[PacketInfoTexts::UserName] : run.UserName;
+    }
 };
 
 } // namespace iw

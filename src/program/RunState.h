@@ -1,7 +1,10 @@
 #pragma once
 // The run state: what the program knows about this run, held in memory and never saved.
 
+#include "program/BbsId.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace iw {
@@ -23,21 +26,20 @@ struct RunState {
     int32_t PersonalCount = 0;
     int32_t ToAllCount = 0;
     int32_t LastConferenceIndex = 0;
+    /// The conference of the message shown (or of the one being sent), by its number: its name
+    /// is looked up in the conference tables wherever it is shown.
     int32_t CurrentConference = 0;
-    /// The current conference's name text (its name-table entry, at most 25 characters), as the
-    /// header strip shows it and the conference list is kept in step with.
-    std::string CurrentConferenceName;
     /// The `number` field of the message that the reply in the editor answers, as the current
     /// header held it when QuoteReply built the reply; empty while the editor holds no reply (after
     /// NewMessage, and whenever a message is shown). A send carries it in the record's reference.
     std::string RepliedNumber;
     int32_t SoundConference = 0;
-    std::string ReplyFileName;   ///< <BBSID>.MSG, empty until a control file was read
-    std::string ReplyPacketName; ///< <BBSID>.REP
-    /// Why the board id of the control file read last cannot name the reply files, in plain
-    /// words ("the board id holds a \"/\"..."); empty when it can or when none was read. While it
-    /// is set, ReplyFileName and ReplyPacketName are empty and replies cannot be sent.
-    std::string UnusableBbsIdReason;
+    /// The board id of the control file read in this run, which names the reply files
+    /// (ReplyFileName, ReplyPacketName), or why it cannot; none until a control file was read.
+    std::optional<BbsIdReading> BoardId;
+    /// The user's name as the control file read in this run gives it, up to the 25 characters of
+    /// a header field (PacketInfo keeps only 20); empty until one was read. See Program::userName.
+    std::string UserName;
     bool CollectNames = true;
     int32_t DatabaseListIndex = 0;
     bool HasPcbCodes = false;

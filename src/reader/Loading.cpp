@@ -17,9 +17,9 @@ namespace {
 /// Only this much of a database list entry decides the database.
 constexpr size_t kDatabaseEntryWidth = 25;
 
-/// The conference list's entry for the conference name `name`: the one equal to it, else the
-/// first that begins with it (the name may have been cut), letters compared without regard to
-/// case; -1 for none.
+/// The conference list's entry for the conference name `name`: the one equal to it, letters
+/// compared without regard to case (the names are whole, so a name that begins another one is
+/// not that one); -1 for none.
 int FindConference(const StringList& list, std::string_view name)
 {
     for (int i = 0; i < list.size(); ++i) {
@@ -27,7 +27,7 @@ int FindConference(const StringList& list, std::string_view name)
             return i;
         }
     }
-    return list.find(name);
+    return -1;
 }
 
 } // namespace
@@ -41,6 +41,7 @@ void ClearMessageLists(Program& program)
     lists.OffsetList.clear();
     lists.AddressedToUser.clear();
     lists.PersonalList.clear();
+    lists.Loaded.reset();
     program.settings.MessagePosition = 1;
     program.run.MessageCount = 0;
     program.run.PersonalCount = 0;
@@ -54,18 +55,18 @@ void ChooseDatabase(Program& program, int index)
     if (index < 0 || index >= list.size()) {
         return;
     }
-    const std::string entry = list.at(index).substr(0, kDatabaseEntryWidth);
-    SettingsRecord& settings = program.settings;
-    if (entry.find("INBOX") != std::string::npos) {
-        settings.DatabaseKind = DatabaseType::inbox;
-        settings.DatabaseFile = "MESSAGES.DAT";
-    } else if (entry.find("OUTBOX") != std::string::npos) {
-        settings.DatabaseKind = DatabaseType::outbox;
-        settings.DatabaseFile = program.run.ReplyFileName;
-    } else {
-        settings.DatabaseKind = DatabaseType::folder;
-        settings.DatabaseFile = DatabaseFileName(entry);
+    DatabaseRef chosen = DatabaseRef::OfListEntry(list.at(index).substr(0, kDatabaseEntryWidth));
+    if (chosen.kind() == DatabaseType::outbox) {
+        // The OUTBOX of the board that sending and exit write for.
+        const BbsIdReading board = CurrentBbsId(program);
+        if (!board.usable()) {
+            program.ports.prompter.tell(board.problem);
+            SelectCurrentDatabase(program); // the current database stays
+            return;
+        }
+        chosen = DatabaseRef::Outbox(*board.id);
     }
+    chosen.storeInto(program.settings);
     program.run.DatabaseListIndex = index;
 
     ClearMessageLists(program);
@@ -117,7 +118,8 @@ void SyncLists(Program& program)
     }
 
     // 3. Its conference.
-    lists.ConferenceList.select(FindConference(lists.ConferenceList, program.run.CurrentConferenceName));
+    lists.ConferenceList.select(
+        FindConference(lists.ConferenceList, program.conferences.NameOf(program.run.CurrentConference)));
 }
 
 } // namespace iw

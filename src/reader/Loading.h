@@ -17,10 +17,12 @@ inline constexpr std::string_view kNoMessagesYet = "That database has no message
 void ClearMessageLists(Program& program);
 
 /// The user chose entry `index` of the database list. Its text (its first 25 characters)
-/// decides the database: one holding "INBOX" is MESSAGES.DAT, else one holding "OUTBOX" the
-/// reply file, else the folder database named from the text. Then the lists are emptied, the
-/// message area too, the database is loaded, and the message at MessagePosition is shown, or
-/// the user is told kNoMessagesYet. Nothing happens for an index outside the list.
+/// decides the database (DatabaseRef::OfListEntry): "INBOX" is MESSAGES.DAT, "OUTBOX" the reply
+/// file of the current board (CurrentBbsId, as sending names it), any other the folder database
+/// named from the text. Then the lists are emptied, the message area too, the database is
+/// loaded, and the message at MessagePosition is shown, or the user is told kNoMessagesYet.
+/// The OUTBOX of no usable board is refused with the reason, and the current database stays.
+/// Nothing happens for an index outside the list.
 void ChooseDatabase(Program& program, int index);
 
 /// After a message has been shown: selects its entry in the message list (through its offset

@@ -20,8 +20,11 @@ namespace iw {
 
 namespace {
 
-/// The longest conference name text the header strip and the lists carry.
-constexpr size_t kConferenceNameWidth = 25;
+/// The header strip's conference text begins at this x and may run to the strip's right end.
+constexpr int kConferenceTextLeft = 365;
+constexpr int kHeaderStripRightMargin = 65 + 8;
+constexpr int kHeaderCellWidth = 8;
+constexpr std::string_view kCutMark = "..";
 
 /// The first `count` lines of the message area as the edit control splits them (at CR LF),
 /// fetched line by line: a paint costs the lines drawn, not the whole text.
@@ -68,9 +71,8 @@ void PlayShowSounds(Program& program)
 {
     RunState& run = program.run;
     const bool firstPosition = program.settings.MessagePosition == 1;
-    if (IsToUser(program.header.field(HeaderField::to),
-                 program.settings.PacketInfo[PacketInfoTexts::UserName]) &&
-        !firstPosition && run.ReadingList == ReadingListKind::all) {
+    if (IsToUser(program.header.field(HeaderField::to), program.userName()) && !firstPosition &&
+        run.ReadingList == ReadingListKind::all) {
         PlaySoundFile(program, "redalert.wav");
     } else if (run.CurrentConference != run.SoundConference && !firstPosition) {
         run.SoundConference = run.CurrentConference;
@@ -87,7 +89,7 @@ void ShowMessage(Program& program)
     area.setText("");
     program.run.RepliedNumber.clear(); // a message shown is no longer being answered
 
-    const std::optional<std::filesystem::path> path = FindCurrentDatabase(program);
+    const std::optional<std::filesystem::path> path = CurrentDatabaseFile(program);
     if (!path) {
         return;
     }
@@ -95,7 +97,15 @@ void ShowMessage(Program& program)
     bool goesOn = false;
     {
         std::optional<BlockFile> file;
-        file.emplace(*path);
+        try {
+            file.emplace(*path);
+        } catch (const FatalFileError& error) {
+            if (error.errorNumber() != ENOENT) {
+                throw;
+            }
+            program.lists.Loaded.reset(); // gone since it was loaded: no database file
+            return;
+        }
         const std::optional<int64_t> offset = ShownMessageOffset(program);
         if (!offset) {
             file.reset(); // closed before the box waits for the user
@@ -105,8 +115,6 @@ void ShowMessage(Program& program)
         const std::string block = file->readExactly(*offset, kBlockSize);
         SplitHeader(block, program.header);
         program.run.CurrentConference = program.header.conference;
-        program.run.CurrentConferenceName =
-            program.conferences.NameOf(program.run.CurrentConference).substr(0, kConferenceNameWidth);
         // The body's first kShownBodyBytes are read when the record lies within the file; a
         // record cut short by a change of the file since it was loaded shows its header only.
         if (IsRecordAt(program.header.block_count, *offset, file->size())) {
@@ -169,11 +177,31 @@ Paint ComputeColorView(const Program& program, int width, int height)
     return PaintPlain(lines, size, program.colors, program.header.field(HeaderField::to));
 }
 
+std::string FitConferenceName(std::string_view entry, size_t columns)
+{
+    if (entry.size() <= columns) {
+        return std::string(entry);
+    }
+    // The number after the last " - " stays whole; the name before it gives way.
+    const size_t dash = entry.rfind(" - ");
+    const std::string_view tail = dash == std::string_view::npos ? std::string_view() : entry.substr(dash);
+    if (tail.size() + kCutMark.size() >= columns) {
+        return std::string(tail.empty() ? entry.substr(0, columns) : tail);
+    }
+    std::string fitted(entry.substr(0, columns - tail.size() - kCutMark.size()));
+    fitted += kCutMark;
+    fitted += tail;
+    return fitted;
+}
+
 Paint ComputeHeaderStrip(const Program& program, int width)
 {
+    const int room = (width - kHeaderStripRightMargin - kConferenceTextLeft) / kHeaderCellWidth;
+    const std::string conference = FitConferenceName(
+        program.conferences.NameOf(program.run.CurrentConference), static_cast<size_t>(std::max(room, 0)));
     return PaintHeader(HeaderStripValues { program.header, program.run.MessageCount,
                                            program.settings.MessagePosition, ReadingListLength(program),
-                                           program.run.CurrentConferenceName },
+                                           conference },
                        width);
 }
 

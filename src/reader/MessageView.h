@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace iw {
@@ -61,8 +62,13 @@ void PaintMessageArea(Program& program);
 /// in the edit view.
 Paint ComputeColorView(const Program& program, int width, int height);
 
+/// The conference name-table entry `entry` ("name - number") in at most `columns` characters:
+/// whole when it fits; else its name is cut, marked "..", so that " - number" stays whole.
+std::string FitConferenceName(std::string_view entry, size_t columns);
+
 /// The header strip for a client `width`: the current header, the position in the list read
-/// along and the current conference's name.
+/// along and the current conference's name-table entry, whole when it fits the strip, else cut
+/// in its name so that its number stays (FitConferenceName).
 Paint ComputeHeaderStrip(const Program& program, int width);
 
 /// Command 258 "&Color Text": the colour view.

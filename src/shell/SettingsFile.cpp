@@ -1,6 +1,7 @@
 #include "shell/SettingsFile.h"
 
 #include "platform/ByteFields.h"
+#include "program/BbsId.h"
 #include "shell/Settings.h"
 
 #include <algorithm>
@@ -10,6 +11,9 @@
 namespace iw {
 
 namespace {
+
+// The OUTBOX is kept as its reply file name <BBSID>.MSG: every usable board id must fit.
+static_assert(kMaxBbsIdLength + std::string_view(".MSG").size() < cfg::kDatabaseFileWidth);
 
 size_t SlotOffset(size_t base, int slot)
 {

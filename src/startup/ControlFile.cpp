@@ -22,8 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr size_t kTextWidth = 20; // a packet info text
-constexpr size_t kLongLine = 255; // lines 8 and 9 and the conference lines
+constexpr size_t kTextWidth = 20;     // a packet info text
+constexpr size_t kLongLine = 255;     // lines 8 and 9 and the conference lines
+constexpr size_t kUserNameWidth = 25; // a header's to and from fields
 constexpr int32_t kMaxLastConferenceIndex = 32767;
 constexpr char kEndOfText = '\x1a'; // Ctrl-Z: the end of a DOS text file
 constexpr std::string_view kPacketInfoSound = "fatman.wav";
@@ -151,21 +152,8 @@ NumberRead ReadLastConferenceIndex(LineReader& lines)
     return { static_cast<int32_t>(value), {} };
 }
 
-/// Makes ReplyFileName and ReplyPacketName from the BBS id of the packet id entry; an id that
-/// cannot name a file leaves both empty and keeps the reason.
-void MakeReplyFileNames(Program& program)
-{
-    RunState& run = program.run;
-    const std::string id = BbsIdOf(program.settings.PacketInfo[PacketInfoTexts::PacketId]);
-    run.UnusableBbsIdReason = BbsIdProblem(id);
-    if (run.UnusableBbsIdReason.empty()) {
-        run.ReplyFileName = id + ".MSG";
-        run.ReplyPacketName = id + ".REP";
-    } else {
-        run.ReplyFileName.clear();
-        run.ReplyPacketName.clear();
-    }
-}
+/// ReadControlFile; gives the packet id line of the file read, none when there was no file.
+std::optional<std::string> TakeControlFile(Program& program);
 
 } // namespace
 
@@ -179,7 +167,13 @@ ControlFileContents ParseControlFile(std::string_view bytes)
          { PacketInfoTexts::BbsName, PacketInfoTexts::Location, PacketInfoTexts::DataNumber,
            PacketInfoTexts::SysopName, PacketInfoTexts::PacketId, PacketInfoTexts::Creation,
            PacketInfoTexts::UserName }) {
-        info[e] = lines.text(kTextWidth);
+        std::string line = lines.text(kLongLine);
+        info[e] = line.substr(0, kTextWidth);
+        if (e == PacketInfoTexts::PacketId) {
+            result.packetIdLine = std::move(line);
+        } else if (e == PacketInfoTexts::UserName) {
+            result.userName = line.substr(0, kUserNameWidth);
+        }
     }
     lines.next(); // lines 8 and 9 are not kept
     lines.next();
@@ -212,25 +206,36 @@ ControlFileContents ParseControlFile(std::string_view bytes)
     return result;
 }
 
-void ReadControlFile(Program& program)
+namespace {
+
+std::optional<std::string> TakeControlFile(Program& program)
 {
     const std::optional<fs::path> file = FindControlFile(program.paths.WorkDir);
     if (!file) {
-        return;
+        return std::nullopt;
     }
     const TextFileBytes read = ReadTextFile(*file, kMaxControlFileBytes);
     if (!read.refusal.empty()) {
         program.ports.prompter.tell(read.refusal + " The packet's fields and conferences stay as they were.");
-        return;
+        return std::nullopt;
     }
     ControlFileContents contents = ParseControlFile(read.bytes);
     program.settings.PacketInfo = std::move(contents.info);
+    program.run.UserName = std::move(contents.userName);
     program.run.LastConferenceIndex = contents.lastConferenceIndex;
     program.conferences = std::move(contents.conferences);
     program.screens = std::move(contents.screens);
     if (!contents.damage.empty()) {
         program.ports.prompter.tell(std::string(kDamagedControlFile) + contents.damage);
     }
+    return std::move(contents.packetIdLine);
+}
+
+} // namespace
+
+void ReadControlFile(Program& program)
+{
+    TakeControlFile(program);
 }
 
 void ReadScreenNames(Program& program)
@@ -246,11 +251,15 @@ void ReadScreenNames(Program& program)
 
 void ReadPacketControl(Program& program)
 {
-    ReadControlFile(program);
+    const std::optional<std::string> packetIdLine = TakeControlFile(program);
     if (program.settings.PacketInfo[PacketInfoTexts::BbsName].empty()) {
         return;
     }
-    MakeReplyFileNames(program);
+    // The id is read from the whole line once; without a control file in this run, the packet id
+    // kept in PacketInfo gives it (CurrentBbsId).
+    program.run.BoardId =
+        ReadBbsId(packetIdLine ? std::string_view(*packetIdLine)
+                               : std::string_view(program.settings.PacketInfo[PacketInfoTexts::PacketId]));
     LoadCurrentDatabase(program);
     program.run.SoundConference = program.run.CurrentConference;
     SelectCurrentDatabase(program);

@@ -35,6 +35,11 @@ inline constexpr std::string_view kDamagedControlFile = "The packet's control fi
 struct ControlFileContents {
     /// The nine texts; "Conferences" is the decimal text of lastConferenceIndex.
     PacketInfoTexts info;
+    /// Line 5, the packet id, as far as a long line is read: the board id is taken from it whole.
+    std::string packetIdLine;
+    /// Line 7, the user's name, as far as a header field holds it (25 characters): the name that
+    /// personal mail is found by and replies are sent from.
+    std::string userName;
     /// Conferences in the tables less one: -1 when there are none. Always the tables' size - 1,
     /// also when the file names more conferences than it holds.
     int32_t lastConferenceIndex = -1;
@@ -63,9 +68,9 @@ void ReadControlFile(Program& program);
 /// file exists but cannot be read.
 void ReadScreenNames(Program& program);
 
-/// ReadControlFile; then, when the BBS name is not empty, the reply file names from the BBS id
-/// (both empty, and the reason kept in UnusableBbsIdReason, when the id cannot name a file),
-/// LoadCurrentDatabase, SoundConference := CurrentConference, and SelectCurrentDatabase.
+/// ReadControlFile; then, when the BBS name is not empty, the board id of its packet id line
+/// (RunState::BoardId: the id that names the reply files, or why it cannot), LoadCurrentDatabase,
+/// SoundConference := CurrentConference, and SelectCurrentDatabase.
 void ReadPacketControl(Program& program);
 
 /// Plays "fatman.wav" and shows the Mail Packet Info box.

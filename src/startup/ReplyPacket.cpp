@@ -24,22 +24,22 @@ constexpr std::chrono::minutes kArchiverTimeout { 10 };
 
 enum class Waiting { no, yes };
 
-// Makes the packet of `names` into `packet` with the archiver of the settings, telling the user
+// Makes the packet of `board` into `packet` with the archiver of the settings, telling the user
 // of any failure. Waiting::yes waits for an outside archiver and checks what it left.
-bool MakeReplyPacket(Program& program, const ReplyNames& names, Waiting waiting, fs::path& packet)
+bool MakeReplyPacket(Program& program, const BbsId& board, Waiting waiting, fs::path& packet)
 {
     Prompter& prompter = program.ports.prompter;
     const std::string& command = program.paths.ArchiverCommand;
-    const fs::path source = ReplyFilePath(program, names);
-    packet = ReplyPacketPath(program, names);
+    const fs::path source = ReplyFilePath(program, board);
+    packet = ReplyPacketPath(program, board);
 
     if (NamesBuiltInArchiver(command, kBuiltInArchiver)) {
         if (!EntryExists(source)) {
-            prompter.tell("The OUTBOX of this board is empty: there is no " + names.fileName +
+            prompter.tell("The OUTBOX of this board is empty: there is no " + board.ReplyFileName() +
                           " in the WORK directory, so no reply packet was made.");
             return false;
         }
-        const ZipMember member { names.fileName, source };
+        const ZipMember member { board.ReplyFileName(), source };
         const WriteResult result = WriteZip(packet, std::span(&member, 1));
         if (!result.ok) {
             prompter.tell(result.reason);
@@ -85,13 +85,13 @@ bool MakeReplyPacket(Program& program, const ReplyNames& names, Waiting waiting,
 
 bool ExportReplyPacket(Program& program)
 {
-    const ReplyNames names = UseReplyNames(program);
-    if (!names.usable()) {
-        program.ports.prompter.tell(names.problem);
+    const BbsIdReading board = CurrentBbsId(program);
+    if (!board.usable()) {
+        program.ports.prompter.tell(board.problem);
         return false;
     }
     fs::path packet;
-    return MakeReplyPacket(program, names, Waiting::no, packet);
+    return MakeReplyPacket(program, *board.id, Waiting::no, packet);
 }
 
 void RunExitSteps(Program& program)
@@ -105,19 +105,19 @@ void RunExitSteps(Program& program)
 void SaveReplyPacket(Program& program)
 {
     Prompter& prompter = program.ports.prompter;
-    const ReplyNames names = UseReplyNames(program);
-    if (!names.usable()) {
-        prompter.tell(names.problem);
+    const BbsIdReading board = CurrentBbsId(program);
+    if (!board.usable()) {
+        prompter.tell(board.problem);
         return;
     }
     std::error_code ec;
-    const auto size = fs::file_size(ReplyFilePath(program, names), ec);
+    const auto size = fs::file_size(ReplyFilePath(program, *board.id), ec);
     if (ec || size <= kBlockSize) { // no file, or its first block only
         prompter.tell(kNothingToSendMessage);
         return;
     }
     fs::path packet;
-    if (MakeReplyPacket(program, names, Waiting::yes, packet)) {
+    if (MakeReplyPacket(program, *board.id, Waiting::yes, packet)) {
         prompter.tell("The reply packet is ready: " + packet.string() + "\r\nUpload it at your next call.");
     }
 }

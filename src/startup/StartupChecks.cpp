@@ -22,8 +22,7 @@ namespace {
 
 /// Moves the file `name` (found without regard to case) from `dir` into the BACKUPS directory,
 /// keeping both when BACKUPS already holds one of that name. No file, or no name, moves
-/// nothing. The reply file names come from the packet's control file, which is outside input:
-/// only a plain file name is looked up.
+/// nothing.
 void MoveToBackups(Program& program, const std::string& dir, std::string_view name)
 {
     if (!IsPlainFileName(name)) {
@@ -72,16 +71,14 @@ void StartupChecks(Program& program)
         std::optional<fs::path> packet = RunPacketManager(program);
         if (packet && RunUnarchiver(program, *packet)) {
             ClearMessageLists(program);
-            settings.DatabaseKind = DatabaseType::inbox;
-            settings.DatabaseFile = "MESSAGES.DAT";
+            DatabaseRef::Inbox().storeInto(settings);
             ScanDirectories(program);
         }
     }
 
     // 6. Still no INBOX: the tutorial folder, when there is one.
     if (!run.InboxPresent) {
-        settings.DatabaseKind = DatabaseType::folder;
-        settings.DatabaseFile = DatabaseFileName(kTutorialFolder);
+        DatabaseRef::Folder(kTutorialFolder).storeInto(settings);
         LoadCurrentDatabase(program);
         if (run.MessageCount > 0) {
             ShowMessage(program);
@@ -111,14 +108,17 @@ void StartupChecks(Program& program)
     AboutModel about;
     program.ports.dialogs.run(program, about);
 
-    // 16-17. Only this board's reply packet and OUTBOX are moved: the names come from the
-    // control file read in step 10.
+    // 16-17. Only this board's reply packet and OUTBOX are moved, named as sending and exit name
+    // them: from the control file read in step 10, else from the packet id kept.
+    const BbsIdReading board = CurrentBbsId(program);
     if (run.ReplyPacketWaiting &&
-        prompter.message(kMoveReplyPacketQuestion, kCaption, Buttons::YesNo) == Answer::Yes) {
-        MoveToBackups(program, program.paths.RepDir, run.ReplyPacketName);
+        prompter.message(kMoveReplyPacketQuestion, kCaption, Buttons::YesNo) == Answer::Yes &&
+        board.usable()) {
+        MoveToBackups(program, program.paths.RepDir, board.id->ReplyPacketName());
     }
-    if (run.OutboxPresent && prompter.message(kMoveOutboxQuestion, kCaption, Buttons::YesNo) == Answer::Yes) {
-        MoveToBackups(program, program.paths.WorkDir, run.ReplyFileName);
+    if (run.OutboxPresent && prompter.message(kMoveOutboxQuestion, kCaption, Buttons::YesNo) == Answer::Yes &&
+        board.usable()) {
+        MoveToBackups(program, program.paths.WorkDir, board.id->ReplyFileName());
     }
 }
 

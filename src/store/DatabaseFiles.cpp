@@ -26,11 +26,6 @@ constexpr std::string_view kHeaderSizeError =
 // Databases are copied through buffers of this size, never held whole in memory.
 constexpr size_t kChunk = size_t { 1 } << 20;
 
-char Upper(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 /// A file read front to back through one read-ahead buffer.
 class SourceFile {
 public:
@@ -190,13 +185,6 @@ void ReadNameBlock(const fs::path& path, std::string& block)
     block.resize(file.readAt(0, block.data(), kBlockSize));
 }
 
-int FindExact(const StringList& list, std::string_view entry)
-{
-    const auto& entries = list.entries();
-    const auto it = std::find(entries.begin(), entries.end(), entry);
-    return it == entries.end() ? list.find(entry) : static_cast<int>(it - entries.begin());
-}
-
 } // namespace
 
 void RewriteWithout(Program& program, const fs::path& database, int64_t doomed)
@@ -217,59 +205,35 @@ void RewriteWithout(Program& program, const fs::path& database, int64_t doomed)
     }
 }
 
-std::string DatabaseFileName(std::string_view folderName)
-{
-    while (!folderName.empty() && folderName.back() == ' ') {
-        folderName.remove_suffix(1);
-    }
-    std::string name(folderName.substr(0, 8));
-    for (char& c : name) {
-        if (c == ' ' || c == '/' || c == '\\' || c == '\0') {
-            c = '_';
-        }
-    }
-    name += ".db";
-    std::transform(name.begin(), name.end(), name.begin(), Upper);
-    return name;
-}
-
 std::string BackupFileName(std::string_view databaseFile)
 {
     return std::string(databaseFile.substr(0, databaseFile.find('.'))) + ".bak";
 }
 
-bool IsPlainFileName(std::string_view name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
-           name.find('\0') == std::string_view::npos;
-}
-
-fs::path DatabaseDirectory(const Program& program)
-{
-    if (program.settings.DatabaseKind == DatabaseType::folder) {
-        return program.startupDir();
-    }
-    return program.paths.WorkDir;
-}
-
 std::optional<fs::path> FindCurrentDatabase(const Program& program)
 {
-    const std::string& file = program.settings.DatabaseFile;
-    if (!IsPlainFileName(file)) {
-        return std::nullopt;
+    return CurrentDatabase(program.settings).find(program);
+}
+
+std::optional<fs::path> CurrentDatabaseFile(Program& program)
+{
+    const DatabaseRef current = CurrentDatabase(program.settings);
+    std::optional<LoadedFile>& loaded = program.lists.Loaded;
+    if (loaded && loaded->database == current) {
+        return loaded->path;
     }
-    std::optional<fs::path> found = FindEntry(DatabaseDirectory(program), file);
-    std::error_code ec;
-    if (found && !fs::is_regular_file(*found, ec)) {
-        return std::nullopt;
+    std::optional<fs::path> found = current.find(program);
+    if (found) {
+        loaded = LoadedFile { current, *found };
     }
     return found;
 }
 
 fs::path CurrentDatabasePath(const Program& program)
 {
-    const fs::path dir = DatabaseDirectory(program);
-    return FindEntry(dir, program.settings.DatabaseFile).value_or(dir / program.settings.DatabaseFile);
+    const DatabaseRef current = CurrentDatabase(program.settings);
+    const fs::path dir = current.directory(program);
+    return FindEntry(dir, current.file()).value_or(dir / current.file());
 }
 
 void CreateDatabase(const Program& program, std::string_view fileName, std::string_view folderName)
@@ -304,24 +268,20 @@ void FillDatabaseList(Program& program)
 {
     StringList& list = program.lists.DatabaseList;
     ListDatabases(program, list);
-    list.addSorted("INBOX");
-    list.addSorted("OUTBOX");
+    list.addSorted(std::string(kInboxEntry));
+    list.addSorted(std::string(kOutboxEntry));
     SelectCurrentDatabase(program);
 }
 
 void SelectCurrentDatabase(Program& program)
 {
-    const std::string& file = program.settings.DatabaseFile;
+    const DatabaseRef current = CurrentDatabase(program.settings);
     StringList& list = program.lists.DatabaseList;
-    int index = list.find(std::string_view(file).substr(0, 3));
-    if (file.find(".DAT") != std::string::npos) {
-        index = FindExact(list, "INBOX");
-    }
-    if (file.find(".MSG") != std::string::npos) {
-        index = FindExact(list, "OUTBOX");
-    }
-    if (index >= 0) {
-        list.select(index);
+    for (int i = 0; i < list.size(); ++i) {
+        if (DatabaseRef::OfListEntry(list.at(i)).sameEntry(current)) {
+            list.select(i);
+            return;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 // (the reply file <BBSID>.MSG) live in the WORK directory. File names are matched without
 // regard to case.
 
+#include "program/DatabaseRef.h"
 #include "program/StringList.h"
 
 #include <filesystem>
@@ -18,30 +19,22 @@ namespace iw {
 
 struct Program;
 
-/// The file name of a folder: trailing blanks removed, the first 8 characters kept, blanks,
-/// "/", "\" and zero bytes among them turned into "_", then ".db", all in upper case. So
-/// "My Stuff" gives MY_STUFF.DB, and no folder name can name a path outside its directory.
-std::string DatabaseFileName(std::string_view folderName);
-
 /// The backup of a database file: its name up to the first "." and ".bak" (MY_STUFF.DB gives
 /// MY_STUFF.bak, MESSAGES.DAT gives MESSAGES.bak).
 std::string BackupFileName(std::string_view databaseFile);
 
-/// Whether `name` names a file inside a directory: not empty, not "." or "..", and holding
-/// neither "/" nor a zero byte.
-bool IsPlainFileName(std::string_view name);
-
-/// The directory of the current database (settings DatabaseKind): the start-up directory for a
-/// folder database, the WORK directory for the INBOX and the OUTBOX.
-std::filesystem::path DatabaseDirectory(const Program& program);
-
-/// The existing file of the current database (settings DatabaseFile in DatabaseDirectory),
-/// its name matched without regard to case. None when there is no such file, or when
-/// DatabaseFile is not a plain file name.
+/// The existing file of the current database (CurrentDatabase of the settings), found now, its
+/// name matched without regard to case. None when there is no such file, or when DatabaseFile
+/// is not a plain file name.
 std::optional<std::filesystem::path> FindCurrentDatabase(const Program& program);
 
+/// The file of the current database as the last load found it (MessageLists::Loaded), so that
+/// showing a message does not look the directory through again; found afresh (and kept) when
+/// the current database has changed since, or when none was found then.
+std::optional<std::filesystem::path> CurrentDatabaseFile(Program& program);
+
 /// Where the current database is or would be: the existing entry when one matches without
-/// regard to case, otherwise DatabaseDirectory / DatabaseFile.
+/// regard to case, otherwise its directory / DatabaseFile.
 std::filesystem::path CurrentDatabasePath(const Program& program);
 
 /// Creates the folder database `fileName` in the start-up directory (an existing file of that
@@ -58,9 +51,9 @@ void ListDatabases(const Program& program, StringList& list);
 /// SelectCurrentDatabase.
 void FillDatabaseList(Program& program);
 
-/// Selects in the database list the first entry that begins with the first three characters
-/// of DatabaseFile (without regard to case); then "INBOX" instead when DatabaseFile contains
-/// ".DAT", and "OUTBOX" when it contains ".MSG".
+/// Selects in the database list the entry of the current database (DatabaseRef::sameEntry):
+/// "INBOX" or "OUTBOX" by its kind, a folder by its file. Selects nothing when the list holds
+/// no such entry.
 void SelectCurrentDatabase(Program& program);
 
 /// Rewrites `database` without the record at `doomed`. Every other block is kept byte for

@@ -127,8 +127,7 @@ bool IsAddressedTo(const CurrentHeader& header, std::string_view userName)
 }
 
 ListFill::ListFill(Program& program)
-    : program_(program), userName_(TrimRight(program.settings.PacketInfo[PacketInfoTexts::UserName])),
-      collectNames_(program.run.CollectNames)
+    : program_(program), userName_(TrimRight(program.userName())), collectNames_(program.run.CollectNames)
 {
     if (collectNames_) {
         names_.emplace(program.lists.NameList);
@@ -215,7 +214,9 @@ void LoadDatabase(Program& program)
     // 2-6. A file of its first block only holds no record.
     int64_t position = 0;
     int64_t size = 0;
+    lists.Loaded.reset();
     if (const std::optional<fs::path> path = FindCurrentDatabase(program)) {
+        lists.Loaded = LoadedFile { CurrentDatabase(program.settings), *path };
         LoadVisitor visitor(program, box.get());
         const WalkEnd end = WalkRecordFile(*path, visitor);
         visitor.finish();

@@ -92,7 +92,7 @@ std::optional<BuiltRecord> BuildRecord(Program& program, std::string_view target
     const int32_t conference = program.run.CurrentConference;
     CurrentHeader header = program.header;
     header.field(HeaderField::number) =
-        Padded(std::to_string(static_cast<int16_t>(conference)), kNumberWidth); // as a signed word
+        Padded(std::to_string(static_cast<uint16_t>(conference)), kNumberWidth); // as the word holds it
     header.field(HeaderField::date) = FormatQwkDate(now.year, now.month, now.day);
     header.field(HeaderField::time) = FormatQwkTime(now.hour, now.minute);
     header.field(HeaderField::block_count) = record.blockCountText;
@@ -157,27 +157,28 @@ bool AppendOrCreate(Program& program, std::optional<fs::path> file, std::string_
 
 bool CanWriteReplies(const Program& program)
 {
-    return FindReplyNames(program).usable();
+    return CurrentBbsId(program).usable();
 }
 
 std::string WhyRepliesCannotBeWritten(const Program& program)
 {
-    return FindReplyNames(program).problem;
+    return CurrentBbsId(program).problem;
 }
 
 bool WriteToOutbox(Program& program)
 {
-    const ReplyNames names = UseReplyNames(program);
-    if (!names.usable()) {
-        program.ports.prompter.tell(names.problem);
+    const BbsIdReading board = CurrentBbsId(program);
+    if (!board.usable()) {
+        program.ports.prompter.tell(board.problem);
         return false;
     }
     const std::optional<BuiltRecord> record = BuildRecord(program, kOutbox);
     if (!record) {
         return false;
     }
-    return AppendOrCreate(program, FindEntry(program.paths.WorkDir, names.fileName), kOutbox, *record,
-                          [&] { return CreateReplyFile(program, names); });
+    const BbsId& id = *board.id;
+    return AppendOrCreate(program, FindEntry(program.paths.WorkDir, id.ReplyFileName()), kOutbox, *record,
+                          [&] { return CreateReplyFile(program, id); });
 }
 
 bool AppendMessageToDatabase(Program& program, std::string_view fileName)

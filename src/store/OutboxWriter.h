@@ -22,7 +22,7 @@ struct Program;
 inline constexpr std::string_view kBadOutboxSizeMessage = "Error! Generated outbox file is not a valid size!";
 
 /// Whether a reply can be written now: a board is known whose id can name the reply file (see
-/// FindReplyNames). Shows nothing: the send path asks it before it asks the user anything.
+/// CurrentBbsId). Shows nothing: the send path asks it before it asks the user anything.
 bool CanWriteReplies(const Program& program);
 
 /// Why no reply can be written now, as the message to show; empty when one can.

@@ -189,7 +189,7 @@ void QuoteReply(Program& program)
     CurrentHeader& header = program.header;
     program.run.RepliedNumber = header.field(HeaderField::number); // the reply's reference
     header.field(HeaderField::to) = header.field(HeaderField::from);
-    header.field(HeaderField::from) = program.settings.PacketInfo[PacketInfoTexts::UserName];
+    header.field(HeaderField::from) = program.userName();
     // The reply is written in the editor, so the message area shows the edit view.
     program.run.ColorView = false;
     program.ports.window.redraw(); // the header strip
@@ -210,7 +210,7 @@ void NewMessage(Program& program)
     area.setText("");
     program.run.RepliedNumber.clear();
     program.header.field(HeaderField::to) = std::string(kNewMessageTo);
-    program.header.field(HeaderField::from) = program.settings.PacketInfo[PacketInfoTexts::UserName];
+    program.header.field(HeaderField::from) = program.userName();
     program.ports.window.redraw(); // the header strip
     area.takeFocus();
 }

@@ -77,6 +77,69 @@ std::string NoSuchConferenceMessage(std::string_view confText)
            "\". Choose one from the list; nothing was sent.";
 }
 
+namespace {
+
+std::string AmbiguousConferenceMessage(std::string_view confText, size_t count)
+{
+    return "\"" + Cp437ToUtf8(confText) + "\" begins the names of " + std::to_string(count) +
+           " conferences. Choose one from the list, or type its number; nothing was sent.";
+}
+
+/// The position in the tables of the conference that `text` names, or none with `refusal`
+/// telling why: a number names the conference of that number; a whole name-table entry its own
+/// conference; else a whole name, or else the beginning of names, must name exactly one.
+std::optional<size_t> FindConferenceEntry(const ConferenceTables& tables, std::string_view text,
+                                          std::string& refusal)
+{
+    const size_t count = std::min(tables.names.size(), tables.numbers.size());
+    const std::string trimmed = TrimRight(text);
+    // A number decides by itself.
+    if (trimmed.find_first_not_of("0123456789") == std::string::npos) {
+        const std::optional<int32_t> typed = ParseConferenceNumber(trimmed); // "007" is 7
+        for (size_t i = 0; typed && i < count; ++i) {
+            if (ParseConferenceNumber(TrimRight(tables.numbers[i])) == typed) {
+                return i;
+            }
+        }
+        refusal =
+            "There is no conference numbered " + trimmed + ". Choose one from the list; nothing was sent.";
+        return std::nullopt;
+    }
+    // A whole entry ("name - number", as the list gives it) carries its number.
+    for (size_t i = 0; i < count; ++i) {
+        if (CompareNoCase(tables.names[i], trimmed) == 0) {
+            return i;
+        }
+    }
+    // A whole name, then the beginning of a name: one conference, or the user must choose.
+    std::vector<size_t> named;
+    std::vector<size_t> begun;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string& entry = tables.names[i];
+        const std::string suffix = " - " + tables.numbers[i];
+        const std::string_view name =
+            entry.size() >= suffix.size() &&
+                    entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) == 0
+                ? std::string_view(entry).substr(0, entry.size() - suffix.size())
+                : std::string_view(entry);
+        if (CompareNoCase(name, trimmed) == 0) {
+            named.push_back(i);
+        }
+        if (StartsWithNoCase(entry, trimmed)) {
+            begun.push_back(i);
+        }
+    }
+    const std::vector<size_t>& found = named.empty() ? begun : named;
+    if (found.size() == 1) {
+        return found.front();
+    }
+    refusal =
+        found.empty() ? NoSuchConferenceMessage(trimmed) : AmbiguousConferenceMessage(trimmed, found.size());
+    return std::nullopt;
+}
+
+} // namespace
+
 bool ConferenceNumberOf(Program& program, std::string_view nameText)
 {
     Prompter& prompter = program.ports.prompter;
@@ -86,26 +149,22 @@ bool ConferenceNumberOf(Program& program, std::string_view nameText)
         prompter.tell(kNoConferenceTable);
         return false;
     }
-    if (trimmed.empty()) {
+    if (trimmed.empty() || trimmed == " ") {
         prompter.tell(kNoConferenceChosen);
         return false;
     }
-    const auto entry = std::find_if(tables.names.begin(), tables.names.end(),
-                                    [&](const std::string& name) { return StartsWithNoCase(name, trimmed); });
-    if (entry == tables.names.end()) {
-        prompter.tell(NoSuchConferenceMessage(trimmed));
+    std::string refusal;
+    const std::optional<size_t> index = FindConferenceEntry(tables, trimmed, refusal);
+    if (!index) {
+        prompter.tell(refusal);
         return false;
     }
-    const auto index = static_cast<size_t>(entry - tables.names.begin());
-    const std::optional<int32_t> number = index < tables.numbers.size()
-                                              ? ParseConferenceNumber(TrimRight(tables.numbers[index]))
-                                              : std::nullopt;
-    if (!number) {
-        prompter.tell("The conference " + Cp437ToUtf8(*entry) +
+    const std::optional<int32_t> number = ParseConferenceNumber(TrimRight(tables.numbers[*index]));
+    if (!number || *number < 0 || *number > kMaxConferenceNumber) {
+        prompter.tell("The conference " + Cp437ToUtf8(tables.names[*index]) +
                       " has no conference number that can be used. Choose another one; nothing was sent.");
         return false;
     }
-    program.run.CurrentConferenceName = trimmed;
     program.run.CurrentConference = *number;
     return true;
 }
@@ -149,7 +208,7 @@ void SendToOutbox(Program& program)
     CurrentHeader& header = program.header;
     std::string& from = header.field(HeaderField::from);
     std::string& to = header.field(HeaderField::to);
-    from = PadField(settings.PacketInfo[PacketInfoTexts::UserName]);
+    from = PadField(program.userName());
     to = PadField(settings.QueryTo);
     header.field(HeaderField::subject) = PadField(settings.QuerySubject);
 
@@ -161,7 +220,7 @@ void SendToOutbox(Program& program)
         }
     }
 
-    if (!ConferenceNumberOf(program, settings.SendConference)) {
+    if (!ConferenceNumberOf(program, model.confText())) {
         showAgain();
         return;
     }
@@ -183,7 +242,7 @@ void SendToOutbox(Program& program)
 
 SendMessageModel::SendMessageModel(Program& program)
     : program_(program), to_(TrimRight(program.header.field(HeaderField::to))),
-      conf_(program.run.CurrentConferenceName),
+      conf_(program.conferences.NameOf(program.run.CurrentConference)),
       subject_(TrimRight(program.header.field(HeaderField::subject))),
       names_(program.lists.NameList.entries()), conferences_(SortedConferenceNames(program.conferences)),
       subjects_(program.lists.SubjectList.entries())
@@ -210,7 +269,7 @@ void SendMessageModel::ok()
     SettingsRecord& settings = program_.settings;
     settings.QueryTo = Cut(to_, kSendFieldWidth);
     settings.QuerySubject = Cut(subject_, kSendFieldWidth);
-    settings.SendConference = Cut(conf_, kSendFieldWidth);
+    settings.SendConference = Cut(conf_, kSendFieldWidth); // the conference is found from conf_ whole
     accepted_ = true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,12 +38,17 @@ inline constexpr std::string_view kNoConferenceTable =
 /// `text` followed by blanks up to 25 characters; a longer text stays as it is.
 std::string PadField(std::string_view text);
 
-/// Finds the conference whose name-table entry is the first, in table order, to begin with
-/// `nameText` without its trailing blanks (letters compared without regard to case), and makes
-/// it the current conference: CurrentConferenceName becomes the trimmed text as given (not the
-/// entry), CurrentConference the entry's number. When no entry begins with it (an empty text is
-/// refused too, as it would pick the first conference blindly), or the entry's number is not a
-/// number, the user is told why, nothing changes and the result is false.
+/// The highest conference number: a record's conference word holds 16 bits.
+inline constexpr int32_t kMaxConferenceNumber = 65535;
+
+/// Finds the conference that `nameText` (without its trailing blanks) names and makes it the
+/// current conference (CurrentConference, its number): a typed number names the conference of
+/// that number; a whole name-table entry ("name - number", as the Conf list gives it) names its
+/// own conference, however long its name; otherwise a whole name, or else the beginning of
+/// names (letters compared without regard to case), must name exactly one conference. When it
+/// names none, names several (refused as ambiguous: the user chooses from the list), is empty,
+/// or the conference's number cannot go into a record, the user is told why, nothing changes and
+/// the result is false.
 bool ConferenceNumberOf(Program& program, std::string_view nameText);
 
 /// The message "There is no conference that begins with ..." for a Conf text that begins no
@@ -80,7 +86,8 @@ public:
     DialogKind kind() const override { return DialogKind::sendMessage; }
 
     /// The initial texts: To is the current `to` and Subject the current `subject` without their
-    /// trailing blanks, Conf the current conference's name text; the Type is Public.
+    /// trailing blanks, Conf the current conference's name-table entry, whole (it carries the
+    /// conference's number); the Type is Public.
     explicit SendMessageModel(Program& program);
 
     const std::string& toText() const { return to_; }
@@ -110,7 +117,8 @@ public:
     /// shows what it left.
     void chooseTagline();
     /// OK: stores the three texts, each cut to 25 characters, as QueryTo, QuerySubject and
-    /// SendConference, and marks the dialog accepted.
+    /// SendConference, and marks the dialog accepted. The conference is found from the whole
+    /// Conf text (confText()), so that a long name cut to 25 cannot name another conference.
     void ok();
     /// Whether the dialog was closed with OK. Cancel, or closing it any other way, stores nothing.
     bool accepted() const { return accepted_; }

@@ -1,6 +1,7 @@
 #include "reader/MessageView.h"
 
 #include "reader/Painters.h"
+#include "store/LoadDatabase.h"
 #include "store/QwkRecord.h"
 #include "support/QwkFixtures.h"
 #include "support/TestProgram.h"
@@ -67,6 +68,17 @@ protected:
     }
 
     const std::string& Subject() const { return t.program.header.field(HeaderField::subject); }
+
+    /// The conference text of the header strip of a window `width` wide ("" when it shows none).
+    std::string HeaderStripConference(int width = 800) const
+    {
+        for (const TextRun& run : ComputeHeaderStrip(t.program, width).runs) {
+            if (run.x == 365 && run.y == 21) {
+                return run.bytes;
+            }
+        }
+        return {};
+    }
 
     test::TestProgram t;
 };
@@ -144,16 +156,66 @@ TEST_F(ShowMessageTest, HeaderAndConferenceNameOfTheMessage)
     Show(ReadingListKind::all, 1);
     EXPECT_EQ(t.program.run.CurrentConference, 7);
     EXPECT_EQ(t.program.header.conference, 7);
-    EXPECT_EQ(t.program.run.CurrentConferenceName, "Tech - 7");
+    EXPECT_EQ(HeaderStripConference(), "Tech - 7");
     EXPECT_EQ(t.program.header.field(HeaderField::from), "SYSOP                    ");
     EXPECT_EQ(t.program.header.field(HeaderField::date), "03-07-94");
 
     Show(ReadingListKind::all, 2);
     EXPECT_EQ(t.program.run.CurrentConference, 300);
-    EXPECT_EQ(t.program.run.CurrentConferenceName, "300");
+    EXPECT_EQ(HeaderStripConference(), "300");
 
-    Show(ReadingListKind::all, 3);
-    EXPECT_EQ(t.program.run.CurrentConferenceName, "A very long conference na");
+    Show(ReadingListKind::all, 3); // whole, where the strip has room
+    EXPECT_EQ(t.program.run.CurrentConference, 12);
+    EXPECT_EQ(HeaderStripConference(), "A very long conference name - 12");
+}
+
+TEST_F(ShowMessageTest, TheHeaderStripKeepsTheNumberOfALongNameThatDoesNotFit)
+{
+    RecordParts longName = Parts("Long");
+    longName.conference = 12;
+    Store({ longName });
+    t.program.conferences.numbers = { "12" };
+    t.program.conferences.names = { "A very long conference name - 12" };
+    Show(ReadingListKind::all, 1);
+    // 640 pixels leave room for 25 characters after the "Conf" label.
+    EXPECT_EQ(HeaderStripConference(640), "A very long confer.. - 12");
+    EXPECT_EQ(HeaderStripConference(800), "A very long conference name - 12");
+    EXPECT_EQ(FitConferenceName("Short - 4017", 25), "Short - 4017");
+    EXPECT_EQ(FitConferenceName("Name - 40000", 8), " - 40000");
+}
+
+TEST_F(ShowMessageTest, TheConferenceListShowsTheConferenceWhoseNameSharesItsFirst25Characters)
+{
+    RecordParts announcements = Parts("First");
+    announcements.conference = 4015;
+    RecordParts discussion = Parts("Second");
+    discussion.conference = 4017;
+    Store({ announcements, discussion });
+    t.program.conferences.numbers = { "4015", "4017" };
+    t.program.conferences.names = { "DOVE-Net Synchronet Programming Announcements - 4015",
+                                    "DOVE-Net Synchronet Programming Discussion - 4017" };
+    t.program.lists.ConferenceList.assign(t.program.conferences.names);
+
+    Show(ReadingListKind::all, 2);
+    EXPECT_EQ(t.program.run.CurrentConference, 4017);
+    EXPECT_EQ(t.program.lists.ConferenceList.selected(), 1);
+    EXPECT_EQ(HeaderStripConference(1000), "DOVE-Net Synchronet Programming Discussion - 4017");
+}
+
+TEST_F(ShowMessageTest, ReadsTheFileTheLoadFoundNotOneThatCameLaterUnderTheExactName)
+{
+    Store({ Parts("Loaded") }); // work/messages.dat, in small letters
+    LoadDatabase(t.program);
+    ASSERT_EQ(t.program.run.MessageCount, 1);
+    // A file of the exact name appears after the load: the offsets belong to the file loaded.
+    test::WriteFile(t.file("work") / "MESSAGES.DAT", MakeFile("Other", { MakeRecord(Parts("Later")) }));
+    Show(ReadingListKind::all, 1);
+    EXPECT_EQ(Subject().substr(0, 6), "Loaded");
+
+    // A file gone since the load is no database file: nothing is shown, and nothing fails.
+    std::filesystem::remove(t.file("work") / "messages.dat");
+    Show(ReadingListKind::all, 1);
+    EXPECT_EQ(t.area.text(), "");
 }
 
 TEST_F(ShowMessageTest, RecordOf300BlocksIsShownWhole)

@@ -2,7 +2,9 @@
 
 #include "startup/StartupChecks.h"
 #include "startup/StartupFixture.h"
+#include "store/OutboxWriter.h"
 #include "store/PacketFiles.h"
+#include "support/QwkFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -362,9 +364,9 @@ TEST(ReadPacketControl, MakesTheReplyNamesLoadsAndSelectsTheDatabase)
     ReadPacketControl(t.program);
 
     const RunState& run = t.program.run;
-    EXPECT_EQ(run.ReplyFileName, "Benden.MSG");
-    EXPECT_EQ(run.ReplyPacketName, "Benden.REP");
-    EXPECT_EQ(run.UnusableBbsIdReason, "");
+    EXPECT_EQ(test::ReplyFileNameOf(run), "Benden.MSG");
+    EXPECT_EQ(test::ReplyPacketNameOf(run), "Benden.REP");
+    EXPECT_EQ(test::BoardIdProblemOf(run), "");
     EXPECT_TRUE(t.loaded());
     EXPECT_EQ(run.MessageCount, 0);
     EXPECT_EQ(run.SoundConference, run.CurrentConference);
@@ -377,15 +379,14 @@ TEST(ReadPacketControl, ZeroCommaMyBbsGivesMyBbsDotMsgAndDotRep)
     PacketProgram t;
     WriteFile(t.work("control.dat"), Head("My BBS", "0,MYBBS") + Lines({ "-1" }));
     ReadPacketControl(t.program);
-    EXPECT_EQ(t.program.run.ReplyFileName, "MYBBS.MSG");
-    EXPECT_EQ(t.program.run.ReplyPacketName, "MYBBS.REP");
+    EXPECT_EQ(test::ReplyFileNameOf(t.program.run), "MYBBS.MSG");
+    EXPECT_EQ(test::ReplyPacketNameOf(t.program.run), "MYBBS.REP");
 }
 
 TEST(ReadPacketControl, AnEmptyFirstLineTakesTheFieldsButMakesNoNamesAndLoadsNothing)
 {
     PacketProgram t;
-    t.program.run.ReplyFileName = "OLD.MSG";
-    t.program.run.ReplyPacketName = "OLD.REP";
+    t.program.run.BoardId = ReadBbsId("0,OLD");
     WriteFile(t.work("control.dat"), Head("", "0,NEWBBS") + Lines({ "0", "3", "Chat" }));
 
     ReadPacketControl(t.program);
@@ -394,8 +395,8 @@ TEST(ReadPacketControl, AnEmptyFirstLineTakesTheFieldsButMakesNoNamesAndLoadsNot
     EXPECT_EQ(t.program.settings.PacketInfo[E::BbsName], "");
     EXPECT_EQ(t.program.settings.PacketInfo[E::UserName], "JOHN DOE");
     EXPECT_EQ(t.program.conferences.names, (Strings { "Chat - 3" }));
-    EXPECT_EQ(run.ReplyFileName, "OLD.MSG");
-    EXPECT_EQ(run.ReplyPacketName, "OLD.REP");
+    EXPECT_EQ(test::ReplyFileNameOf(run), "OLD.MSG");
+    EXPECT_EQ(test::ReplyPacketNameOf(run), "OLD.REP");
     EXPECT_FALSE(t.loaded());
     EXPECT_EQ(run.SoundConference, 1);
     EXPECT_EQ(t.program.lists.DatabaseList.selected(), -1);
@@ -404,21 +405,31 @@ TEST(ReadPacketControl, AnEmptyFirstLineTakesTheFieldsButMakesNoNamesAndLoadsNot
 TEST(ReadPacketControl, ABbsIdThatIsNoPlainFileNameNamesNoFileButTheInboxIsLoaded)
 {
     const std::string_view packetIds[] = {
-        "0,../x", "0,..", "0,a/b", "0,a\\b", "0,my bbs", "0,.hidden", "0,", "0,   ", "ABCDEFGHIJKLMNOPQRST",
+        "0,../x",
+        "0,..",
+        "0,a/b",
+        "0,a\\b",
+        "0,my bbs",
+        "0,.hidden",
+        "0,",
+        "0,   ",
+        "ABCDEFGHIJKLMNOPQRST",
+        "0,ABCDEFGHIJKL",
     };
     for (std::string_view packetId : packetIds) {
         PacketProgram t;
-        t.program.run.ReplyFileName = "OLD.MSG"; // names of an earlier packet go
-        t.program.run.ReplyPacketName = "OLD.REP";
+        t.program.run.BoardId = ReadBbsId("0,OLD"); // names of an earlier packet go
         WriteFile(t.work("control.dat"), Head("My BBS", packetId) + Lines({ "-1" }));
 
         ReadPacketControl(t.program);
 
         const RunState& run = t.program.run;
-        EXPECT_EQ(run.ReplyFileName, "") << packetId;
-        EXPECT_EQ(run.ReplyPacketName, "") << packetId;
-        EXPECT_EQ(run.UnusableBbsIdReason, BbsIdProblem(BbsIdOf(packetId))) << packetId;
-        EXPECT_NE(run.UnusableBbsIdReason, "") << packetId;
+        EXPECT_EQ(test::ReplyFileNameOf(run), "") << packetId;
+        EXPECT_EQ(test::ReplyPacketNameOf(run), "") << packetId;
+        EXPECT_EQ(test::BoardIdProblemOf(run),
+                  std::string(kUnusableBoardIdMessage) + ": " + BbsIdProblem(BbsIdOf(packetId)))
+            << packetId;
+        EXPECT_NE(BbsIdProblem(BbsIdOf(packetId)), "") << packetId;
         EXPECT_EQ(t.program.settings.PacketInfo[E::PacketId], packetId) << packetId;
         EXPECT_TRUE(t.loaded()) << packetId;
         EXPECT_TRUE(t.prompter.asked().empty()) << packetId;
@@ -430,12 +441,67 @@ TEST(ReadPacketControl, AUsableIdAfterAnUnusableOneClearsTheReason)
     PacketProgram t;
     WriteFile(t.work("control.dat"), Head("My BBS", "0,a/b") + Lines({ "-1" }));
     ReadPacketControl(t.program);
-    ASSERT_NE(t.program.run.UnusableBbsIdReason, "");
+    ASSERT_NE(test::BoardIdProblemOf(t.program.run), "");
 
     WriteFile(t.work("control.dat"), Head("My BBS", "0,GOOD") + Lines({ "-1" }));
     ReadPacketControl(t.program);
-    EXPECT_EQ(t.program.run.UnusableBbsIdReason, "");
-    EXPECT_EQ(t.program.run.ReplyFileName, "GOOD.MSG");
+    EXPECT_EQ(test::BoardIdProblemOf(t.program.run), "");
+    EXPECT_EQ(test::ReplyFileNameOf(t.program.run), "GOOD.MSG");
+}
+
+TEST(ReadPacketControl, PersonalMailIsFoundForAUserNameOf22Characters)
+{
+    PacketProgram t;
+    const std::string name = "JOHNATHAN Q MCALLISTER";
+    ASSERT_EQ(name.size(), 22u);
+    RecordParts toUser;
+    toUser.to = name;
+    toUser.subject = "Your order";
+    toUser.lines = { "It is here." };
+    RecordParts toAll;
+    toAll.lines = { "News." };
+    WriteFile(t.work("MESSAGES.DAT"),
+              MakeFile("Qmail", { MakeRecord(toUser), MakeRecord(toAll), MakeRecord(toAll) }));
+    WriteFile(t.work("control.dat"),
+              Lines({ "My BBS", "Townsville", "555-1234", "Sam Sysop", "0,MYBBS", "03-07-1994,09:05:00", name,
+                      "MENU", "0", "42", "0", "0", "Main" }));
+
+    ReadPacketControl(t.program);
+
+    EXPECT_EQ(t.program.settings.PacketInfo[E::UserName], name.substr(0, 20)); // what the settings keep
+    EXPECT_EQ(t.program.run.PersonalCount, 1);
+    EXPECT_EQ(t.program.run.ReadingList, ReadingListKind::personal);
+}
+
+TEST(ReadPacketControl, ABoardIdIsTakenFromTheWholeLineAndRefusedWhenItsReplyFileNameDoesNotFit)
+{
+    const std::string unusable =
+        "This packet's board id cannot be used as a file name, so replies cannot be written for it: ";
+    const struct {
+        std::string_view packetId;
+        std::string problem; // empty: usable
+    } cases[] = {
+        { "0,ABCDEFGHIJK", "" },
+        { "ABCDEFGHIJK", "" }, // no comma: the whole line
+        { "0,ABCDEFGHIJKL", unusable +
+                                "the packet's board id ABCDEFGHIJKL has 12 characters, and a reply "
+                                "file name <BBSID>.MSG has room for 11 (QWK board ids have at most 8)." },
+        // 20 characters without a comma: the whole line is the id, not its first 19.
+        { "ABCDEFGHIJKLMNOPQRST", unusable +
+                                      "the packet's board id ABCDEFGHIJKLMNOPQRST has 20 characters, and "
+                                      "a reply file name <BBSID>.MSG has room for 11 (QWK board ids have "
+                                      "at most 8)." },
+        // The settings keep 20 characters of the line: the id would be cut at the next start.
+        { "1234567890,ABCDEFGHIJ", unusable + "the packet id line is longer than the 20 characters that are "
+                                              "kept of it, which would cut the board id." },
+    };
+    for (const auto& c : cases) {
+        PacketProgram t;
+        WriteFile(t.work("control.dat"), Head("My BBS", c.packetId) + Lines({ "-1" }));
+        ReadPacketControl(t.program);
+        EXPECT_EQ(CanWriteReplies(t.program), c.problem.empty()) << c.packetId;
+        EXPECT_EQ(WhyRepliesCannotBeWritten(t.program), c.problem) << c.packetId;
+    }
 }
 
 TEST(ShowPacketInfo, PlaysFatmanAndOpensTheBox)
@@ -456,7 +522,7 @@ TEST(ShowPacketInfo, StartUpWithAnInboxReadsTheControlFileAndShowsTheBoxBeforeTh
     StartupChecks(t.program);
 
     EXPECT_EQ(t.program.settings.PacketInfo[E::BbsName], "My BBS");
-    EXPECT_EQ(t.program.run.ReplyFileName, "MYBBS.MSG");
+    EXPECT_EQ(test::ReplyFileNameOf(t.program.run), "MYBBS.MSG");
     EXPECT_EQ(t.program.conferences.names, (Strings { "Main Board - 0" }));
     EXPECT_EQ(t.dialogs.opened, (Strings { "packet info", "about" }));
 }

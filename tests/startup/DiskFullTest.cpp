@@ -113,14 +113,13 @@ protected:
     void SetUp() override
     {
         program.paths.WorkDir = work.string();
-        program.run.ReplyFileName = "MYBBS.MSG";
-        program.run.ReplyPacketName = "MYBBS.REP";
+        program.run.BoardId = ReadBbsId("0,MYBBS");
         program.settings.PacketInfo[PacketInfoTexts::UserName] = "FRED BLOGGS";
         program.conferences.numbers = { "0" };
         program.conferences.names = { "Main Board - 0" };
         program.header.field(HeaderField::to) = "SYSOP" + std::string(20, ' ');
         program.header.field(HeaderField::subject) = "Trains" + std::string(19, ' ');
-        program.run.CurrentConferenceName = "Main Board - 0";
+        program.run.CurrentConference = 0;
         program.settings.TaglineKeep = true;
         program.settings.TaglineAtRandom = false;
         program.settings.Tagline = "Keep it loose.";

@@ -29,8 +29,7 @@ struct ReplyProgram : StartupProgram {
         for (const fs::path& d : { qwk(), rep(), work(), backups() }) {
             fs::create_directories(d);
         }
-        program.run.ReplyFileName = "MYBBS.MSG";
-        program.run.ReplyPacketName = "MYBBS.REP";
+        program.run.BoardId = ReadBbsId("0,MYBBS");
     }
     std::string repPath(std::string_view name) const
     {
@@ -67,59 +66,61 @@ std::vector<std::pair<std::string, std::string>> Unpacked(const fs::path& zip, P
 TEST(CreateReplyFile, HoldsTheBbsIdAndBlanksToOneBlock)
 {
     ReplyProgram t;
-    const ReplyNames names = FindReplyNames(t.program);
-    ASSERT_TRUE(names.usable());
-    EXPECT_EQ(names.bbsId, "MYBBS");
+    const BbsIdReading board = CurrentBbsId(t.program);
+    ASSERT_TRUE(board.usable());
+    EXPECT_EQ(board.id->text(), "MYBBS");
 
-    EXPECT_EQ(CreateReplyFile(t.program, names), t.work("MYBBS.MSG"));
+    EXPECT_EQ(CreateReplyFile(t.program, *board.id), t.work("MYBBS.MSG"));
     EXPECT_EQ(ReadWholeFile(t.work("MYBBS.MSG")), "MYBBS" + Blanks(123));
 
     WriteFile(t.work("MYBBS.MSG"), kReplyFile); // an existing file is emptied
-    CreateReplyFile(t.program, names);
+    CreateReplyFile(t.program, *board.id);
     EXPECT_EQ(ReadWholeFile(t.work("MYBBS.MSG")), "MYBBS" + Blanks(123));
     EXPECT_EQ(Names(t.work()), Strings { "MYBBS.MSG" }); // no temporary file stays
 }
 
 struct NamesCase {
     const char* name;
-    std::string replyFileName; // of a control file read in this run
-    std::string unusableReason;
-    std::string packetId; // kept in PacketInfo
+    std::string controlFileId; // the packet id of a control file read in this run, if one was
+    std::string packetId;      // kept in PacketInfo
     std::string file, packet, problem;
 };
 
-class FindReplyNamesTest : public ::testing::TestWithParam<NamesCase> {};
+class CurrentBbsIdTest : public ::testing::TestWithParam<NamesCase> {};
 
-TEST_P(FindReplyNamesTest, ComeFromTheControlFileOrElseFromThePacketIdKept)
+TEST_P(CurrentBbsIdTest, ComesFromTheControlFileOrElseFromThePacketIdKept)
 {
     const NamesCase& c = GetParam();
     ReplyProgram t;
-    t.program.run.ReplyFileName = c.replyFileName;
-    t.program.run.ReplyPacketName = c.replyFileName.empty() ? "" : c.replyFileName.substr(0, 5) + ".REP";
-    t.program.run.UnusableBbsIdReason = c.unusableReason;
+    t.program.run.BoardId.reset();
+    if (!c.controlFileId.empty()) {
+        t.program.run.BoardId = ReadBbsId(c.controlFileId);
+    }
     t.program.settings.PacketInfo[PacketInfoTexts::PacketId] = c.packetId;
 
-    const ReplyNames names = FindReplyNames(t.program);
+    const BbsIdReading board = CurrentBbsId(t.program);
 
-    EXPECT_EQ(names.fileName, c.file);
-    EXPECT_EQ(names.packetName, c.packet);
-    EXPECT_EQ(names.problem, c.problem);
+    EXPECT_EQ(board.usable() ? board.id->ReplyFileName() : "", c.file);
+    EXPECT_EQ(board.usable() ? board.id->ReplyPacketName() : "", c.packet);
+    EXPECT_EQ(board.problem, c.problem);
 }
 
 const std::string kUnusable =
     "This packet's board id cannot be used as a file name, so replies cannot be written for it: ";
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, FindReplyNamesTest,
+    Cases, CurrentBbsIdTest,
     ::testing::Values(
-        NamesCase { "ControlFile", "MYBBS.MSG", "", "0,OTHER", "MYBBS.MSG", "MYBBS.REP", "" },
-        NamesCase { "KeptPacketId", "", "", " 123 , Benden ", "Benden.MSG", "Benden.REP", "" },
-        NamesCase { "KeptIdWithoutComma", "", "", "SOLO", "SOLO.MSG", "SOLO.REP", "" },
-        NamesCase { "NoId", "", "", "", "", "", std::string(kNoBoardMessage) },
-        NamesCase { "KeptIdUnusable", "", "", "1,a/b", "", "",
+        NamesCase { "ControlFile", "0,MYBBS", "0,OTHER", "MYBBS.MSG", "MYBBS.REP", "" },
+        NamesCase { "KeptPacketId", "", " 123 , Benden ", "Benden.MSG", "Benden.REP", "" },
+        NamesCase { "KeptIdWithoutComma", "", "SOLO", "SOLO.MSG", "SOLO.REP", "" },
+        NamesCase { "KeptIdOfElevenCharacters", "", "0,ABCDEFGHIJK", "ABCDEFGHIJK.MSG", "ABCDEFGHIJK.REP",
+                    "" },
+        NamesCase { "NoId", "", "", "", "", std::string(kNoBoardMessage) },
+        NamesCase { "KeptIdUnusable", "", "1,a/b", "", "",
                     kUnusable + "the packet's board id holds characters other than letters, digits, \"-\", "
                                 "\"_\" and \".\"." },
-        NamesCase { "ControlFileIdUnusable", "", "the packet's board id begins with \".\".", "0,GOOD", "", "",
+        NamesCase { "ControlFileIdUnusable", "0,.x", "0,GOOD", "", "",
                     kUnusable + "the packet's board id begins with \".\"." }),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -269,8 +270,7 @@ TEST(ExitSteps, WithoutUsableNamesNothingIsStarted)
     for (const char* command : { "PKZIP", "zip" }) {
         ReplyProgram t;
         t.program.paths.ArchiverCommand = command;
-        t.program.run.ReplyFileName.clear();
-        t.program.run.ReplyPacketName.clear();
+        t.program.run.BoardId.reset();
         WriteFile(t.work("OTHER.MSG"), "OTHER" + Blanks(123));
         t.prompter.answer(Answer::Yes);
 
@@ -288,8 +288,7 @@ TEST(ExitSteps, ThePacketIdKeptNamesTheFilesWhenNoControlFileWasRead)
 {
     ReplyProgram t;
     t.program.paths.ArchiverCommand = "zip";
-    t.program.run.ReplyFileName.clear();
-    t.program.run.ReplyPacketName.clear();
+    t.program.run.BoardId.reset();
     t.program.settings.PacketInfo[PacketInfoTexts::PacketId] = "0,Benden";
     WriteFile(t.work("Benden.MSG"), "Benden" + Blanks(122));
     t.prompter.answer(Answer::Yes);
@@ -389,15 +388,15 @@ TEST(SaveReplyPacket, WaitsForAnOutsideArchiverAndChecksItsWork)
 TEST(SaveReplyPacket, WithoutUsableNamesIsRefused)
 {
     ReplyProgram t;
-    t.program.run.ReplyFileName.clear();
-    t.program.run.ReplyPacketName.clear();
-    t.program.run.UnusableBbsIdReason = "the packet's board id is longer than 19 characters.";
+    t.program.run.BoardId.reset();
+    t.program.run.BoardId = ReadBbsId("0,TWELVECHARSX");
     WriteFile(t.work("MYBBS.MSG"), kReplyFile);
 
     SaveReplyPacket(t.program);
 
     EXPECT_EQ(t.prompter.messages(),
-              Strings { kUnusable + "the packet's board id is longer than 19 characters." });
+              Strings { kUnusable + "the packet's board id TWELVECHARSX has 12 characters, and a reply file "
+                                    "name <BBSID>.MSG has room for 11 (QWK board ids have at most 8)." });
     EXPECT_TRUE(Names(t.rep()).empty());
 }
 

@@ -54,7 +54,7 @@ TEST(SetUpMainWindow, FirstStartRunsTheStepsInOrder)
     // Left-overs that the start values must replace.
     t.program.run.HasPcbCodes = true;
     t.program.run.CollectNames = false;
-    t.program.run.ReplyFileName = "OLD.MSG";
+    t.program.run.BoardId = ReadBbsId("0,OLD");
     t.program.run.DatabaseListIndex = 3;
     WriteFile(t.file("iw.tag"), "Sent from my wagon\r\n");
     std::string titleAtClockStart = "not started";
@@ -67,7 +67,7 @@ TEST(SetUpMainWindow, FirstStartRunsTheStepsInOrder)
     const RunState& run = t.program.run;
     EXPECT_FALSE(run.HasPcbCodes);
     EXPECT_FALSE(run.CollectNames); // the start-up checks loaded the tutorial folder (not there)
-    EXPECT_EQ(run.ReplyFileName, "");
+    EXPECT_EQ(test::ReplyFileNameOf(run), "");
     EXPECT_EQ(run.DatabaseListIndex, 0);
     EXPECT_NE(t.program.random(), unseeded);
     // Settings from the start-up directory, then the start-up checks.

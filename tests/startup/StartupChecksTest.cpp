@@ -177,7 +177,7 @@ TEST(StartupChecks, AnotherBoardsReplyPacketIsAskedAboutButNotMoved)
 {
     StartupProgram t;
     WriteFile(t.rep("OTHER.REP"), "other board");
-    t.program.run.ReplyPacketName = "MYBBS.REP";
+    t.program.settings.PacketInfo[PacketInfoTexts::PacketId] = "0,MYBBS";
     t.prompter.answer(Answer::Yes);
 
     StartupChecks(t.program);
@@ -189,7 +189,7 @@ TEST(StartupChecks, AnotherBoardsReplyPacketIsAskedAboutButNotMoved)
 
 struct MoveCase {
     const char* name;
-    const char* replyName; ///< ReplyPacketName, or ReplyFileName
+    const char* packetId; ///< the "Packet ID" kept from the last packet
     Answer answer;
     Strings leftBehind;
     Strings inBackups;
@@ -204,7 +204,7 @@ TEST_P(ReplyPacketMoveTest, MovesOnlyTheNamedPacket)
     WriteFile(t.rep("mybbs.rep"), "mine");
     WriteFile(t.rep("OTHER.REP"), "other");
     WriteFile(t.file("outside.rep"), "outside");
-    t.program.run.ReplyPacketName = c.replyName;
+    t.program.settings.PacketInfo[PacketInfoTexts::PacketId] = c.packetId;
     t.prompter.answer(c.answer);
 
     StartupChecks(t.program);
@@ -218,11 +218,11 @@ TEST_P(ReplyPacketMoveTest, MovesOnlyTheNamedPacket)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplyPacketMoveTest,
     ::testing::Values(
-        MoveCase { "YesMovesItWhateverTheCase", "MYBBS.REP", Answer::Yes, { "OTHER.REP" }, { "mybbs.rep" } },
-        MoveCase { "NoKeepsIt", "MYBBS.REP", Answer::No, { "OTHER.REP", "mybbs.rep" }, {} },
+        MoveCase { "YesMovesItWhateverTheCase", "0,MYBBS", Answer::Yes, { "OTHER.REP" }, { "mybbs.rep" } },
+        MoveCase { "NoKeepsIt", "0,MYBBS", Answer::No, { "OTHER.REP", "mybbs.rep" }, {} },
         MoveCase { "NoNameMovesNothing", "", Answer::Yes, { "OTHER.REP", "mybbs.rep" }, {} },
         MoveCase {
-            "ANameOutsideRepMovesNothing", "../outside.rep", Answer::Yes, { "OTHER.REP", "mybbs.rep" }, {} }),
+            "ANameOutsideRepMovesNothing", "0,../outside", Answer::Yes, { "OTHER.REP", "mybbs.rep" }, {} }),
     [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
 TEST(StartupChecks, YesMovesTheOutboxAndKeepsTheOneAlreadyInBackups)
@@ -230,7 +230,7 @@ TEST(StartupChecks, YesMovesTheOutboxAndKeepsTheOneAlreadyInBackups)
     StartupProgram t;
     WriteFile(t.work("MYBBS.MSG"), "new replies");
     WriteFile(t.backups("MYBBS.MSG"), "old replies");
-    t.program.run.ReplyFileName = "MYBBS.MSG";
+    t.program.settings.PacketInfo[PacketInfoTexts::PacketId] = "0,MYBBS";
     t.prompter.answer(Answer::Yes);
 
     StartupChecks(t.program);
@@ -244,11 +244,11 @@ TEST(StartupChecks, YesMovesTheOutboxAndKeepsTheOneAlreadyInBackups)
 
 TEST(StartupChecks, OutboxOfAnotherNameOrNoNameMovesNothing)
 {
-    for (const char* name : { "OTHER.MSG", "", "../MYBBS.MSG" }) {
+    for (const char* name : { "0,OTHER", "", "0,../MYBBS" }) {
         StartupProgram t;
         WriteFile(t.work("MYBBS.MSG"), "replies");
         WriteFile(t.file("MYBBS.MSG"), "outside");
-        t.program.run.ReplyFileName = name;
+        t.program.settings.PacketInfo[PacketInfoTexts::PacketId] = name;
         t.prompter.answer(Answer::Yes);
         StartupChecks(t.program);
         ExpectQuestions(t.prompter, { std::string(kMoveOutboxQuestion) });
@@ -281,8 +281,7 @@ TEST(StartupChecks, TheAboutBoxComesBeforeTheReplyAndOutboxQuestionsInThatOrder)
     program.paths = t.program.paths;
     WriteFile(t.rep("MYBBS.REP"), "packet");
     WriteFile(t.work("MYBBS.MSG"), "replies");
-    program.run.ReplyPacketName = "MYBBS.REP";
-    program.run.ReplyFileName = "MYBBS.MSG";
+    program.settings.PacketInfo[PacketInfoTexts::PacketId] = "0,MYBBS";
     t.prompter.answer(Answer::No);
     t.prompter.answer(Answer::Yes);
 

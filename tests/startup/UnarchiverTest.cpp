@@ -400,7 +400,7 @@ TEST(OpenPacket, UnpacksTheChosenPacketAndOpensItsInbox)
     EXPECT_EQ(t.program.lists.MessageList.find("an old message"), -1);
     // 6: the new packet's control file was read and named the reply files.
     EXPECT_EQ(t.program.settings.PacketInfo[PacketInfoTexts::BbsName], "New BBS");
-    EXPECT_EQ(t.program.run.ReplyFileName, "NEWBBS.MSG");
+    EXPECT_EQ(test::ReplyFileNameOf(t.program.run), "NEWBBS.MSG");
     // 7: the packet information box, with its sound.
     EXPECT_EQ(t.dialogs.opened, (Strings { "packet info" }));
     const Strings played = t.sound.names();

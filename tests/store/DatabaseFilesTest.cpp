@@ -65,12 +65,12 @@ TEST(DatabaseLocationTest, FoldersLiveInTheStartupDirectoryTheBoxesInWork)
 
     t.program.settings.DatabaseKind = DatabaseType::inbox;
     t.program.settings.DatabaseFile = "MESSAGES.DAT";
-    EXPECT_EQ(DatabaseDirectory(t.program).string(), t.file("WORK").string());
+    EXPECT_EQ(CurrentDatabase(t.program.settings).directory(t.program).string(), t.file("WORK").string());
     EXPECT_EQ(Found(t), t.file("WORK/messages.dat").string());
 
     t.program.settings.DatabaseKind = DatabaseType::folder;
     t.program.settings.DatabaseFile = "MY_STUFF.DB";
-    EXPECT_EQ(DatabaseDirectory(t.program).string(), t.dir.path().string());
+    EXPECT_EQ(CurrentDatabase(t.program.settings).directory(t.program).string(), t.dir.path().string());
     EXPECT_EQ(Found(t), t.file("my_stuff.db").string());
 
     t.program.settings.DatabaseKind = DatabaseType::outbox;
@@ -140,19 +140,22 @@ TEST(FillDatabaseListTest, SortsInboxAndOutboxInAmongTheFolders)
 }
 
 struct SelectCase {
+    DatabaseType kind;
     std::string databaseFile;
     std::string selected; // the entry selected, without its blanks; empty for none
 };
 
 class SelectCurrentDatabaseTest : public ::testing::TestWithParam<SelectCase> {};
 
-TEST_P(SelectCurrentDatabaseTest, SelectsByTheFirstThreeCharactersThenByExtension)
+TEST_P(SelectCurrentDatabaseTest, SelectsByKindAndAFolderByItsFile)
 {
     TestProgram t;
     CreateDatabase(t.program, "MESS_HAL.DB", "Mess hall");
     CreateDatabase(t.program, "TUTORIAL.DB", "Tutorial on Inkwagon");
     CreateDatabase(t.program, "BOARD_NO.DB", "Board notes");
     CreateDatabase(t.program, "MY_STUFF.DB", "My Stuff");
+    CreateDatabase(t.program, "INBOX.DB", "INBOX"); // a folder of that name is still a folder
+    t.program.settings.DatabaseKind = GetParam().kind;
     t.program.settings.DatabaseFile = GetParam().databaseFile;
     FillDatabaseList(t.program);
 
@@ -163,16 +166,21 @@ TEST_P(SelectCurrentDatabaseTest, SelectsByTheFirstThreeCharactersThenByExtensio
         ASSERT_GE(list.selected(), 0);
         const std::string& entry = list.at(list.selected());
         EXPECT_EQ(entry.substr(0, entry.find_last_not_of(' ') + 1), GetParam().selected);
+        EXPECT_EQ(entry == "INBOX" || entry == "OUTBOX", GetParam().kind != DatabaseType::folder);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SelectCurrentDatabaseTest,
-                         ::testing::Values(SelectCase { "MESSAGES.DAT", "INBOX" }, // not "Mess hall"
-                                           SelectCase { "BOARD.MSG", "OUTBOX" },   // not "Board notes"
-                                           SelectCase { "TUTORIAL.DB", "Tutorial on Inkwagon" },
-                                           SelectCase { "mes_hal.db", "Mess hall" },
-                                           // "MY_" does not begin "My Stuff": nothing is selected.
-                                           SelectCase { "MY_STUFF.DB", "" }));
+INSTANTIATE_TEST_SUITE_P(
+    Files, SelectCurrentDatabaseTest,
+    ::testing::Values(SelectCase { DatabaseType::inbox, "MESSAGES.DAT", "INBOX" }, // not "Mess hall"
+                      SelectCase { DatabaseType::outbox, "BOARD.MSG", "OUTBOX" },  // not "Board notes"
+                      SelectCase { DatabaseType::folder, "TUTORIAL.DB", "Tutorial on Inkwagon" },
+                      SelectCase { DatabaseType::folder, "mess_hal.db", "Mess hall" },
+                      SelectCase { DatabaseType::folder, "MY_STUFF.DB", "My Stuff" },
+                      SelectCase { DatabaseType::folder, "INBOX.DB", "INBOX" },
+                      // No substring of the file name decides: a folder file named like a box.
+                      SelectCase { DatabaseType::folder, "X.DAT", "" },
+                      SelectCase { DatabaseType::folder, "NOTHERE.DB", "" }));
 
 } // namespace
 } // namespace iw

@@ -415,7 +415,7 @@ protected:
     void SetUp() override
     {
         LoadDatabaseTest::SetUp();
-        t.program.run.ReplyFileName = "MYBBS.MSG";
+        t.program.run.BoardId = ReadBbsId("0,MYBBS");
         test::WriteFile(t.file("work") / "MESSAGES.DAT",
                         MakeFile("Qmail", { Record(2, "ALL", "A", "From the packet") }));
         test::WriteFile(t.file("work") / "MYBBS.MSG",
@@ -465,6 +465,30 @@ TEST_F(ChooseDatabaseTest, AnEmptyDatabaseIsSaidToHaveNoMessages)
     EXPECT_EQ(Boxes(), (Texts { std::string(kNoMessagesYet) }));
 }
 
+TEST_F(ChooseDatabaseTest, TheOutboxWithoutAControlFileIsTheOneSendingWritesTo)
+{
+    t.program.run.BoardId.reset(); // no control file read in this run
+    t.program.settings.PacketInfo[PacketInfoTexts::PacketId] = "0,MYBBS";
+    ChooseDatabase(t.program, 3);
+    EXPECT_EQ(t.program.settings.DatabaseKind, DatabaseType::outbox);
+    EXPECT_EQ(t.program.settings.DatabaseFile, "MYBBS.MSG");
+    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(Subject(), "A reply        ");
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(ChooseDatabaseTest, TheOutboxOfNoKnownBoardIsRefusedAndTheDatabaseStays)
+{
+    t.program.run.BoardId.reset();
+    ChooseDatabase(t.program, 1); // INBOX
+    ChooseDatabase(t.program, 3); // OUTBOX
+    EXPECT_EQ(Boxes(), (Texts { std::string(kNoBoardMessage) }));
+    EXPECT_EQ(t.program.settings.DatabaseKind, DatabaseType::inbox);
+    EXPECT_EQ(t.program.settings.DatabaseFile, "MESSAGES.DAT");
+    EXPECT_EQ(t.program.lists.DatabaseList.selected(), 1);
+    EXPECT_EQ(Count(), 1);
+}
+
 TEST_F(ChooseDatabaseTest, NothingHappensOutsideTheList)
 {
     ChooseDatabase(t.program, 4);
@@ -485,13 +509,15 @@ protected:
         lists.PersonalList = { 512, 640 };
         lists.ToAllList = { 256 };
         lists.ConferenceList.assign({ "A very long conference name - 3", "Windows - 1", "Windows - 12" });
+        t.program.conferences.numbers = { "1", "12", "3" };
+        t.program.conferences.names = { "Windows - 1", "Windows - 12", "A very long conference name - 3" };
     }
 
-    void Sync(ReadingListKind list, int32_t position, std::string conference)
+    void Sync(ReadingListKind list, int32_t position, int32_t conference)
     {
         t.program.run.ReadingList = list;
         t.program.settings.MessagePosition = position;
-        t.program.run.CurrentConferenceName = std::move(conference);
+        t.program.run.CurrentConference = conference;
         SyncLists(t.program);
     }
 
@@ -503,22 +529,24 @@ protected:
 
 TEST_F(SyncListsTest, SelectsTheEntryOfTheMessageShown)
 {
-    Sync(ReadingListKind::all, 3, "Windows - 12");
+    Sync(ReadingListKind::all, 3, 12);
     EXPECT_EQ(Message(), 2);
     EXPECT_EQ(Conference(), 2);
-    Sync(ReadingListKind::personal, 2, "Windows - 1");
+    Sync(ReadingListKind::personal, 2, 1);
     EXPECT_EQ(Message(), 3);
     EXPECT_EQ(Conference(), 1);
-    Sync(ReadingListKind::to_all, 1, std::string("A very long conference name - 3").substr(0, 25));
+    Sync(ReadingListKind::to_all, 1, 3);
     EXPECT_EQ(Message(), 1);
     EXPECT_EQ(Conference(), 0);
+    Sync(ReadingListKind::to_all, 1, 99); // a conference the list does not hold
+    EXPECT_EQ(Conference(), -1);
 }
 
 TEST_F(SyncListsTest, APositionOutsideTheListSelectsNoMessage)
 {
-    Sync(ReadingListKind::personal, 3, "Windows - 1");
+    Sync(ReadingListKind::personal, 3, 1);
     EXPECT_EQ(Message(), -1);
-    Sync(ReadingListKind::all, 0, "Windows - 1");
+    Sync(ReadingListKind::all, 0, 1);
     EXPECT_EQ(Message(), -1);
 }
 

@@ -51,8 +51,7 @@ struct OutboxProgram : TestProgram {
         program.paths.WorkDir = file("WORK").string();
         program.paths.RepDir = file("REP").string();
         fs::create_directories(work());
-        program.run.ReplyFileName = "MYBBS.MSG";
-        program.run.ReplyPacketName = "MYBBS.REP";
+        program.run.BoardId = ReadBbsId("0,MYBBS");
         clock.time = LocalTime { 1994, 12, 9, 14, 5, 0 };
 
         CurrentHeader& h = program.header;
@@ -155,7 +154,7 @@ struct ConferenceCase {
 
 class ConferenceFieldsTest : public ::testing::TestWithParam<ConferenceCase> {};
 
-TEST_P(ConferenceFieldsTest, AreTheNumberAsSignedTextAndAsALittleEndianWord)
+TEST_P(ConferenceFieldsTest, AreTheNumberAsUnsignedTextAndAsALittleEndianWord)
 {
     const ConferenceCase& c = GetParam();
     OutboxProgram t;
@@ -170,8 +169,10 @@ INSTANTIATE_TEST_SUITE_P(Numbers, ConferenceFieldsTest,
                          ::testing::Values(ConferenceCase { 0, "0      ", std::string("\x00\x00", 2) },
                                            ConferenceCase { 261, "261    ", "\x05\x01" },
                                            ConferenceCase { 32767, "32767  ", "\xFF\x7F" },
-                                           // Above 32767 the text is that of a signed word.
-                                           ConferenceCase { 40000, "-25536 ", "\x40\x9C" }));
+                                           // Boards read the text: above 32767 it is the number
+                                           // the word holds, not a signed word's.
+                                           ConferenceCase { 40000, "40000  ", "\x40\x9C" },
+                                           ConferenceCase { 65535, "65535  ", "\xFF\xFF" }));
 
 TEST(WriteToOutbox, StampsTheDateAndTimeOfWriting)
 {
@@ -311,8 +312,7 @@ TEST(WriteToOutbox, AReplyFileMadeForARecordThatFailedIsRemovedAgain)
 TEST(WriteToOutbox, MakesTheNamesFromThePacketIdKeptWhenNoControlFileWasRead)
 {
     OutboxProgram t;
-    t.program.run.ReplyFileName.clear();
-    t.program.run.ReplyPacketName.clear();
+    t.program.run.BoardId.reset();
     t.program.settings.PacketInfo[PacketInfoTexts::PacketId] = "00000, Benden ";
     EXPECT_TRUE(CanWriteReplies(t.program));
     EXPECT_EQ(WhyRepliesCannotBeWritten(t.program), "");
@@ -321,14 +321,12 @@ TEST(WriteToOutbox, MakesTheNamesFromThePacketIdKeptWhenNoControlFileWasRead)
 
     EXPECT_EQ(Names(t.work()), std::vector<std::string> { "Benden.MSG" });
     EXPECT_EQ(ReadWholeFile(t.work("Benden.MSG")).substr(0, 128), "Benden" + Blanks(122));
-    EXPECT_EQ(t.program.run.ReplyFileName, "Benden.MSG");
-    EXPECT_EQ(t.program.run.ReplyPacketName, "Benden.REP");
 }
 
 struct RefusalCase {
     const char* name;
-    std::string packetId;       // kept in PacketInfo
-    std::string unusableReason; // of the control file read in this run
+    std::string packetId;      // kept in PacketInfo
+    std::string controlFileId; // the packet id of the control file read in this run, if one was
     std::string message;
 };
 
@@ -349,9 +347,10 @@ TEST_P(RefusedTest, WritesNothingAnywhereAndSaysWhy)
 {
     const RefusalCase& c = GetParam();
     OutboxProgram t;
-    t.program.run.ReplyFileName.clear();
-    t.program.run.ReplyPacketName.clear();
-    t.program.run.UnusableBbsIdReason = c.unusableReason;
+    t.program.run.BoardId.reset();
+    if (!c.controlFileId.empty()) {
+        t.program.run.BoardId = ReadBbsId(c.controlFileId);
+    }
     t.program.settings.PacketInfo[PacketInfoTexts::PacketId] = c.packetId;
     t.area.setText("Hi\r\n");
     const auto before = Tree(t.dir.path());
@@ -362,7 +361,7 @@ TEST_P(RefusedTest, WritesNothingAnywhereAndSaysWhy)
 
     EXPECT_EQ(t.prompter.messages(), std::vector<std::string> { c.message });
     EXPECT_EQ(Tree(t.dir.path()), before);
-    EXPECT_EQ(t.program.run.ReplyFileName, "");
+    EXPECT_EQ(test::ReplyFileNameOf(t.program.run), "");
 }
 
 const std::string kUnusable =
@@ -377,9 +376,10 @@ INSTANTIATE_TEST_SUITE_P(
                       kUnusable + "the packet's board id holds characters other than letters, digits, \"-\", "
                                   "\"_\" and \".\"." },
         RefusalCase { "KeptIdOfADot", "0,..", "", kUnusable + "the packet's board id begins with \".\"." },
-        RefusalCase { "ControlFileIdUnusable", "0,GOOD",
-                      "the packet's board id is longer than 19 characters.",
-                      kUnusable + "the packet's board id is longer than 19 characters." }),
+        RefusalCase { "ControlFileIdTooLongForTheReplyFileName", "0,GOOD", "0,ABCDEFGHIJKL",
+                      kUnusable +
+                          "the packet's board id ABCDEFGHIJKL has 12 characters, and a reply file name "
+                          "<BBSID>.MSG has room for 11 (QWK board ids have at most 8)." }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AppendMessageToDatabase, CreatesTheFolderWithItsNameBlockThenAppends)

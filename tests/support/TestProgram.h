@@ -7,6 +7,7 @@
 #include "support/ScriptedPrompter.h"
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace iw::test {
@@ -39,6 +40,21 @@ struct TestProgram {
 
     std::filesystem::path file(std::string_view name) const { return dir.path() / name; }
 };
+
+/// The reply file and reply packet names of the board id read in this run (RunState::BoardId),
+/// and why it cannot name them; empty texts when there are none.
+inline std::string ReplyFileNameOf(const RunState& run)
+{
+    return run.BoardId && run.BoardId->id ? run.BoardId->id->ReplyFileName() : std::string();
+}
+inline std::string ReplyPacketNameOf(const RunState& run)
+{
+    return run.BoardId && run.BoardId->id ? run.BoardId->id->ReplyPacketName() : std::string();
+}
+inline std::string BoardIdProblemOf(const RunState& run)
+{
+    return run.BoardId ? run.BoardId->problem : std::string();
+}
 
 /// Writes `bytes` to `path`, making the parent directories.
 void WriteFile(const std::filesystem::path& path, std::string_view bytes);

@@ -55,7 +55,7 @@ struct SendMessageDialogTest : ::testing::Test {
     {
         program.header.field(HeaderField::to) = "JOS\x82 SILVA              "; // JOSé, in code page 437
         program.header.field(HeaderField::subject) = "Trains                   ";
-        program.run.CurrentConferenceName = "Tech Talk - 7";
+        program.run.CurrentConference = 7;
         program.lists.NameList.assign({ "ALL", "bob", "JOS\x82 SILVA" });
         program.lists.SubjectList.assign({ "Re: Trains", "Trains" });
         program.conferences.numbers = { "7", "12", "1" };

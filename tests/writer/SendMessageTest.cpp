@@ -1,9 +1,11 @@
 #include "writer/SendMessage.h"
 
 #include "platform/Files.h"
+#include "reader/MessageView.h"
 #include "startup/ReplyPacket.h"
 #include "store/QwkRecord.h"
 #include "store/Text.h"
+#include "support/QwkFixtures.h"
 #include "support/TestProgram.h"
 
 #include <gtest/gtest.h>
@@ -51,8 +53,7 @@ struct SendTest : ::testing::Test {
     {
         program.paths.WorkDir = t.file("WORK").string();
         fs::create_directories(t.file("WORK"));
-        program.run.ReplyFileName = "MYBBS.MSG";
-        program.run.ReplyPacketName = "MYBBS.REP";
+        program.run.BoardId = ReadBbsId("0,MYBBS");
         program.settings.PacketInfo[PacketInfoTexts::UserName] = "FRED BLOGGS";
         program.conferences.numbers = { "0", "7", "12", "261", "99" };
         program.conferences.names = { "Main Board - 0", "Tech Talk - 7", "Technology - 12", "Zed - 261",
@@ -70,7 +71,6 @@ struct SendTest : ::testing::Test {
         h.field(HeaderField::active_flag) = "\x01";
         h.field(HeaderField::logical_number) = "\x07\x02";
         program.run.CurrentConference = 7;
-        program.run.CurrentConferenceName = "Tech Talk - 7";
 
         // "Don't Change": the tagline stays, and no tagline file is needed.
         program.settings.TaglineKeep = true;
@@ -151,29 +151,63 @@ TEST(ReferenceFor, TheAnsweredNumberLeftAlignedInEightCharacters)
 
 using ConferenceNumberOfTest = SendTest;
 
-TEST_F(ConferenceNumberOfTest, TheFirstEntryInTableOrderThatBeginsWithTheTextLetterCaseIgnored)
+TEST_F(ConferenceNumberOfTest, ANumberAWholeEntryAWholeNameOrTheBeginningOfOneNameDecides)
 {
     const struct {
         std::string_view text;
         int32_t number;
-        std::string_view name;
     } cases[] = {
-        { "tech", 7, "tech" },      // Tech Talk - 7 stands before Technology - 12
-        { "TECHNO", 12, "TECHNO" }, // only Technology begins with it
-        { "tech   ", 7, "tech" },   // trailing blanks go
-        { "zed - 261", 261, "zed - 261" },
-        { "Main Board - 0", 0, "Main Board - 0" },
+        { "TECHNO", 12 },      // only Technology begins with it
+        { "tech talk   ", 7 }, // trailing blanks go
+        { "zed - 261", 261 },  // a whole entry, letter case ignored
+        { "Main Board - 0", 0 },
+        { "12", 12 }, // a number decides by itself
+        { "007", 7 },
+        { "261", 261 },
+        { "Technology", 12 }, // a whole name, though it begins no other entry
+        { "Conference Of Length - 99", 99 },
     };
     for (const auto& c : cases) {
         program.run.CurrentConference = -1;
         EXPECT_TRUE(ConferenceNumberOf(program, c.text)) << c.text;
         EXPECT_EQ(program.run.CurrentConference, c.number) << c.text;
-        EXPECT_EQ(program.run.CurrentConferenceName, c.name) << c.text;
     }
     EXPECT_TRUE(prompter.asked().empty());
 }
 
-TEST_F(ConferenceNumberOfTest, ATextThatBeginsNoEntryIsRefusedAndChangesNothing)
+TEST_F(ConferenceNumberOfTest, NamesSharingTheirFirst25CharactersAreKnownByTheirNumbers)
+{
+    // As a Synchronet board names them: the first 25 characters of both are the same.
+    program.conferences.numbers = { "4015", "4017", "4020" };
+    program.conferences.names = { "DOVE-Net Synchronet Programming Announcements - 4015",
+                                  "DOVE-Net Synchronet Programming Discussion - 4017", "Tech - 4020" };
+    const struct {
+        std::string_view text;
+        int32_t number;
+    } cases[] = {
+        { "DOVE-Net Synchronet Programming Discussion - 4017", 4017 }, // the entry, as the list gives it
+        { "dove-net synchronet programming discussion", 4017 },        // its whole name
+        { "4017", 4017 },
+        { "DOVE-Net Synchronet Programming Announcements - 4015", 4015 },
+        { "Tech", 4020 }, // a whole name wins over the names it begins
+    };
+    for (const auto& c : cases) {
+        program.run.CurrentConference = -1;
+        EXPECT_TRUE(ConferenceNumberOf(program, c.text)) << c.text;
+        EXPECT_EQ(program.run.CurrentConference, c.number) << c.text;
+    }
+    EXPECT_TRUE(prompter.asked().empty());
+
+    // A name cut to 25 characters begins both: the user must choose.
+    program.run.CurrentConference = 4017;
+    EXPECT_FALSE(ConferenceNumberOf(program, "DOVE-Net Synchronet Progr"));
+    EXPECT_EQ(prompter.messages(),
+              std::vector<std::string> { "\"DOVE-Net Synchronet Progr\" begins the names of 2 conferences. "
+                                         "Choose one from the list, or type its number; nothing was sent." });
+    EXPECT_EQ(program.run.CurrentConference, 4017);
+}
+
+TEST_F(ConferenceNumberOfTest, ATextThatNamesNoSingleConferenceIsRefusedAndChangesNothing)
 {
     const struct {
         std::string_view text;
@@ -186,20 +220,25 @@ TEST_F(ConferenceNumberOfTest, ATextThatBeginsNoEntryIsRefusedAndChangesNothing)
         { "caf\x82  ", "There is no conference that begins with \"caf\u00E9\". Choose one from the list; "
                        "nothing was sent." }, // shown through code page 437
         { "", std::string(kNoConferenceChosen) },
+        { "   ", std::string(kNoConferenceChosen) },
+        { "tech", "\"tech\" begins the names of 2 conferences. Choose one from the list, or type its "
+                  "number; nothing was sent." }, // Tech Talk - 7 and Technology - 12
+        { "77", "There is no conference numbered 77. Choose one from the list; nothing was sent." },
+        { "99999999999", "There is no conference numbered 99999999999. Choose one from the list; nothing was "
+                         "sent." },
     };
     for (const auto& c : cases) {
         prompter.clear();
         EXPECT_FALSE(ConferenceNumberOf(program, c.text));
         EXPECT_EQ(prompter.messages(), std::vector<std::string> { c.message });
         EXPECT_EQ(program.run.CurrentConference, 7);
-        EXPECT_EQ(program.run.CurrentConferenceName, "Tech Talk - 7");
     }
 }
 
 TEST_F(ConferenceNumberOfTest, WithoutConferenceTablesEveryTextIsRefused)
 {
     program.conferences = {};
-    EXPECT_FALSE(ConferenceNumberOf(program, "tech"));
+    EXPECT_FALSE(ConferenceNumberOf(program, "tech talk"));
     EXPECT_EQ(prompter.messages(), std::vector<std::string> { std::string(kNoConferenceTable) });
     EXPECT_EQ(program.run.CurrentConference, 7);
 }
@@ -216,11 +255,12 @@ TEST_F(SendMessageModelTest, OffersTheHeaderTextsTheConferenceAndTheLists)
     program.lists.SubjectList.assign({ "Re: Trains", "Trains" });
     program.conferences.names = { "beta - 2", "", "Alpha - 10", "alpha - 1", "Zed - 9", "Zed - 10" };
     program.conferences.numbers = { "2", "", "10", "1", "9", "10" };
+    program.run.CurrentConference = 10;
 
     const SendMessageModel model(program);
     EXPECT_EQ(model.toText(), "JOHN DOE");
     EXPECT_EQ(model.subjectText(), " ") << "a field of blanks keeps one blank";
-    EXPECT_EQ(model.confText(), "Tech Talk - 7");
+    EXPECT_EQ(model.confText(), "Alpha - 10") << "the current conference's whole entry";
     EXPECT_EQ(model.names(), (std::vector<std::string> { "ALL", "bob", "JOHN DOE" }));
     EXPECT_EQ(model.subjects(), (std::vector<std::string> { "Re: Trains", "Trains" }));
     // Sorted as text without regard to case, the empty entry left out.
@@ -272,7 +312,7 @@ using SendToOutboxTest = SendTest;
 
 TEST_F(SendToOutboxTest, SendsOneRecordAddressedAndFinishedAndShowsTheColourView)
 {
-    dialogs.sendWith("BOB", "tech", "Re: Trains");
+    dialogs.sendWith("BOB", "tech talk", "Re: Trains");
     SendToOutbox(program);
 
     EXPECT_EQ(dialogs.sendMessageOpened, 1);
@@ -298,10 +338,9 @@ TEST_F(SendToOutboxTest, SendsOneRecordAddressedAndFinishedAndShowsTheColourView
     EXPECT_TRUE(program.run.ColorView);
     EXPECT_FALSE(area.isShown());
     EXPECT_EQ(program.run.CurrentConference, 7);
-    EXPECT_EQ(program.run.CurrentConferenceName, "tech");
     EXPECT_EQ(program.settings.QueryTo, "BOB");
     EXPECT_EQ(program.settings.QuerySubject, "Re: Trains");
-    EXPECT_EQ(program.settings.SendConference, "tech");
+    EXPECT_EQ(program.settings.SendConference, "tech talk");
 }
 
 TEST_F(SendToOutboxTest, TheTypeGivesTheStatusAndAReplyCarriesTheAnsweredNumber)
@@ -346,7 +385,7 @@ TEST_F(SendToOutboxTest, OnlyTheUsersNameAsItStandsAsksAboutSendingToYourself)
         prompter.clear();
         fs::remove(outboxPath());
         area.setText("Hello\r\nBye");
-        dialogs.sendWith(c.to, "tech", "Hi");
+        dialogs.sendWith(c.to, "tech talk", "Hi");
         if (c.asks) {
             prompter.answer(Answer::Yes);
         }
@@ -366,7 +405,7 @@ TEST_F(SendToOutboxTest, OnlyTheUsersNameAsItStandsAsksAboutSendingToYourself)
 
 TEST_F(SendToOutboxTest, NoOnSendingToYourselfSendsNothingAndKeepsTheEditor)
 {
-    dialogs.sendWith("FRED BLOGGS", "tech", "Hi");
+    dialogs.sendWith("FRED BLOGGS", "tech talk", "Hi");
     prompter.answer(Answer::No);
     SendToOutbox(program);
     EXPECT_EQ(prompter.messages(), std::vector<std::string> { "Send a message to yourself??" });
@@ -379,7 +418,7 @@ TEST_F(SendToOutboxTest, NoOnSendingToYourselfSendsNothingAndKeepsTheEditor)
 
 TEST_F(SendToOutboxTest, AnEmptyToSendsTo25BlanksWithoutAQuestion)
 {
-    dialogs.sendWith("", "tech", "Hi");
+    dialogs.sendWith("", "tech talk", "Hi");
     SendToOutbox(program);
     EXPECT_TRUE(prompter.asked().empty());
     ASSERT_EQ(sent().size(), 1u);
@@ -390,14 +429,85 @@ TEST_F(SendToOutboxTest, TextsOfMoreThan25CharactersKeepTheirFirst25)
 {
     const std::string to = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";
     const std::string subject = "A subject that is much too long";
-    dialogs.sendWith(to, "Conference Of Length - 99 and more", subject);
+    program.conferences.numbers.push_back("4017");
+    program.conferences.names.push_back("DOVE-Net Synchronet Programming Discussion - 4017");
+    dialogs.sendWith(to, "DOVE-Net Synchronet Programming Discussion - 4017", subject);
     SendToOutbox(program);
     ASSERT_EQ(sent().size(), 1u);
     EXPECT_EQ(sent()[0].header.field(HeaderField::to), to.substr(0, 25));
     EXPECT_EQ(sent()[0].header.field(HeaderField::subject), subject.substr(0, 25));
-    EXPECT_EQ(sent()[0].header.conference, 99);
-    EXPECT_EQ(program.settings.SendConference, "Conference Of Length - 99");
-    EXPECT_EQ(program.run.CurrentConferenceName, "Conference Of Length - 99");
+    // The conference is found from the whole Conf text; its first 25 characters are kept.
+    EXPECT_EQ(sent()[0].header.conference, 4017);
+    EXPECT_EQ(program.settings.SendConference, "DOVE-Net Synchronet Progr");
+}
+
+TEST_F(SendToOutboxTest, AnAnswerToAMessageShownGoesToItsConferenceThoughAnotherSharesItsFirst25Characters)
+{
+    program.conferences.numbers = { "4015", "4017" };
+    program.conferences.names = { "DOVE-Net Synchronet Programming Announcements - 4015",
+                                  "DOVE-Net Synchronet Programming Discussion - 4017" };
+    test::RecordParts shown;
+    shown.conference = 4017;
+    shown.subject = "Compilers";
+    shown.lines = { "Which one?" };
+    test::WriteFile(t.file("WORK") / "MESSAGES.DAT", test::MakeFile("Qmail", { test::MakeRecord(shown) }));
+    program.settings.DatabaseKind = DatabaseType::inbox;
+    program.settings.DatabaseFile = "MESSAGES.DAT";
+    program.lists.MessageList.assign({ "SYSOP > ALL : Compilers" });
+    program.lists.OffsetList = { 128 };
+    program.run.MessageCount = 1;
+    program.run.ReadingList = ReadingListKind::all;
+    program.settings.MessagePosition = 1;
+    ShowMessage(program);
+    ASSERT_EQ(program.run.CurrentConference, 4017);
+
+    area.setText("Hello\r\nBye");
+    dialogs.sendWith("SYSOP", std::nullopt, "Re: Compilers"); // the Conf text as offered
+    SendToOutbox(program);
+
+    ASSERT_EQ(sent().size(), 1u);
+    EXPECT_EQ(sent()[0].header.conference, 4017);
+    EXPECT_EQ(sent()[0].header.field(HeaderField::number), "4017   ");
+}
+
+TEST_F(SendToOutboxTest, ReplyIsFromTheUserNameAsTheControlFileGaveIt)
+{
+    program.run.UserName = "JOHNATHAN Q MCALLISTER"; // 22 characters; PacketInfo keeps 20
+    program.settings.PacketInfo[PacketInfoTexts::UserName] = "JOHNATHAN Q MCALLIST";
+    dialogs.sendWith("SYSOP", "tech talk", "Hi");
+    SendToOutbox(program);
+    ASSERT_EQ(sent().size(), 1u);
+    EXPECT_EQ(sent()[0].header.field(HeaderField::from), Padded("JOHNATHAN Q MCALLISTER"));
+}
+
+TEST_F(SendToOutboxTest, AReplyGoesToTheConferenceOfItsNumberNotToOneOfTheSameFirst25Characters)
+{
+    // Two conferences whose names share their first 25 characters, and one above 32767.
+    program.conferences.numbers = { "4015", "4017", "40000" };
+    program.conferences.names = { "DOVE-Net Synchronet Programming Announcements - 4015",
+                                  "DOVE-Net Synchronet Programming Discussion - 4017",
+                                  "Big Board Numbers - 40000" };
+    const struct {
+        int32_t shown; // the conference of the message answered
+        std::string number;
+        std::string word;
+    } cases[] = {
+        { 4017, "4017   ", std::string("\xB1\x0F", 2) },
+        { 4015, "4015   ", std::string("\xAF\x0F", 2) },
+        { 40000, "40000  ", std::string("\x40\x9C", 2) }, // unsigned, as the conference word holds it
+    };
+    for (const auto& c : cases) {
+        fs::remove(outboxPath());
+        program.run.CurrentConference = c.shown;
+        area.setText("Hello\r\nBye");
+        dialogs.sendWith("BOB", std::nullopt, "Re: Trains"); // Conf as offered
+        SendToOutbox(program);
+        ASSERT_EQ(sent().size(), 1u) << c.shown;
+        EXPECT_EQ(dialogs.sendOffers.back().conf, program.conferences.NameOf(c.shown)) << c.shown;
+        EXPECT_EQ(sent()[0].header.conference, c.shown);
+        EXPECT_EQ(sent()[0].raw(kNumberOffset, kNumberWidth), c.number);
+        EXPECT_EQ(sent()[0].raw(kConferenceOffset, 2), c.word);
+    }
 }
 
 TEST_F(SendToOutboxTest, AConfTextThatBeginsNoEntryIsRefusedAndNothingIsSent)
@@ -414,16 +524,16 @@ TEST_F(SendToOutboxTest, AConfTextThatBeginsNoEntryIsRefusedAndNothingIsSent)
     EXPECT_EQ(program.run.CurrentConference, 7);
 }
 
-TEST_F(SendToOutboxTest, SendAgainOffersTheConfTextOfTheLastSend)
+TEST_F(SendToOutboxTest, SendAgainOffersTheWholeEntryOfTheConferenceOfTheLastSend)
 {
-    dialogs.sendWith("BOB", "tech  ", "Hi");
+    dialogs.sendWith("BOB", "technolo  ", "Hi");
     SendToOutbox(program);
     dialogs.cancelSend();
     SendToOutbox(program);
     ASSERT_EQ(dialogs.sendOffers.size(), 2u);
     EXPECT_EQ(dialogs.sendOffers[0],
               (test::RecordingDialogs::SendOffer { "ALL", "Tech Talk - 7", "Trains" }));
-    EXPECT_EQ(dialogs.sendOffers[1], (test::RecordingDialogs::SendOffer { "BOB", "tech", "Hi" }));
+    EXPECT_EQ(dialogs.sendOffers[1], (test::RecordingDialogs::SendOffer { "BOB", "Technology - 12", "Hi" }));
 }
 
 TEST_F(SendToOutboxTest, CancelChangesNothingButTheTaglinePickedFirst)
@@ -449,11 +559,10 @@ TEST_F(SendToOutboxTest, CancelChangesNothingButTheTaglinePickedFirst)
 
 TEST_F(SendToOutboxTest, WithoutABoardItIsRefusedBeforeAnythingIsAsked)
 {
-    program.run.ReplyFileName.clear();
-    program.run.ReplyPacketName.clear();
+    program.run.BoardId.reset();
     program.settings.TaglineKeep = false;
     program.settings.TaglineAtRandom = true; // a pick would make iw.tag and say so
-    dialogs.sendWith("BOB", "tech", "Hi");
+    dialogs.sendWith("BOB", "tech talk", "Hi");
     SendToOutbox(program);
     EXPECT_EQ(prompter.messages(), std::vector<std::string> { std::string(kNoBoardMessage) });
     EXPECT_EQ(dialogs.sendMessageOpened, 0);
@@ -465,7 +574,7 @@ TEST_F(SendToOutboxTest, WithoutABoardItIsRefusedBeforeAnythingIsAsked)
 TEST_F(SendToOutboxTest, AFailedWriteLeavesTheEditorAsBeforeAndATryAfterFinishesItOnce)
 {
     fs::create_directory(outboxPath()); // a directory where the OUTBOX should be: the write fails
-    dialogs.sendWith("BOB", "tech", "Hi");
+    dialogs.sendWith("BOB", "tech talk", "Hi");
     SendToOutbox(program);
     ASSERT_EQ(prompter.messages().size(), 1u);
     EXPECT_NE(prompter.messages()[0].find("It is still in the editor"), std::string::npos)
@@ -484,7 +593,7 @@ TEST_F(SendToOutboxTest, AFailedWriteLeavesTheEditorAsBeforeAndATryAfterFinishes
 TEST_F(SendToOutboxTest, NoRoomForTheTearlineSendsNothing)
 {
     area.setCapacity(20);
-    dialogs.sendWith("BOB", "tech", "Hi");
+    dialogs.sendWith("BOB", "tech talk", "Hi");
     SendToOutbox(program);
     ASSERT_EQ(prompter.messages().size(), 1u);
     EXPECT_FALSE(fs::exists(outboxPath()));
@@ -496,12 +605,12 @@ TEST_F(SendToOutboxTest, SendingFromTheColourViewStaysInTheColourView)
 {
     program.run.ColorView = true;
     area.setShown(false);
-    dialogs.sendWith("FRED BLOGGS", "tech", "Hi");
+    dialogs.sendWith("FRED BLOGGS", "tech talk", "Hi");
     prompter.answer(Answer::No);
     SendToOutbox(program);
     EXPECT_FALSE(area.isShown()) << "shown again as it was: hidden behind the colour view";
 
-    dialogs.sendWith("BOB", "tech", "Hi");
+    dialogs.sendWith("BOB", "tech talk", "Hi");
     SendToOutbox(program);
     EXPECT_TRUE(program.run.ColorView);
     EXPECT_FALSE(area.isShown());
