@@ -12,6 +12,7 @@
 // manager chooses the packet, the packet info box closes at once; the load's progress box is
 // the real one.
 
+#include "BenchProcess.h"
 #include "platform/Clock.h"
 #include "startup/CommandTable.h"
 
@@ -56,13 +57,13 @@ using SteadyClock = std::chrono::steady_clock;
 /// that `make test` makes of every benchmark (IW_BENCH_SMOKE set).
 int MessageCount()
 {
-    return std::getenv("IW_BENCH_SMOKE") != nullptr ? 1000 : 100000;
+    return iw::bench::Smoke() ? 1000 : 100000;
 }
 
 /// Each benchmark's iterations: 5, or 1 in the smoke run.
 int Runs()
 {
-    return std::getenv("IW_BENCH_SMOKE") != nullptr ? 1 : 5;
+    return iw::bench::Smoke() ? 1 : 5;
 }
 constexpr int kConferences = 40;
 constexpr std::string_view kPacketName = "BENCH.QWK";
@@ -199,28 +200,6 @@ Packet MakePacket(const fs::path& root)
 }
 
 // ---- memory -------------------------------------------------------------------------------
-
-/// A field of /proc/self/status in bytes ("VmHWM", "VmRSS"), 0 when not found.
-double StatusBytes(std::string_view field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':') {
-            return std::strtod(line.c_str() + field.size() + 1, nullptr) * 1024.0;
-        }
-    }
-    return 0;
-}
-
-/// Sets the peak (VmHWM) back to the resident size now; false where the kernel refuses.
-bool ResetPeak()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.close();
-    return static_cast<bool>(clear);
-}
 
 // ---- the open, with marks along the way ---------------------------------------------------
 
@@ -449,17 +428,17 @@ void BM_OpenPacket(benchmark::State& state, const Packet* packet, bool firstOfRu
         session.prompter.clear();
         const int paintsBefore = session.clientPaints.paints;
         malloc_trim(0);
-        const double rssBefore = StatusBytes("VmRSS");
-        peakReset = ResetPeak();
-        const double peakBefore = StatusBytes("VmHWM");
+        const double rssBefore = iw::bench::StatusBytes("VmRSS");
+        peakReset = iw::bench::ResetPeak();
+        const double peakBefore = iw::bench::StatusBytes("VmHWM");
         state.ResumeTiming();
 
         session.open();
 
         state.PauseTiming();
         if (first) {
-            firstPeakGrowth = StatusBytes("VmHWM") - (peakReset ? rssBefore : peakBefore);
-            firstRssGrowth = StatusBytes("VmRSS") - rssBefore;
+            firstPeakGrowth = iw::bench::StatusBytes("VmHWM") - (peakReset ? rssBefore : peakBefore);
+            firstRssGrowth = iw::bench::StatusBytes("VmRSS") - rssBefore;
             first = false;
         }
         for (Step& step : steps) {
@@ -480,7 +459,7 @@ void BM_OpenPacket(benchmark::State& state, const Packet* packet, bool firstOfRu
     state.counters["names"] = p.lists.NameList.size();
     state.counters["unpacked_MB"] = static_cast<double>(packet->unpacked) / 1e6;
     state.counters["zip_MB"] = static_cast<double>(packet->zipBytes) / 1e6;
-    state.counters["VmHWM_MB"] = StatusBytes("VmHWM") / 1e6;
+    state.counters["VmHWM_MB"] = iw::bench::StatusBytes("VmHWM") / 1e6;
     state.counters["peak_reset"] = peakReset ? 1 : 0;
     state.counters["peak_growth_MB"] = firstPeakGrowth / 1e6;
     state.counters["peak_growth_B_per_msg"] = firstPeakGrowth / packet->count;

@@ -8,6 +8,7 @@
 //
 // In the smoke run of the tests (IW_BENCH_SMOKE set) only the small records are shown, once.
 
+#include "BenchProcess.h"
 #include "program/Program.h"
 #include "reader/MessageView.h"
 #include "shell/ui/MessageEdit.h"
@@ -28,33 +29,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-bool Smoke()
-{
-    return std::getenv("IW_BENCH_SMOKE") != nullptr;
-}
-
-/// A field of /proc/self/status in bytes ("VmHWM", "VmRSS"), 0 when not found.
-double StatusBytes(std::string_view field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':') {
-            return std::strtod(line.c_str() + field.size() + 1, nullptr) * 1024.0;
-        }
-    }
-    return 0;
-}
-
-/// Sets the peak (VmHWM) back to the resident size now; false where the kernel refuses.
-bool ResetPeak()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.close();
-    return static_cast<bool>(clear);
-}
 
 /// Short lines that fill `bodyBlocks` blocks.
 std::vector<std::string> ShortLines(int bodyBlocks)
@@ -133,12 +107,13 @@ void BM_ShowMessage(benchmark::State& state, std::vector<std::string> (*lines)(i
         shown.area.setText("");
         QApplication::processEvents();
         malloc_trim(0);
-        const bool reset = ResetPeak();
-        const double before = reset ? StatusBytes("VmHWM") : StatusBytes("VmRSS");
+        const bool reset = iw::bench::ResetPeak();
+        const double before = reset ? iw::bench::StatusBytes("VmHWM") : iw::bench::StatusBytes("VmRSS");
         state.ResumeTiming();
         shown.show();
         state.PauseTiming();
-        peakGrowth = std::max(peakGrowth, (reset ? StatusBytes("VmHWM") : StatusBytes("VmRSS")) - before);
+        peakGrowth = std::max(
+            peakGrowth, (reset ? iw::bench::StatusBytes("VmHWM") : iw::bench::StatusBytes("VmRSS")) - before);
         state.ResumeTiming();
     }
     state.counters["body_blocks"] = blocks;
@@ -161,7 +136,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BM_ShowOrdinary/20", BM_ShowMessage, OrdinaryLines, 20)
         ->Unit(benchmark::kMillisecond);
     std::vector<int> sizes { 100, 10000 };
-    if (!Smoke()) {
+    if (!iw::bench::Smoke()) {
         sizes.push_back(100000);
         sizes.push_back(999999);
     }
@@ -169,7 +144,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("BM_ShowShortLines/" + std::to_string(blocks)).c_str(), BM_ShowMessage,
                                      ShortLines, blocks)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(Smoke() || blocks >= 100000 ? 1 : 5);
+            ->Iterations(iw::bench::Smoke() || blocks >= 100000 ? 1 : 5);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
