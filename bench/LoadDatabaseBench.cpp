@@ -81,7 +81,7 @@ struct Loader {
         p.paths.WorkDir = dir.string();
         p.settings.DatabaseKind = iw::DatabaseType::inbox;
         p.settings.DatabaseFile = "MESSAGES.DAT";
-        p.settings.PacketInfo[iw::PacketInfoTexts::UserName] = "JOHN SMITH";
+        p.settings.PacketInfo[iw::PacketInfoTexts::user_name] = "JOHN SMITH";
         for (int c = 0; c < 40; ++c) {
             p.conferences.numbers.push_back(std::to_string(c));
             p.conferences.names.push_back("Conference " + std::to_string(c) + " - " + std::to_string(c));

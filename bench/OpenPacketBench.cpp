@@ -207,14 +207,14 @@ Packet MakePacket(const fs::path& root)
 struct Timeline {
     enum Mark {
         start,
-        unpackBegins, ///< the wait cursor is set (the packet manager has chosen)
-        unpackEnds,   ///< the wait cursor goes: WORK holds the new packet
-        loadBoxOpens, ///< the walk asks for its progress box (the control file has been read)
-        loadBoxShown, ///< the real box is shown and painted
-        walkEnds,     ///< the walk closes its box: the lists are filled
-        packetInfo,   ///< the packet info box would open (personal lists built, database chosen)
-        opened,       ///< the command has returned: the first message is in the window
-        painted,      ///< the window has been painted
+        unpack_begins,  ///< the wait cursor is set (the packet manager has chosen)
+        unpack_ends,    ///< the wait cursor goes: WORK holds the new packet
+        load_box_opens, ///< the walk asks for its progress box (the control file has been read)
+        load_box_shown, ///< the real box is shown and painted
+        walk_ends,      ///< the walk closes its box: the lists are filled
+        packet_info,    ///< the packet info box would open (personal lists built, database chosen)
+        opened,         ///< the command has returned: the first message is in the window
+        painted,        ///< the window has been painted
         count
     };
     std::array<SteadyClock::time_point, count> at {};
@@ -237,7 +237,7 @@ public:
     void openDropDown(int id) override { window_.openDropDown(id); }
     void setBusy(bool busy) override
     {
-        timeline_.mark(busy ? Timeline::unpackBegins : Timeline::unpackEnds);
+        timeline_.mark(busy ? Timeline::unpack_begins : Timeline::unpack_ends);
         window_.setBusy(busy);
     }
 
@@ -252,7 +252,7 @@ public:
     MarkingProgress(std::unique_ptr<iw::LoadProgress> box, Timeline& timeline)
         : box_(std::move(box)), timeline_(timeline)
     {}
-    ~MarkingProgress() override { timeline_.mark(Timeline::walkEnds); }
+    ~MarkingProgress() override { timeline_.mark(Timeline::walk_ends); }
     void show(int64_t position, int64_t fileSize, int32_t messageCount) override
     {
         if (box_) {
@@ -274,16 +274,16 @@ public:
     }
     void run(iw::Program& p, iw::DialogModel& model) override
     {
-        if (model.kind() == iw::DialogKind::packetInfo) {
-            timeline_.mark(Timeline::packetInfo);
+        if (model.kind() == iw::DialogKind::packet_info) {
+            timeline_.mark(Timeline::packet_info);
         }
         recorded.run(p, model);
     }
     std::unique_ptr<iw::LoadProgress> openLoadProgress(iw::Program& p) override
     {
-        timeline_.mark(Timeline::loadBoxOpens);
+        timeline_.mark(Timeline::load_box_opens);
         auto box = real_.openLoadProgress(p);
-        timeline_.mark(Timeline::loadBoxShown);
+        timeline_.mark(Timeline::load_box_shown);
         return std::make_unique<MarkingProgress>(std::move(box), timeline_);
     }
 
@@ -338,7 +338,7 @@ struct Session {
     void open()
     {
         timeline.mark(Timeline::start);
-        window.runCommand(iw::MainWindow::Source::Menu, iw::command::OpenQwk);
+        window.runCommand(iw::MainWindow::Source::menu, iw::command::OpenQwk);
         timeline.mark(Timeline::opened);
         window.repaint(); // at once, as the event loop would right after the command
         QApplication::processEvents();
@@ -402,13 +402,13 @@ void BM_OpenPacket(benchmark::State& state, const Packet* packet, bool firstOfRu
         double total = 0;
     };
     std::array<Step, 8> steps { {
-        { "1_manager_ms", Timeline::start, Timeline::unpackBegins },
-        { "2_unpack_ms", Timeline::unpackBegins, Timeline::unpackEnds },
-        { "3_control_ms", Timeline::unpackEnds, Timeline::loadBoxOpens },
-        { "4_box_open_ms", Timeline::loadBoxOpens, Timeline::loadBoxShown },
-        { "5_walk_ms", Timeline::loadBoxShown, Timeline::walkEnds },
-        { "6_after_walk_ms", Timeline::walkEnds, Timeline::packetInfo },
-        { "7_show_ms", Timeline::packetInfo, Timeline::opened },
+        { "1_manager_ms", Timeline::start, Timeline::unpack_begins },
+        { "2_unpack_ms", Timeline::unpack_begins, Timeline::unpack_ends },
+        { "3_control_ms", Timeline::unpack_ends, Timeline::load_box_opens },
+        { "4_box_open_ms", Timeline::load_box_opens, Timeline::load_box_shown },
+        { "5_walk_ms", Timeline::load_box_shown, Timeline::walk_ends },
+        { "6_after_walk_ms", Timeline::walk_ends, Timeline::packet_info },
+        { "7_show_ms", Timeline::packet_info, Timeline::opened },
         { "8_paint_ms", Timeline::opened, Timeline::painted },
     } };
     double firstPeakGrowth = 0;

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view bytes = iw::fuzz::Bytes(data, size);
     const iw::ControlFileContents contents = iw::ParseControlFile(bytes);
 
-    for (int e = 0; e < iw::PacketInfoTexts::Conferences; ++e) {
+    for (int e = 0; e < iw::PacketInfoTexts::conferences; ++e) {
         Check(contents.info.texts[static_cast<size_t>(e)].size() <= 20,
               "a packet info text of 20 characters");
     }
@@ -61,21 +61,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(contents.info.texts[static_cast<size_t>(e)] == first[static_cast<size_t>(e)].substr(0, 20),
               "lines 1 to 7 give the first seven texts");
     }
-    Check(contents.info[iw::PacketInfoTexts::Messages] == first[9].substr(0, 20),
+    Check(contents.info[iw::PacketInfoTexts::messages] == first[9].substr(0, 20),
           "line 10 gives the eighth text");
     const iw::ConferenceTables& tables = contents.conferences;
     Check(tables.numbers.size() == tables.names.size(), "the two tables have one size");
     Check(contents.lastConferenceIndex == static_cast<int32_t>(tables.numbers.size()) - 1,
           "lastConferenceIndex is the tables' size less one");
     Check(contents.lastConferenceIndex <= 32767, "at most 32768 conferences");
-    Check(contents.info[iw::PacketInfoTexts::Conferences] == std::to_string(contents.lastConferenceIndex),
+    Check(contents.info[iw::PacketInfoTexts::conferences] == std::to_string(contents.lastConferenceIndex),
           "the Conferences text");
     if (!tables.numbers.empty()) {
         (void)tables.NameOf(0);
         (void)tables.NameOf(static_cast<int32_t>(tables.numbers.size()) - 1);
     }
 
-    const std::string id = iw::BbsIdOf(contents.info[iw::PacketInfoTexts::PacketId]);
+    const std::string id = iw::BbsIdOf(contents.info[iw::PacketInfoTexts::packet_id]);
     if (iw::IsPlainBbsId(id)) {
         Check(id.size() >= 1 && id.size() <= iw::kMaxBbsIdLength && IsPlainName(id) && id.front() != '.',
               "a plain BBS id names a plain file");
@@ -93,10 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The load that follows the read of a packet with a BBS name counts the messages (none
     // here) into the Messages text.
     iw::PacketInfoTexts info = program.settings.PacketInfo;
-    if (!info[iw::PacketInfoTexts::BbsName].empty()) {
-        Check(info[iw::PacketInfoTexts::Messages] == "0", "no database, no messages");
+    if (!info[iw::PacketInfoTexts::bbs_name].empty()) {
+        Check(info[iw::PacketInfoTexts::messages] == "0", "no database, no messages");
     }
-    info[iw::PacketInfoTexts::Messages] = contents.info[iw::PacketInfoTexts::Messages];
+    info[iw::PacketInfoTexts::messages] = contents.info[iw::PacketInfoTexts::messages];
     Check(info.texts == contents.info.texts, "the packet info is the file's");
     Check(program.conferences.numbers == tables.numbers && program.conferences.names == tables.names,
           "the conference tables are the file's");

@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     iw::test::WriteFile(t.file("WORK") / "MESSAGES.DAT", file);
     program.settings.DatabaseKind = iw::DatabaseType::inbox;
     program.settings.DatabaseFile = "MESSAGES.DAT";
-    program.settings.PacketInfo[iw::PacketInfoTexts::UserName] = "SYSOP";
+    program.settings.PacketInfo[iw::PacketInfoTexts::user_name] = "SYSOP";
 
     iw::LoadCurrentDatabase(program);
 
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                   found->second == lists.ConferenceOffsetList[static_cast<size_t>(i)],
               "a conference listed with its first record");
     }
-    Check(program.settings.PacketInfo[iw::PacketInfoTexts::Messages] == std::to_string(expected.size()),
+    Check(program.settings.PacketInfo[iw::PacketInfoTexts::messages] == std::to_string(expected.size()),
           "the Messages text");
 
     iw::ShowFirstMessage(program);

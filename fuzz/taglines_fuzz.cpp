@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // "Pick in Sequence" takes the line after the current tagline's: the line equal to it, or
     // else the first that begins with it (letter case ignored); the first line when none is.
     for (const bool half : { false, true }) {
-        iw::SetTaglineChoice(program.settings, iw::TaglineChoice::inSequence);
+        iw::SetTaglineChoice(program.settings, iw::TaglineChoice::in_sequence);
         const std::string current =
             lines.empty() ? std::string("x")
                           : lines.back().substr(0, half ? lines.back().size() / 2 : std::string::npos);
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(program.settings.Tagline == (sendable ? lines[next] : current), "the next line in sequence");
     }
     // "Pick at Random" takes one of the lines.
-    iw::SetTaglineChoice(program.settings, iw::TaglineChoice::atRandom);
+    iw::SetTaglineChoice(program.settings, iw::TaglineChoice::at_random);
     const std::string before = program.settings.Tagline;
     iw::PickTagline(program);
     Check(lines.empty() ? program.settings.Tagline.empty()

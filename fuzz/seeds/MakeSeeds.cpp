@@ -332,8 +332,8 @@ void ArchiveSeeds(SeedWriter& w)
           img::WriteImage(ARCHIVE_FORMAT_ZIP,
                           { img::FileMember("../ESCAPE.TXT", "x"), img::FileMember("/ABS.TXT", "x"),
                             img::FileMember("SUB/IN.TXT", "x"),
-                            img::Member { img::Member::Folder, "SUB/", "", "" },
-                            img::Member { img::Member::Symlink, "LINK", "", "/etc/passwd" },
+                            img::Member { img::Member::folder, "SUB/", "", "" },
+                            img::Member { img::Member::symlink, "LINK", "", "/etc/passwd" },
                             img::FileMember("PLAIN.TXT", "plain") }));
     w.put("archive", "zip-in-the-way",
           img::WriteImage(ARCHIVE_FORMAT_ZIP,
@@ -342,8 +342,8 @@ void ArchiveSeeds(SeedWriter& w)
     w.put("archive", "tar",
           img::WriteImage(ARCHIVE_FORMAT_TAR_USTAR,
                           { img::FileMember("MESSAGES.DAT", messages),
-                            img::Member { img::Member::Hardlink, "HARD", "", "MESSAGES.DAT" },
-                            img::Member { img::Member::Fifo, "FIFO", "", "" } }));
+                            img::Member { img::Member::hardlink, "HARD", "", "MESSAGES.DAT" },
+                            img::Member { img::Member::fifo, "FIFO", "", "" } }));
     w.put("archive", "7z",
           img::WriteImage(ARCHIVE_FORMAT_7ZIP, { img::FileMember("MESSAGES.DAT", messages) }));
     w.put("archive", "lha", img::LhaImage({ { "MESSAGES.DAT", messages }, { "CONTROL.DAT", control } }));

@@ -30,14 +30,14 @@ ProgramResult SpawnFailure(int error_number)
     switch (error_number) {
     case ENOENT:
     case ENOTDIR:
-        return Failure(ProgramEnd::NotFound, error_number);
+        return Failure(ProgramEnd::not_found, error_number);
     case EACCES:
     case EPERM:
     case ENOEXEC:
     case EISDIR:
-        return Failure(ProgramEnd::NotExecutable, error_number);
+        return Failure(ProgramEnd::not_executable, error_number);
     default:
-        return Failure(ProgramEnd::NotStarted, error_number);
+        return Failure(ProgramEnd::not_started, error_number);
     }
 }
 
@@ -45,10 +45,10 @@ ProgramResult Decode(int status)
 {
     ProgramResult r;
     if (WIFEXITED(status)) {
-        r.end = ProgramEnd::Exited;
+        r.end = ProgramEnd::exited;
         r.exitStatus = WEXITSTATUS(status);
     } else {
-        r.end = ProgramEnd::Signalled;
+        r.end = ProgramEnd::signalled;
         r.exitStatus = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     }
     return r;
@@ -121,24 +121,24 @@ private:
     posix_spawn_file_actions_t actions_;
 };
 
-// Starts the program; on success sets `pid` and gives Started.
+// Starts the program; on success sets `pid` and gives ProgramEnd::started.
 ProgramResult Spawn(const ProgramRequest& request, pid_t& pid)
 {
     if (request.arguments.empty() || request.arguments.front().empty()) {
-        return Failure(ProgramEnd::NotStarted, 0);
+        return Failure(ProgramEnd::not_started, 0);
     }
     for (const std::string& a : request.arguments) {
         if (a.find('\0') != std::string::npos) {
-            return Failure(ProgramEnd::NotStarted, EINVAL); // would be cut short by the system
+            return Failure(ProgramEnd::not_started, EINVAL); // would be cut short by the system
         }
     }
     if (!request.workingDirectory.empty()) {
         struct stat st {};
         if (::stat(request.workingDirectory.c_str(), &st) != 0) {
-            return Failure(ProgramEnd::NotStarted, errno);
+            return Failure(ProgramEnd::not_started, errno);
         }
         if (!S_ISDIR(st.st_mode)) {
-            return Failure(ProgramEnd::NotStarted, ENOTDIR);
+            return Failure(ProgramEnd::not_started, ENOTDIR);
         }
     }
 
@@ -151,14 +151,14 @@ ProgramResult Spawn(const ProgramRequest& request, pid_t& pid)
 
     SpawnSetup setup;
     if (int e = setup.prepare(request.workingDirectory, request.discardOutput); e != 0) {
-        return Failure(ProgramEnd::NotStarted, e);
+        return Failure(ProgramEnd::not_started, e);
     }
     int e = ::posix_spawnp(&pid, argv[0], setup.actions(), setup.attr(), argv.data(), environ);
     if (e != 0) {
         return SpawnFailure(e);
     }
     ProgramResult r;
-    r.end = ProgramEnd::Started;
+    r.end = ProgramEnd::started;
     return r;
 }
 
@@ -174,7 +174,7 @@ ProgramResult WaitWithoutLimit(pid_t pid)
         }
         if (r < 0 && errno != EINTR) {
             ProgramResult lost;
-            lost.end = ProgramEnd::Exited;
+            lost.end = ProgramEnd::exited;
             lost.exitStatus = -1;
             lost.errorNumber = errno;
             return lost;
@@ -202,7 +202,7 @@ ProgramResult WaitWithLimit(pid_t pid, std::chrono::milliseconds limit)
             ::kill(pid, SIGKILL);
             WaitWithoutLimit(pid);
             ProgramResult timed_out;
-            timed_out.end = ProgramEnd::TimedOut;
+            timed_out.end = ProgramEnd::timed_out;
             return timed_out;
         }
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
@@ -223,7 +223,7 @@ ProgramResult ProcessRunner::run(const ProgramRequest& request)
     collectEnded();
     pid_t pid = 0;
     ProgramResult started = Spawn(request, pid);
-    if (started.end != ProgramEnd::Started) {
+    if (started.end != ProgramEnd::started) {
         return started;
     }
     if (request.timeout) {
@@ -237,7 +237,7 @@ ProgramResult ProcessRunner::start(const ProgramRequest& request)
     collectEnded();
     pid_t pid = 0;
     ProgramResult started = Spawn(request, pid);
-    if (started.end == ProgramEnd::Started) {
+    if (started.end == ProgramEnd::started) {
         running_.push_back(pid);
     }
     return started;

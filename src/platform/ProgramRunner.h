@@ -21,7 +21,7 @@ struct ProgramRequest {
     /// The program's current directory; empty keeps this process's current directory.
     std::filesystem::path workingDirectory;
     /// For ProgramRunner::run only: when the program has not ended after this long it is killed
-    /// (with every process of its process group) and the result is TimedOut. None: no limit.
+    /// (with every process of its process group) and the result is timed_out. None: no limit.
     std::optional<std::chrono::milliseconds> timeout;
     /// Sends the program's standard output and error to /dev/null instead of this process's
     /// (for tools that print progress nobody reads, such as arj).
@@ -30,28 +30,28 @@ struct ProgramRequest {
 
 /// How a program ended, or why it never ran.
 enum class ProgramEnd {
-    Started,       ///< start() only: the program is running; nobody waits for it
-    Exited,        ///< it ended by itself; exitStatus holds its status (0 for success)
-    Signalled,     ///< a signal ended it; exitStatus holds the signal number
-    TimedOut,      ///< run() killed it after the request's timeout
-    NotFound,      ///< no such program (not on PATH, or no file at the path given)
-    NotExecutable, ///< the file exists but may not be run, or is no program the system can run
-    NotStarted,    ///< any other failure to start it (no arguments, missing working directory, ...)
+    started,        ///< start() only: the program is running; nobody waits for it
+    exited,         ///< it ended by itself; exitStatus holds its status (0 for success)
+    signalled,      ///< a signal ended it; exitStatus holds the signal number
+    timed_out,      ///< run() killed it after the request's timeout
+    not_found,      ///< no such program (not on PATH, or no file at the path given)
+    not_executable, ///< the file exists but may not be run, or is no program the system can run
+    not_started,    ///< any other failure to start it (no arguments, missing working directory, ...)
 };
 
 struct ProgramResult {
-    ProgramEnd end = ProgramEnd::NotStarted;
-    int exitStatus = 0;  ///< Exited: the exit status; Signalled: the signal number
-    int errorNumber = 0; ///< NotFound, NotExecutable, NotStarted: the errno value, when there is one
+    ProgramEnd end = ProgramEnd::not_started;
+    int exitStatus = 0;  ///< exited: the exit status; signalled: the signal number
+    int errorNumber = 0; ///< not_found, not_executable, not_started: the errno value, when there is one
 
     /// Whether a program ran (or runs) at all.
     bool started() const
     {
-        return end == ProgramEnd::Started || end == ProgramEnd::Exited || end == ProgramEnd::Signalled ||
-               end == ProgramEnd::TimedOut;
+        return end == ProgramEnd::started || end == ProgramEnd::exited || end == ProgramEnd::signalled ||
+               end == ProgramEnd::timed_out;
     }
     /// It ran to its end and reported success.
-    bool succeeded() const { return end == ProgramEnd::Exited && exitStatus == 0; }
+    bool succeeded() const { return end == ProgramEnd::exited && exitStatus == 0; }
 };
 
 /// One plain sentence on the result for the user, naming `program` (as the user wrote it):
@@ -67,7 +67,7 @@ public:
     /// runs out. Never throws.
     virtual ProgramResult run(const ProgramRequest& request) = 0;
 
-    /// Starts the program as run() does and returns at once: Started, or why it could not start.
+    /// Starts the program as run() does and returns at once: started, or why it could not start.
     /// The request's timeout is ignored. The runner collects the ended program later, so no
     /// zombie process stays behind.
     virtual ProgramResult start(const ProgramRequest& request) = 0;

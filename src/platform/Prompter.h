@@ -14,8 +14,8 @@ namespace iw {
 /// The caption of every message box, but for the few the conference dialog shows without one.
 inline constexpr std::string_view kCaption = "Inkwagon";
 
-enum class Buttons { Ok, OkCancel, YesNo };
-enum class Answer { Ok, Cancel, Yes, No };
+enum class Buttons { ok, ok_cancel, yes_no };
+enum class Answer { ok, cancel, yes, no };
 
 /// The five lines of the help box, one per static text.
 using HelpLines = std::array<std::string, 5>;
@@ -25,8 +25,8 @@ public:
     virtual ~Prompter() = default;
 
     /// A modal message box. Texts are UTF-8 and may hold "\r\n" line breaks as the program's
-    /// own messages do; the answer is the button pressed (closing the box counts as Cancel or No,
-    /// or Ok for a box with one button).
+    /// own messages do; the answer is the button pressed (closing the box counts as cancel or no,
+    /// or ok for a box with one button).
     virtual Answer message(std::string_view text, std::string_view caption, Buttons buttons) = 0;
 
     /// The one-line input box; no value when the user cancels.
@@ -46,11 +46,11 @@ public:
     virtual void showHelpLines(const HelpLines& lines) = 0;
 
     // Shorthands for the usual boxes with the caption "Inkwagon".
-    void tell(std::string_view text) { message(text, kCaption, Buttons::Ok); }
-    bool askYesNo(std::string_view text) { return message(text, kCaption, Buttons::YesNo) == Answer::Yes; }
+    void tell(std::string_view text) { message(text, kCaption, Buttons::ok); }
+    bool askYesNo(std::string_view text) { return message(text, kCaption, Buttons::yes_no) == Answer::yes; }
     bool askOkCancel(std::string_view text)
     {
-        return message(text, kCaption, Buttons::OkCancel) == Answer::Ok;
+        return message(text, kCaption, Buttons::ok_cancel) == Answer::ok;
     }
 };
 

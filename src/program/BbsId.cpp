@@ -88,7 +88,7 @@ BbsIdReading CurrentBbsId(const Program& program)
     if (program.run.BoardId) {
         return *program.run.BoardId;
     }
-    const std::string& kept = program.settings.PacketInfo[PacketInfoTexts::PacketId];
+    const std::string& kept = program.settings.PacketInfo[PacketInfoTexts::packet_id];
     if (BbsIdOf(kept).empty()) {
         BbsIdReading none;
         none.problem = std::string(kNoBoardMessage);

@@ -51,19 +51,19 @@ public:
 /// The dialogs the program shows, one per widget class: the ui's dialog table has one row for
 /// each, naming the widget that runs the dialog's model.
 enum class DialogKind {
-    about,           ///< "About..." (resource ABOUT)
-    setupSounds,     ///< Setup Sounds (SOUNDS), model SoundsSetup
-    packetInfo,      ///< Mail Packet Info, model PacketInfoModel
-    taglines,        ///< Setup Taglines (TAGLINES), model TaglinesSetup
-    packetManager,   ///< BBS Packet Manager (PACKET), model PacketManagerModel
-    sendMessage,     ///< Send Message, model SendMessageModel
-    internetAddress, ///< Internet Address, model InternetAddressForm
+    about,            ///< "About..." (resource ABOUT)
+    setup_sounds,     ///< Setup Sounds (SOUNDS), model SoundsSetup
+    packet_info,      ///< Mail Packet Info, model PacketInfoModel
+    taglines,         ///< Setup Taglines (TAGLINES), model TaglinesSetup
+    packet_manager,   ///< BBS Packet Manager (PACKET), model PacketManagerModel
+    send_message,     ///< Send Message, model SendMessageModel
+    internet_address, ///< Internet Address, model InternetAddressForm
 };
 
 /// Every dialog kind, for the tests that check the ui's table has a row for each.
 inline constexpr DialogKind kDialogKinds[] = {
-    DialogKind::about,         DialogKind::setupSounds, DialogKind::packetInfo,      DialogKind::taglines,
-    DialogKind::packetManager, DialogKind::sendMessage, DialogKind::internetAddress,
+    DialogKind::about,          DialogKind::setup_sounds, DialogKind::packet_info,      DialogKind::taglines,
+    DialogKind::packet_manager, DialogKind::send_message, DialogKind::internet_address,
 };
 
 /// The state and rules of one opening of a modal dialog, built by the core before the dialog
@@ -84,7 +84,7 @@ public:
 };
 using AboutModel = PlainDialog<DialogKind::about>;
 /// The Mail Packet Info box shows the nine PacketInfo texts of the settings and changes nothing.
-using PacketInfoModel = PlainDialog<DialogKind::packetInfo>;
+using PacketInfoModel = PlainDialog<DialogKind::packet_info>;
 
 class Dialogs {
 public:

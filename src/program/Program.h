@@ -67,7 +67,7 @@ struct Program {
     /// that PacketInfo kept from the last packet.
     const std::string& userName() const
     {
-        return run.UserName.empty() ? settings.PacketInfo[PacketInfoTexts::UserName] : run.UserName;
+        return run.UserName.empty() ? settings.PacketInfo[PacketInfoTexts::user_name] : run.UserName;
     }
 };
 

@@ -14,15 +14,15 @@ namespace iw {
 /// Nine texts taken from the last packet's control file, in this order.
 struct PacketInfoTexts {
     enum Entry {
-        BbsName,
-        Location,
-        DataNumber,
-        SysopName,
-        PacketId,
-        Creation,
-        UserName,
-        Messages,
-        Conferences
+        bbs_name,
+        location,
+        data_number,
+        sysop_name,
+        packet_id,
+        creation,
+        user_name,
+        messages,
+        conferences
     };
     static constexpr int kCount = 9;
     std::array<std::string, kCount> texts;

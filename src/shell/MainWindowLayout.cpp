@@ -16,13 +16,13 @@ constexpr int kMadeAtSmallSize = 20;
 constexpr ControlSpec Bar(int id, std::string_view label, int row)
 {
     return { id,
-             ControlKind::BarButton,
+             ControlKind::bar_button,
              label,
              { kMadeAtBarX, row * kBarButtonHeight, kBarButtonWidth, kBarButtonHeight } };
 }
 
 constexpr std::array<ControlSpec, kControlCount> kControls {
-    ControlSpec { control::MessageArea, ControlKind::MessageArea, "", { 0, 67, 573, 345 } },
+    ControlSpec { control::MessageArea, ControlKind::message_area, "", { 0, 67, 573, 345 } },
     Bar(control::Next, "Next", 0),
     Bar(control::Last, "Last", 1),
     Bar(control::Reply, "Reply", 2),
@@ -37,17 +37,17 @@ constexpr std::array<ControlSpec, kControlCount> kControls {
     Bar(control::Dial, "Dial", 11),
     Bar(control::Exit, "Exit", 12),
     ControlSpec {
-        control::Personal, ControlKind::SmallButton, "P", { 573, 390, kMadeAtSmallSize, kMadeAtSmallSize } },
+        control::Personal, ControlKind::small_button, "P", { 573, 390, kMadeAtSmallSize, kMadeAtSmallSize } },
     ControlSpec {
-        control::All, ControlKind::SmallButton, "A", { 594, 390, kMadeAtSmallSize, kMadeAtSmallSize } },
+        control::All, ControlKind::small_button, "A", { 594, 390, kMadeAtSmallSize, kMadeAtSmallSize } },
     ControlSpec {
-        control::Other, ControlKind::SmallButton, "O", { 615, 390, kMadeAtSmallSize, kMadeAtSmallSize } },
+        control::Other, ControlKind::small_button, "O", { 615, 390, kMadeAtSmallSize, kMadeAtSmallSize } },
     ControlSpec {
-        control::DatabaseList, ControlKind::DropDownList, "", { 2, 414, 164, kDropDownFieldHeight } },
+        control::DatabaseList, ControlKind::drop_down_list, "", { 2, 414, 164, kDropDownFieldHeight } },
     ControlSpec {
-        control::ConferenceList, ControlKind::DropDownList, "", { 168, 414, 143, kDropDownFieldHeight } },
+        control::ConferenceList, ControlKind::drop_down_list, "", { 168, 414, 143, kDropDownFieldHeight } },
     ControlSpec {
-        control::MessageList, ControlKind::DropDownList, "", { 313, 414, 323, kDropDownFieldHeight } },
+        control::MessageList, ControlKind::drop_down_list, "", { 313, 414, 323, kDropDownFieldHeight } },
 };
 
 ControlRect RectFor(int id, int w, int h)

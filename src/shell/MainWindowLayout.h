@@ -21,10 +21,10 @@ struct ControlRect {
 };
 
 enum class ControlKind {
-    MessageArea,  ///< the multi-line edit control
-    BarButton,    ///< a picture button of the button bar
-    SmallButton,  ///< one of the three list-choice buttons
-    DropDownList, ///< a drop-down list along the bottom edge
+    message_area,   ///< the multi-line edit control
+    bar_button,     ///< a picture button of the button bar
+    small_button,   ///< one of the three list-choice buttons
+    drop_down_list, ///< a drop-down list along the bottom edge
 };
 
 /// The visible field of a drop-down list is this high; the list part opens below it.

@@ -63,7 +63,7 @@ HelpLines SoundsHelpLines();
 /// One opening of the Setup Sounds dialog.
 class SoundsSetup final : public DialogModel {
 public:
-    DialogKind kind() const override { return DialogKind::setupSounds; }
+    DialogKind kind() const override { return DialogKind::setup_sounds; }
 
     /// Opens the dialog: plays its sound, fills the list (sorted without regard to case) and
     /// selects its first entry, shows "redalert.wav" with "Path/File" ticked.

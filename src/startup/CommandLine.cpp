@@ -7,18 +7,18 @@ namespace iw {
 CommandLineAction ParseCommandLine(int argc, const char* const* argv)
 {
     if (argc <= 1) {
-        return CommandLineAction::Run;
+        return CommandLineAction::run;
     }
     if (argc == 2) {
         const std::string_view arg = argv[1];
         if (arg == "--help") {
-            return CommandLineAction::Help;
+            return CommandLineAction::help;
         }
         if (arg == "--version") {
-            return CommandLineAction::Version;
+            return CommandLineAction::version;
         }
     }
-    return CommandLineAction::Error;
+    return CommandLineAction::error;
 }
 
 std::string UsageText(const std::string& program)

@@ -7,10 +7,10 @@
 namespace iw {
 
 enum class CommandLineAction {
-    Run,     ///< no arguments
-    Help,    ///< "--help": the usage text on standard output, exit status 0
-    Version, ///< "--version": "Inkwagon 1.09" on standard output, exit status 0
-    Error,   ///< anything else: the usage text on standard error, exit status 2
+    run,     ///< no arguments
+    help,    ///< "--help": the usage text on standard output, exit status 0
+    version, ///< "--version": "Inkwagon 1.09" on standard output, exit status 0
+    error,   ///< anything else: the usage text on standard error, exit status 2
 };
 
 CommandLineAction ParseCommandLine(int argc, const char* const* argv);

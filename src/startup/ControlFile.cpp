@@ -164,20 +164,20 @@ ControlFileContents ParseControlFile(std::string_view bytes)
     LineReader lines(bytes);
 
     for (PacketInfoTexts::Entry e :
-         { PacketInfoTexts::BbsName, PacketInfoTexts::Location, PacketInfoTexts::DataNumber,
-           PacketInfoTexts::SysopName, PacketInfoTexts::PacketId, PacketInfoTexts::Creation,
-           PacketInfoTexts::UserName }) {
+         { PacketInfoTexts::bbs_name, PacketInfoTexts::location, PacketInfoTexts::data_number,
+           PacketInfoTexts::sysop_name, PacketInfoTexts::packet_id, PacketInfoTexts::creation,
+           PacketInfoTexts::user_name }) {
         std::string line = lines.text(kLongLine);
         info[e] = line.substr(0, kTextWidth);
-        if (e == PacketInfoTexts::PacketId) {
+        if (e == PacketInfoTexts::packet_id) {
             result.packetIdLine = std::move(line);
-        } else if (e == PacketInfoTexts::UserName) {
+        } else if (e == PacketInfoTexts::user_name) {
             result.userName = line.substr(0, kUserNameWidth);
         }
     }
     lines.next(); // lines 8 and 9 are not kept
     lines.next();
-    info[PacketInfoTexts::Messages] = lines.text(kTextWidth);
+    info[PacketInfoTexts::messages] = lines.text(kTextWidth);
 
     NumberRead number = ReadLastConferenceIndex(lines);
     result.damage = std::move(number.damage);
@@ -202,7 +202,7 @@ ControlFileContents ParseControlFile(std::string_view bytes)
         result.screens.goodbye = ScreenName(lines.next());
     }
     result.lastConferenceIndex = static_cast<int32_t>(tables.numbers.size()) - 1;
-    info[PacketInfoTexts::Conferences] = std::to_string(result.lastConferenceIndex);
+    info[PacketInfoTexts::conferences] = std::to_string(result.lastConferenceIndex);
     return result;
 }
 
@@ -252,14 +252,14 @@ void ReadScreenNames(Program& program)
 void ReadPacketControl(Program& program)
 {
     const std::optional<std::string> packetIdLine = TakeControlFile(program);
-    if (program.settings.PacketInfo[PacketInfoTexts::BbsName].empty()) {
+    if (program.settings.PacketInfo[PacketInfoTexts::bbs_name].empty()) {
         return;
     }
     // The id is read from the whole line once; without a control file in this run, the packet id
     // kept in PacketInfo gives it (CurrentBbsId).
     program.run.BoardId =
         ReadBbsId(packetIdLine ? std::string_view(*packetIdLine)
-                               : std::string_view(program.settings.PacketInfo[PacketInfoTexts::PacketId]));
+                               : std::string_view(program.settings.PacketInfo[PacketInfoTexts::packet_id]));
     LoadCurrentDatabase(program);
     program.run.SoundConference = program.run.CurrentConference;
     SelectCurrentDatabase(program);

@@ -46,7 +46,7 @@ std::string PacketEntryText(std::string_view name, const std::tm& written, std::
 /// never taken for a file of the QWK directory.
 class PacketManagerModel final : public DialogModel {
 public:
-    DialogKind kind() const override { return DialogKind::packetManager; }
+    DialogKind kind() const override { return DialogKind::packet_manager; }
 
     struct Entry {
         std::string text;           ///< as the list shows it

@@ -13,8 +13,8 @@ namespace iw {
 SetUpResult SetUpMainWindow(Program& program, const std::function<void()>& startTitleClock)
 {
     if (program.run.AlreadyRunning) {
-        program.ports.prompter.message(kAlreadyRunningMessage, kCaption, Buttons::Ok);
-        return SetUpResult::AlreadyRunning;
+        program.ports.prompter.message(kAlreadyRunningMessage, kCaption, Buttons::ok);
+        return SetUpResult::already_running;
     }
     if (startTitleClock) {
         startTitleClock();
@@ -29,7 +29,7 @@ SetUpResult SetUpMainWindow(Program& program, const std::function<void()>& start
 
     LoadSettings(program);
     StartupChecks(program);
-    return SetUpResult::Running;
+    return SetUpResult::running;
 }
 
 void ShutDown(Program& program)

@@ -11,8 +11,8 @@ struct Program;
 inline constexpr std::string_view kAlreadyRunningMessage = "Inkwagon is already running!";
 
 enum class SetUpResult {
-    Running,        ///< set up; the program runs
-    AlreadyRunning, ///< another instance runs: the program must end at once and save nothing
+    running,         ///< set up; the program runs
+    already_running, ///< another instance runs: the program must end at once and save nothing
 };
 
 /// The set-up, in this order: when run.AlreadyRunning (fixed by the caller from the instance

@@ -59,7 +59,7 @@ void StartupChecks(Program& program)
 
     // 4. An unpacked packet and new packets: the user may put the old one aside.
     if (run.InboxPresent && run.PacketsWaiting &&
-        prompter.message(kMoveInboxQuestion, kCaption, Buttons::YesNo) == Answer::Yes) {
+        prompter.message(kMoveInboxQuestion, kCaption, Buttons::yes_no) == Answer::yes) {
         MoveToBackups(program, program.paths.WorkDir, "messages.dat");
         MoveToBackups(program, program.paths.WorkDir, "control.dat");
         ScanDirectories(program);
@@ -112,12 +112,12 @@ void StartupChecks(Program& program)
     // them: from the control file read in step 10, else from the packet id kept.
     const BbsIdReading board = CurrentBbsId(program);
     if (run.ReplyPacketWaiting &&
-        prompter.message(kMoveReplyPacketQuestion, kCaption, Buttons::YesNo) == Answer::Yes &&
+        prompter.message(kMoveReplyPacketQuestion, kCaption, Buttons::yes_no) == Answer::yes &&
         board.usable()) {
         MoveToBackups(program, program.paths.RepDir, board.id->ReplyPacketName());
     }
-    if (run.OutboxPresent && prompter.message(kMoveOutboxQuestion, kCaption, Buttons::YesNo) == Answer::Yes &&
-        board.usable()) {
+    if (run.OutboxPresent &&
+        prompter.message(kMoveOutboxQuestion, kCaption, Buttons::yes_no) == Answer::yes && board.usable()) {
         MoveToBackups(program, program.paths.WorkDir, board.id->ReplyFileName());
     }
 }

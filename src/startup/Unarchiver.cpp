@@ -355,11 +355,11 @@ std::string DescribeUnarchiverFailure(const ProgramResult& result, const std::st
 {
     const std::string cannotStart = "The unarchiver \"" + program + "\" could not be started: ";
     switch (result.end) {
-    case ProgramEnd::NotFound:
+    case ProgramEnd::not_found:
         return cannotStart + "there is no such program.";
-    case ProgramEnd::NotExecutable:
+    case ProgramEnd::not_executable:
         return cannotStart + "it is not a program this system can run.";
-    case ProgramEnd::NotStarted:
+    case ProgramEnd::not_started:
         return cannotStart +
                (result.errorNumber != 0 ? std::string(std::strerror(result.errorNumber)) : "unknown error") +
                ".";

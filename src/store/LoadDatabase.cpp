@@ -225,7 +225,7 @@ void LoadDatabase(Program& program)
     }
 
     // 7-8. The box shows the final position and count, and closes.
-    program.settings.PacketInfo[PacketInfoTexts::Messages] = std::to_string(program.run.MessageCount);
+    program.settings.PacketInfo[PacketInfoTexts::messages] = std::to_string(program.run.MessageCount);
     program.run.CollectNames = false;
     if (box) {
         box->show(position, size, program.run.MessageCount);

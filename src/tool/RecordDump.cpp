@@ -101,7 +101,7 @@ std::string ControlFileJson(const ControlFileContents& contents)
     for (size_t i = 0; i < kInfoLabels.size(); ++i) {
         AppendMember(out, kInfoLabels[i], JsonString(Ibm437ToUtf8(contents.info.texts[i])));
     }
-    AppendMember(out, "bbsid", JsonString(Ibm437ToUtf8(BbsIdOf(contents.info[PacketInfoTexts::PacketId]))));
+    AppendMember(out, "bbsid", JsonString(Ibm437ToUtf8(BbsIdOf(contents.info[PacketInfoTexts::packet_id]))));
     std::string list = "[";
     const ConferenceTables& tables = contents.conferences;
     for (size_t k = 0; k < tables.numbers.size() && k < tables.names.size(); ++k) {

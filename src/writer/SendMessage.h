@@ -83,7 +83,7 @@ std::string ReferenceFor(std::string_view repliedNumber);
 /// Type choice and the tagline shown. The controls show this state and run the handlers below.
 class SendMessageModel final : public DialogModel {
 public:
-    DialogKind kind() const override { return DialogKind::sendMessage; }
+    DialogKind kind() const override { return DialogKind::send_message; }
 
     /// The initial texts: To is the current `to` and Subject the current `subject` without their
     /// trailing blanks, Conf the current conference's name-table entry, whole (it carries the
@@ -148,7 +148,7 @@ HelpLines InternetAddressHelpLines();
 /// cleared at the start. What is entered is neither stored nor used: OK and Cancel both close it.
 class InternetAddressForm final : public DialogModel {
 public:
-    DialogKind kind() const override { return DialogKind::internetAddress; }
+    DialogKind kind() const override { return DialogKind::internet_address; }
 
     struct Row {
         bool ticked = false;

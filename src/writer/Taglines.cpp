@@ -103,23 +103,23 @@ TaglineChoice TaglineChoiceOf(const SettingsRecord& settings)
         return TaglineChoice::keep;
     }
     if (settings.TaglineInSequence) {
-        return TaglineChoice::inSequence;
+        return TaglineChoice::in_sequence;
     }
     if (settings.TaglineAtRandom) {
-        return TaglineChoice::atRandom;
+        return TaglineChoice::at_random;
     }
     if (settings.TaglineBestMatch) {
-        return TaglineChoice::bestMatch;
+        return TaglineChoice::best_match;
     }
-    return TaglineChoice::atRandom;
+    return TaglineChoice::at_random;
 }
 
 void SetTaglineChoice(SettingsRecord& settings, TaglineChoice choice)
 {
     settings.TaglineKeep = choice == TaglineChoice::keep;
-    settings.TaglineInSequence = choice == TaglineChoice::inSequence;
-    settings.TaglineAtRandom = choice == TaglineChoice::atRandom;
-    settings.TaglineBestMatch = choice == TaglineChoice::bestMatch;
+    settings.TaglineInSequence = choice == TaglineChoice::in_sequence;
+    settings.TaglineAtRandom = choice == TaglineChoice::at_random;
+    settings.TaglineBestMatch = choice == TaglineChoice::best_match;
 }
 
 std::vector<std::string> SplitTaglineLines(std::string_view bytes, std::size_t limit)
@@ -183,12 +183,12 @@ void PickTagline(Program& program)
 {
     switch (TaglineChoiceOf(program.settings)) {
     case TaglineChoice::keep:
-    case TaglineChoice::bestMatch:
+    case TaglineChoice::best_match:
         return;
-    case TaglineChoice::atRandom:
+    case TaglineChoice::at_random:
         PickAtRandom(program);
         return;
-    case TaglineChoice::inSequence:
+    case TaglineChoice::in_sequence:
         PickInSequence(program);
         return;
     }

@@ -76,7 +76,7 @@ inline constexpr std::array<std::string_view, 17> kDefaultTaglines {
 
 /// The tagline choice: the four settings flags TaglineKeep, TaglineInSequence, TaglineAtRandom
 /// and TaglineBestMatch, of which one is on.
-enum class TaglineChoice { keep, inSequence, atRandom, bestMatch };
+enum class TaglineChoice { keep, in_sequence, at_random, best_match };
 
 /// The choice the settings hold: the first flag on, in the order above. With none on (only a
 /// damaged settings file can do that) it is the default, "Pick at Random".

@@ -162,7 +162,7 @@ TEST_F(TextViewers, WelcomeMissingFromAnUnpackedPacketIsReported)
     ASSERT_EQ(t.prompter.asked().size(), 1u);
     EXPECT_EQ(t.prompter.asked()[0].text, "No welcome file found!");
     EXPECT_EQ(t.prompter.asked()[0].caption, "Inkwagon");
-    EXPECT_EQ(t.prompter.asked()[0].buttons, Buttons::Ok);
+    EXPECT_EQ(t.prompter.asked()[0].buttons, Buttons::ok);
     EXPECT_EQ(t.area.text(), "message");
 }
 
@@ -213,7 +213,7 @@ TEST_F(TextViewers, MissingNewFilesAndGoodbyeAreReported)
     EXPECT_EQ(t.prompter.messages(), (Strings { "No newfiles file found!", "No goodbye file found!" }));
     for (const test::Question& q : t.prompter.asked()) {
         EXPECT_EQ(q.caption, "Inkwagon");
-        EXPECT_EQ(q.buttons, Buttons::Ok);
+        EXPECT_EQ(q.buttons, Buttons::ok);
     }
     EXPECT_EQ(t.area.text(), "message");
 }

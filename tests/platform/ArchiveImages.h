@@ -24,15 +24,15 @@ inline void AppendLe(std::string& out, std::uint64_t value, int bytes)
 
 /// One entry of an archive made with libarchive's writer.
 struct Member {
-    enum Kind { File, Folder, Symlink, Hardlink, Fifo, CharDevice } kind = File;
+    enum Kind { file, folder, symlink, hardlink, fifo, char_device } kind = file;
     std::string name;
-    std::string data;   ///< File: the content
-    std::string target; ///< Symlink, Hardlink: what it points to
+    std::string data;   ///< file: the content
+    std::string target; ///< symlink, hardlink: what it points to
 };
 
 inline Member FileMember(std::string name, std::string data)
 {
-    return { Member::File, std::move(name), std::move(data), {} };
+    return { Member::file, std::move(name), std::move(data), {} };
 }
 
 /// An archive in libarchive's write format `format` (ARCHIVE_FORMAT_ZIP, _7ZIP, _TAR_USTAR, ...).
@@ -60,26 +60,26 @@ inline std::string WriteImage(int format, const std::vector<Member>& members,
         archive_entry_set_perm(e, 0644);
         archive_entry_set_mtime(e, 768301500, 0);
         switch (m.kind) {
-        case Member::File:
+        case Member::file:
             archive_entry_set_filetype(e, AE_IFREG);
             archive_entry_set_size(e, static_cast<la_int64_t>(m.data.size()));
             break;
-        case Member::Folder:
+        case Member::folder:
             archive_entry_set_filetype(e, AE_IFDIR);
             break;
-        case Member::Symlink:
+        case Member::symlink:
             archive_entry_set_filetype(e, AE_IFLNK);
             archive_entry_set_symlink(e, m.target.c_str());
             break;
-        case Member::Hardlink:
+        case Member::hardlink:
             archive_entry_set_filetype(e, AE_IFREG);
             archive_entry_set_hardlink(e, m.target.c_str());
             archive_entry_set_size(e, 0);
             break;
-        case Member::Fifo:
+        case Member::fifo:
             archive_entry_set_filetype(e, AE_IFIFO);
             break;
-        case Member::CharDevice:
+        case Member::char_device:
             archive_entry_set_filetype(e, AE_IFCHR);
             archive_entry_set_rdevmajor(e, 1);
             archive_entry_set_rdevminor(e, 3);
@@ -88,7 +88,7 @@ inline std::string WriteImage(int format, const std::vector<Member>& members,
         if (archive_write_header(a, e) < ARCHIVE_WARN) {
             throw std::runtime_error(archive_error_string(a));
         }
-        if (m.kind == Member::File && !m.data.empty()) {
+        if (m.kind == Member::file && !m.data.empty()) {
             archive_write_data(a, m.data.data(), m.data.size());
         }
         archive_entry_free(e);

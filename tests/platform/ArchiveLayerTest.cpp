@@ -212,9 +212,9 @@ TEST_F(ArchiveLayerTest, HostileZipWritesOnlyPlainFilesInside)
         FileMember(absolute, "x"),
         FileMember("..\\evil-dos", "x"),
         FileMember("C:\\AUTOEXEC.BAT", "x"),
-        { Member::Symlink, "MESSAGES.DAT", {}, (dir.path() / "link-target").string() },
+        { Member::symlink, "MESSAGES.DAT", {}, (dir.path() / "link-target").string() },
         FileMember("MESSAGES.DAT", "the real messages"),
-        { Member::Folder, "SUB/", {}, {} },
+        { Member::folder, "SUB/", {}, {} },
         FileMember("SUB/INNER.TXT", "x"),
         FileMember("SUB\\DOS.TXT", "x"),
         FileMember("CONTROL.DAT", kControl),
@@ -224,21 +224,21 @@ TEST_F(ArchiveLayerTest, HostileZipWritesOnlyPlainFilesInside)
     EXPECT_EQ(r.written, (Names { "MESSAGES.DAT", "CONTROL.DAT" }));
     ASSERT_EQ(r.skipped.size(), 7u);
     const std::vector<std::pair<std::string, SkipReason>> expected = {
-        { "../evil", SkipReason::ParentReference },
-        { absolute, SkipReason::AbsolutePath },
+        { "../evil", SkipReason::parent_reference },
+        { absolute, SkipReason::absolute_path },
         // The ZIP reader turns DOS separators into "/".
-        { "../evil-dos", SkipReason::ParentReference },
-        { "C:/AUTOEXEC.BAT", SkipReason::AbsolutePath },
-        { "MESSAGES.DAT", SkipReason::Link },
-        { "SUB/INNER.TXT", SkipReason::InSubfolder },
-        { "SUB/DOS.TXT", SkipReason::InSubfolder },
+        { "../evil-dos", SkipReason::parent_reference },
+        { "C:/AUTOEXEC.BAT", SkipReason::absolute_path },
+        { "MESSAGES.DAT", SkipReason::link },
+        { "SUB/INNER.TXT", SkipReason::in_subfolder },
+        { "SUB/DOS.TXT", SkipReason::in_subfolder },
     };
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(r.skipped[i].name, expected[i].first);
         EXPECT_EQ(r.skipped[i].reason, expected[i].second) << expected[i].first;
     }
-    EXPECT_TRUE(IsRefusal(SkipReason::Link));
-    EXPECT_FALSE(IsRefusal(SkipReason::InSubfolder));
+    EXPECT_TRUE(IsRefusal(SkipReason::link));
+    EXPECT_FALSE(IsRefusal(SkipReason::in_subfolder));
     EXPECT_EQ(Tree(work), (Names { "CONTROL.DAT", "MESSAGES.DAT" }));
     EXPECT_EQ(fs::symlink_status(work / "MESSAGES.DAT").type(), fs::file_type::regular);
     EXPECT_EQ(Slurp(work / "MESSAGES.DAT"), "the real messages");
@@ -251,11 +251,11 @@ TEST_F(ArchiveLayerTest, LinksAndSpecialFilesOfATarAreRefused)
 {
     const std::vector<Member> members = {
         FileMember("CONTROL.DAT", kControl),
-        { Member::Hardlink, "HARD.DAT", {}, "CONTROL.DAT" },
-        { Member::Hardlink, "PASSWD", {}, "/etc/passwd" },
-        { Member::Symlink, "SOFT.DAT", {}, "/etc/passwd" },
-        { Member::Fifo, "PIPE", {}, {} },
-        { Member::CharDevice, "NULL", {}, {} },
+        { Member::hardlink, "HARD.DAT", {}, "CONTROL.DAT" },
+        { Member::hardlink, "PASSWD", {}, "/etc/passwd" },
+        { Member::symlink, "SOFT.DAT", {}, "/etc/passwd" },
+        { Member::fifo, "PIPE", {}, {} },
+        { Member::char_device, "NULL", {}, {} },
         FileMember("a/../../evil", "x"),
     };
     ExtractResult r = extract(packet(WriteImage(ARCHIVE_FORMAT_TAR_PAX_RESTRICTED, members)));
@@ -266,9 +266,9 @@ TEST_F(ArchiveLayerTest, LinksAndSpecialFilesOfATarAreRefused)
         reasons.push_back(s.reason);
         EXPECT_TRUE(IsRefusal(s.reason)) << s.name;
     }
-    EXPECT_EQ(reasons, (std::vector<SkipReason> { SkipReason::Link, SkipReason::Link, SkipReason::Link,
-                                                  SkipReason::SpecialFile, SkipReason::SpecialFile,
-                                                  SkipReason::ParentReference }));
+    EXPECT_EQ(reasons, (std::vector<SkipReason> { SkipReason::link, SkipReason::link, SkipReason::link,
+                                                  SkipReason::special_file, SkipReason::special_file,
+                                                  SkipReason::parent_reference }));
     EXPECT_EQ(Tree(work), (Names { "CONTROL.DAT" }));
     struct stat st {};
     ASSERT_EQ(::lstat((work / "CONTROL.DAT").c_str(), &st), 0);
@@ -284,7 +284,7 @@ TEST_F(ArchiveLayerTest, SecondEntryOfANameIsSkipped)
     ASSERT_TRUE(r.ok) << r.reason;
     EXPECT_EQ(r.written, (Names { "A.TXT", "a.txt" }));
     ASSERT_EQ(r.skipped.size(), 1u);
-    EXPECT_EQ(r.skipped[0].reason, SkipReason::Duplicate);
+    EXPECT_EQ(r.skipped[0].reason, SkipReason::duplicate);
     EXPECT_EQ(Slurp(work / "A.TXT"), "first");
 }
 
@@ -295,7 +295,7 @@ TEST_F(ArchiveLayerTest, PasswordProtectedEntryIsSkipped)
     ASSERT_TRUE(r.ok) << r.reason;
     EXPECT_TRUE(r.written.empty());
     ASSERT_EQ(r.skipped.size(), 1u);
-    EXPECT_EQ(r.skipped[0].reason, SkipReason::Encrypted);
+    EXPECT_EQ(r.skipped[0].reason, SkipReason::encrypted);
     EXPECT_TRUE(Tree(work).empty());
 }
 
@@ -326,7 +326,7 @@ TEST_F(ArchiveLayerTest, FolderInTheWayIsSkipped)
     EXPECT_EQ(r.written, (Names { "MESSAGES.DAT" }));
     ASSERT_EQ(r.skipped.size(), 1u);
     EXPECT_EQ(r.skipped[0].name, "CONTROL.DAT");
-    EXPECT_EQ(r.skipped[0].reason, SkipReason::FolderInTheWay);
+    EXPECT_EQ(r.skipped[0].reason, SkipReason::folder_in_the_way);
     EXPECT_EQ(Tree(work), (Names { "CONTROL.DAT", "MESSAGES.DAT" }));
     EXPECT_TRUE(fs::is_directory(work / "CONTROL.DAT"));
 }
@@ -483,7 +483,7 @@ protected:
 
 TEST_F(ArjTest, MissingArjProgramIsExplained)
 {
-    fake.answer(ProgramEnd::NotFound);
+    fake.answer(ProgramEnd::not_found);
     ExtractResult r = ExtractArchive(
         packet(ArjImage({ { "CONTROL.DAT", kControl }, { "MESSAGES.DAT", "m" } })), work, fake);
     EXPECT_FALSE(r.ok);
@@ -515,7 +515,7 @@ TEST_F(ArjTest, FilesLeftByArjAreCheckedAndMovedIntoPlace)
     EXPECT_EQ(r.written, (Names { "CONTROL.DAT", "MESSAGES.DAT" }));
     ASSERT_EQ(r.skipped.size(), 1u);
     EXPECT_EQ(r.skipped[0].name, "sub/INNER.TXT");
-    EXPECT_EQ(r.skipped[0].reason, SkipReason::InSubfolder);
+    EXPECT_EQ(r.skipped[0].reason, SkipReason::in_subfolder);
     EXPECT_EQ(Tree(work), (Names { "CONTROL.DAT", "MESSAGES.DAT" }));
     EXPECT_EQ(Slurp(work / "MESSAGES.DAT"), "messages");
 }
@@ -564,7 +564,7 @@ TEST_F(ArjTest, ArjBombIsRefusedFromItsHeaders)
 
 TEST_F(ArjTest, ArjFailureIsReported)
 {
-    fake.answer(ProgramEnd::Exited, 3);
+    fake.answer(ProgramEnd::exited, 3);
     ExtractResult r = ExtractArchive(packet(ArjImage({ { "CONTROL.DAT", kControl } })), work, fake);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.reason, "BOARD.QWK could not be unpacked. The program arj ended with status 3.");
@@ -581,7 +581,7 @@ bool ArjInstalled()
     ProgramRequest r;
     r.arguments = { "arj" };
     r.discardOutput = true;
-    return runner.run(r).end != ProgramEnd::NotFound;
+    return runner.run(r).end != ProgramEnd::not_found;
 }
 
 TEST_F(ArchiveLayerTest, RealArjPacket)
@@ -609,7 +609,7 @@ TEST_F(ArchiveLayerTest, RealArjPacket)
     ASSERT_TRUE(r.ok) << r.reason;
     EXPECT_EQ(r.written, (Names { "CONTROL.DAT", "MESSAGES.DAT" }));
     ASSERT_EQ(r.skipped.size(), 1u);
-    EXPECT_EQ(r.skipped[0].reason, SkipReason::InSubfolder);
+    EXPECT_EQ(r.skipped[0].reason, SkipReason::in_subfolder);
     EXPECT_EQ(Tree(work), (Names { "CONTROL.DAT", "MESSAGES.DAT" }));
     EXPECT_EQ(Slurp(work / "CONTROL.DAT"), kControl);
     EXPECT_EQ(Slurp(work / "MESSAGES.DAT"), messages);

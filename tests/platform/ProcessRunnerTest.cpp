@@ -65,12 +65,12 @@ protected:
 TEST_F(ProcessRunnerTest, ReportsExitStatuses)
 {
     ProgramResult t = runner.run(Request({ "true" }));
-    EXPECT_EQ(t.end, ProgramEnd::Exited);
+    EXPECT_EQ(t.end, ProgramEnd::exited);
     EXPECT_EQ(t.exitStatus, 0);
     EXPECT_TRUE(t.succeeded());
 
     ProgramResult f = runner.run(Request({ "/bin/false" }));
-    EXPECT_EQ(f.end, ProgramEnd::Exited);
+    EXPECT_EQ(f.end, ProgramEnd::exited);
     EXPECT_EQ(f.exitStatus, 1);
     EXPECT_FALSE(f.succeeded());
     EXPECT_TRUE(f.started());
@@ -81,9 +81,9 @@ TEST_F(ProcessRunnerTest, ReportsExitStatuses)
 TEST_F(ProcessRunnerTest, MissingProgramIsNotFound)
 {
     ProgramResult on_path = runner.run(Request({ "inkwagon-no-such-program" }));
-    EXPECT_EQ(on_path.end, ProgramEnd::NotFound);
+    EXPECT_EQ(on_path.end, ProgramEnd::not_found);
     EXPECT_FALSE(on_path.started());
-    EXPECT_EQ(runner.run(Request({ (dir.path() / "missing").string() })).end, ProgramEnd::NotFound);
+    EXPECT_EQ(runner.run(Request({ (dir.path() / "missing").string() })).end, ProgramEnd::not_found);
 }
 
 TEST_F(ProcessRunnerTest, FileThatCannotRunIsNotExecutable)
@@ -91,12 +91,12 @@ TEST_F(ProcessRunnerTest, FileThatCannotRunIsNotExecutable)
     const fs::path no_mode = dir.path() / "data.txt";
     std::ofstream(no_mode) << "hello\n";
     ::chmod(no_mode.c_str(), 0644);
-    EXPECT_EQ(runner.run(Request({ no_mode.string() })).end, ProgramEnd::NotExecutable);
+    EXPECT_EQ(runner.run(Request({ no_mode.string() })).end, ProgramEnd::not_executable);
 
     const fs::path garbage = dir.path() / "garbage";
     std::ofstream(garbage) << "\x7f\x01\x02 not a program";
     ::chmod(garbage.c_str(), 0755);
-    EXPECT_EQ(runner.run(Request({ garbage.string() })).end, ProgramEnd::NotExecutable);
+    EXPECT_EQ(runner.run(Request({ garbage.string() })).end, ProgramEnd::not_executable);
 }
 
 TEST_F(ProcessRunnerTest, ArgumentsArriveWholeInTheWorkingDirectory)
@@ -143,10 +143,10 @@ TEST_F(ProcessRunnerTest, OutputCanBeDiscarded)
 TEST_F(ProcessRunnerTest, MissingWorkingDirectoryIsNotStartedRatherThanNotFound)
 {
     ProgramResult r = runner.run(Request({ "true" }, dir.path() / "gone"));
-    EXPECT_EQ(r.end, ProgramEnd::NotStarted);
+    EXPECT_EQ(r.end, ProgramEnd::not_started);
     EXPECT_EQ(r.errorNumber, ENOENT);
-    EXPECT_EQ(runner.run(Request({})).end, ProgramEnd::NotStarted);
-    EXPECT_EQ(runner.run(Request({ std::string("tr\0ue", 5) })).end, ProgramEnd::NotStarted);
+    EXPECT_EQ(runner.run(Request({})).end, ProgramEnd::not_started);
+    EXPECT_EQ(runner.run(Request({ std::string("tr\0ue", 5) })).end, ProgramEnd::not_started);
 }
 
 TEST_F(ProcessRunnerTest, TimeoutStopsTheProgram)
@@ -155,7 +155,7 @@ TEST_F(ProcessRunnerTest, TimeoutStopsTheProgram)
     r.timeout = std::chrono::milliseconds(200);
     const auto before = std::chrono::steady_clock::now();
     ProgramResult result = runner.run(r);
-    EXPECT_EQ(result.end, ProgramEnd::TimedOut);
+    EXPECT_EQ(result.end, ProgramEnd::timed_out);
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10));
 
     r = Request({ "true" });
@@ -166,14 +166,14 @@ TEST_F(ProcessRunnerTest, TimeoutStopsTheProgram)
 TEST_F(ProcessRunnerTest, SignalEndIsReported)
 {
     ProgramResult r = runner.run(Request({ "/bin/sh", "-c", "kill -TERM $$" }));
-    EXPECT_EQ(r.end, ProgramEnd::Signalled);
+    EXPECT_EQ(r.end, ProgramEnd::signalled);
     EXPECT_EQ(r.exitStatus, SIGTERM);
 }
 
 TEST_F(ProcessRunnerTest, StartReturnsAtOnce)
 {
     ProgramResult r = runner.start(Request({ kProbe, "report", "started" }, dir.path()));
-    ASSERT_EQ(r.end, ProgramEnd::Started);
+    ASSERT_EQ(r.end, ProgramEnd::started);
     EXPECT_TRUE(r.started());
     const fs::path out = dir.path() / "probe.out";
     for (int i = 0; i < 500 && ReportFields(out).size() < 5; ++i) {
@@ -182,20 +182,20 @@ TEST_F(ProcessRunnerTest, StartReturnsAtOnce)
     std::vector<std::string> fields = ReportFields(out);
     ASSERT_EQ(fields.size(), 5u);
     EXPECT_EQ(fields[4], "started");
-    EXPECT_EQ(runner.start(Request({ "inkwagon-no-such-program" })).end, ProgramEnd::NotFound);
+    EXPECT_EQ(runner.start(Request({ "inkwagon-no-such-program" })).end, ProgramEnd::not_found);
 }
 
 TEST(DescribeProgramResultTest, PlainSentences)
 {
-    EXPECT_EQ(DescribeProgramResult({ ProgramEnd::NotFound, 0, ENOENT }, "arj"),
+    EXPECT_EQ(DescribeProgramResult({ ProgramEnd::not_found, 0, ENOENT }, "arj"),
               "The program arj could not be found.");
-    EXPECT_EQ(DescribeProgramResult({ ProgramEnd::Exited, 2, 0 }, "arj"),
+    EXPECT_EQ(DescribeProgramResult({ ProgramEnd::exited, 2, 0 }, "arj"),
               "The program arj ended with status 2.");
-    EXPECT_EQ(DescribeProgramResult({ ProgramEnd::Exited, 0, 0 }, "TELIX"),
+    EXPECT_EQ(DescribeProgramResult({ ProgramEnd::exited, 0, 0 }, "TELIX"),
               "The program TELIX ended normally.");
-    EXPECT_EQ(DescribeProgramResult({ ProgramEnd::TimedOut, 0, 0 }, "arj"),
+    EXPECT_EQ(DescribeProgramResult({ ProgramEnd::timed_out, 0, 0 }, "arj"),
               "The program arj did not finish in time and was stopped.");
-    EXPECT_EQ(DescribeProgramResult({ ProgramEnd::NotStarted, 0, ENOTDIR }, "x"),
+    EXPECT_EQ(DescribeProgramResult({ ProgramEnd::not_started, 0, ENOTDIR }, "x"),
               "The program x could not be started: Not a directory.");
 }
 

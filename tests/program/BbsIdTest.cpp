@@ -97,7 +97,7 @@ TEST(CurrentBbsId, IsTheControlFilesElseTheKeptPacketIdsElseNone)
 {
     TestProgram t;
     EXPECT_EQ(CurrentBbsId(t.program).problem, kNoBoardMessage);
-    t.program.settings.PacketInfo[PacketInfoTexts::PacketId] = "0,KEPT";
+    t.program.settings.PacketInfo[PacketInfoTexts::packet_id] = "0,KEPT";
     EXPECT_EQ(CurrentBbsId(t.program).id->ReplyFileName(), "KEPT.MSG");
     t.program.run.BoardId = ReadBbsId("0,READ");
     EXPECT_EQ(CurrentBbsId(t.program).id->ReplyFileName(), "READ.MSG");

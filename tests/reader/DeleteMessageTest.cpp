@@ -75,7 +75,7 @@ protected:
 
     void DeleteWithYes()
     {
-        t.prompter.answer(Answer::Yes);
+        t.prompter.answer(Answer::yes);
         DeleteShownMessage(t.program);
     }
 
@@ -99,11 +99,11 @@ TEST_F(DeleteShownMessageTest, WithoutMessagesSaysSoAndAsksNothing)
 TEST_F(DeleteShownMessageTest, NoKeepsTheFileAsItIs)
 {
     Store({ Record("one"), Record("two") });
-    t.prompter.answer(Answer::No);
+    t.prompter.answer(Answer::no);
     DeleteShownMessage(t.program);
     ASSERT_EQ(t.prompter.asked().size(), 1u);
     EXPECT_EQ(t.prompter.asked()[0].text, kQuestion);
-    EXPECT_EQ(t.prompter.asked()[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(t.prompter.asked()[0].buttons, Buttons::yes_no);
     EXPECT_EQ(t.sound.names(), Texts { "mccoy.wav" });
     EXPECT_EQ(ReadWholeFile(database), contents);
     EXPECT_FALSE(EntryExists(t.file("MY_STUFF.bak")));
@@ -241,7 +241,7 @@ TEST_F(DeleteShownMessageTest, AFailureLeavesTheDatabaseAndNoTemporaryFile)
 {
     Store({ Record("one"), Record("two") });
     test::WriteFile(t.file("MY_STUFF.bak/in the way"), "x"); // the backup cannot be erased
-    t.prompter.answer(Answer::Yes);
+    t.prompter.answer(Answer::yes);
     try {
         DeleteShownMessage(t.program);
         FAIL() << "expected a fatal file error";

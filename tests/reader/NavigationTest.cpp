@@ -28,7 +28,7 @@ protected:
     {
         test::WriteFile(t.file("bigcukoo.wav"), "RIFF");
         t.program.paths.WorkDir = t.file("work").string();
-        t.program.settings.PacketInfo[PacketInfoTexts::UserName] = "JOHN Q PUBLIC";
+        t.program.settings.PacketInfo[PacketInfoTexts::user_name] = "JOHN Q PUBLIC";
         t.program.conferences.numbers = { "1", "2" };
         t.program.conferences.names = { "Main - 1", "Amiga - 2" };
     }
@@ -118,7 +118,7 @@ TEST_F(NavigationTest, MailToAllIsAllBetweenBlanksAfterTheArrow)
 
 TEST_F(NavigationTest, NoUserNameMeansNoPersonalMail)
 {
-    t.program.settings.PacketInfo[PacketInfoTexts::UserName] = "";
+    t.program.settings.PacketInfo[PacketInfoTexts::user_name] = "";
     Load({ { "JOHN Q PUBLIC", "Hi" }, { "", "Hi" } });
     EXPECT_EQ(t.program.run.PersonalCount, 0);
     EXPECT_EQ(List(), ReadingListKind::all);

@@ -71,7 +71,7 @@ TEST_F(RenderBodyTest, ZeroBytesWithoutLineEndAreReportedAndShownAsBlanks)
     ASSERT_EQ(t.prompter.asked().size(), 1u);
     EXPECT_EQ(t.prompter.asked()[0].text, kNullBytesWarning);
     EXPECT_EQ(t.prompter.asked()[0].caption, "Inkwagon");
-    EXPECT_EQ(t.prompter.asked()[0].buttons, Buttons::Ok);
+    EXPECT_EQ(t.prompter.asked()[0].buttons, Buttons::ok);
 }
 
 TEST_F(RenderBodyTest, ZeroBytesHideALaterLineEndUntilTheRebuild)

@@ -32,7 +32,7 @@ protected:
         t.program.paths.WorkDir = t.file("work").string();
         t.program.settings.DatabaseKind = DatabaseType::inbox;
         t.program.settings.DatabaseFile = "MESSAGES.DAT";
-        t.program.settings.PacketInfo[PacketInfoTexts::UserName] = "JOHN SMITH";
+        t.program.settings.PacketInfo[PacketInfoTexts::user_name] = "JOHN SMITH";
     }
 
     /// Writes the INBOX (its name in small letters, as some unarchivers leave it) and sets the
@@ -324,7 +324,7 @@ TEST_F(ShowMessageTest, NoUserNameMeansNoMessageToTheUser)
     RecordParts parts = Parts("Subject");
     parts.to = "JOHN SMITH";
     Store({ parts, parts });
-    t.program.settings.PacketInfo[PacketInfoTexts::UserName] = "";
+    t.program.settings.PacketInfo[PacketInfoTexts::user_name] = "";
     Show(ReadingListKind::all, 2);
     EXPECT_TRUE(t.sound.names().empty());
 }

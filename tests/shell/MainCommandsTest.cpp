@@ -16,18 +16,18 @@ using test::TestProgram;
 
 TEST(AskToExit, PlaysItsSoundAndAsksWithOkAndCancel)
 {
-    for (const Answer answer : { Answer::Ok, Answer::Cancel }) {
+    for (const Answer answer : { Answer::ok, Answer::cancel }) {
         TestProgram t;
         test::WriteFile(t.file("flame2.wav"), "RIFF");
         t.prompter.answer(answer);
-        EXPECT_EQ(AskToExit(t.program), answer == Answer::Ok);
+        EXPECT_EQ(AskToExit(t.program), answer == Answer::ok);
         EXPECT_EQ(t.sound.names(), std::vector<std::string> { "flame2.wav" });
         ASSERT_EQ(t.prompter.asked().size(), 1u);
         const Question& q = t.prompter.asked()[0];
-        EXPECT_EQ(q.kind, Question::Message);
+        EXPECT_EQ(q.kind, Question::message);
         EXPECT_EQ(q.text, "Send the Inkwagon on his way?");
         EXPECT_EQ(q.caption, "Inkwagon");
-        EXPECT_EQ(q.buttons, Buttons::OkCancel);
+        EXPECT_EQ(q.buttons, Buttons::ok_cancel);
     }
 }
 
@@ -38,7 +38,7 @@ TEST(ShowHelpIndex, PlaysKaboomThenShowsTheNewUsersTip)
     ShowHelpIndex(t.program);
     EXPECT_EQ(t.sound.names(), std::vector<std::string> { "kaboom.wav" });
     ASSERT_EQ(t.prompter.asked().size(), 1u);
-    EXPECT_EQ(t.prompter.asked()[0].kind, Question::Help);
+    EXPECT_EQ(t.prompter.asked()[0].kind, Question::help);
     EXPECT_EQ(t.prompter.asked()[0].text, "Windows help is not yet available, but will be soon.\n"
                                           "Quick new user tip: To quote and reply to a message you see,\n"
                                           "click the blue header to go to edit mode. Drag text to be\n"

@@ -63,7 +63,7 @@ TEST(MainWindowLayout, ControlsTableHoldsEachControlOnceWithItsMadeAtPlace)
     for (size_t row = 0; row < kBarButtonOrder.size(); ++row) {
         const ControlSpec* button = FindControl(kBarButtonOrder[row]);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->kind, ControlKind::BarButton);
+        EXPECT_EQ(button->kind, ControlKind::bar_button);
         EXPECT_EQ(button->madeAt.x, 573);
         EXPECT_EQ(button->madeAt.y, static_cast<int>(row) * 30);
     }

@@ -133,7 +133,7 @@ TEST(SettingsImage, TextWithoutTerminatorIsCutAtWidthLessOne)
     EXPECT_EQ(d.settings.DatabaseFile, std::string(15, 'D'));
     EXPECT_EQ(d.settings.TextFileMask, std::string(5, 'M'));
     EXPECT_EQ(d.paths.WorkDir, kStartup + "/" + std::string(67, 'w'));
-    EXPECT_EQ(d.settings.PacketInfo[PacketInfoTexts::UserName], std::string(20, 'u'));
+    EXPECT_EQ(d.settings.PacketInfo[PacketInfoTexts::user_name], std::string(20, 'u'));
     EXPECT_EQ(d.header.field(HeaderField::to), std::string(31, 'T'));
     EXPECT_EQ(d.settings.SendConference, std::string(31, 'c'));
 }

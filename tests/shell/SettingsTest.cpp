@@ -136,7 +136,7 @@ TEST_F(SettingsFiles, EveryFieldSurvivesSaveAndLoad)
     for (int i = 0; i < PacketInfoTexts::kCount; ++i) {
         s.PacketInfo.texts[static_cast<size_t>(i)] = "info " + std::to_string(i) + std::string(12, 'i');
     }
-    s.PacketInfo[PacketInfoTexts::BbsName] = std::string(20, 'B');
+    s.PacketInfo[PacketInfoTexts::bbs_name] = std::string(20, 'B');
     for (int i = 0; i < kHeaderFieldCount; ++i) {
         program.header.fields[static_cast<size_t>(i)] = "field " + std::to_string(i) + "   ";
     }
@@ -192,7 +192,7 @@ TEST_F(SettingsFiles, EveryFieldSurvivesSaveAndLoad)
 TEST_F(SettingsFiles, MissingFilesGiveDefaultsAndNoMessage)
 {
     program.header.field(HeaderField::from) = "left over";
-    program.settings.PacketInfo[PacketInfoTexts::UserName] = "left over";
+    program.settings.PacketInfo[PacketInfoTexts::user_name] = "left over";
     LoadSettings(program);
     ExpectDefaultSettings(program);
     ExpectPaths(program.paths, DefaultPathsFor(Startup()));
@@ -273,7 +273,7 @@ TEST_F(SettingsFiles, OnlyTwentySixWholeRecordsAreRead)
                               "I must delete the old one, it is no longer of use.\r\n"
                               "Your Setup|Paths information is seperate and will not be changed.");
             EXPECT_EQ(q.caption, "Inkwagon");
-            EXPECT_EQ(q.buttons, Buttons::Ok);
+            EXPECT_EQ(q.buttons, Buttons::ok);
             EXPECT_EQ(t.window.shows, 1);
             EXPECT_FALSE(EntryExists(t.file("iw.cfg")));
             ExpectDefaultSettings(p);

@@ -97,7 +97,7 @@ TEST(SoundsSetup, ASelectionTakesAtMost25CharactersAndChangesNothingElse)
 
 TEST(SoundsSetup, DefaultsAsksTheQuestionAndChangesNothingEitherWay)
 {
-    for (Answer answer : { Answer::Yes, Answer::No }) {
+    for (Answer answer : { Answer::yes, Answer::no }) {
         test::TestProgram t;
         t.prompter.answer(answer);
         SoundsSetup setup(t.program);
@@ -106,7 +106,7 @@ TEST(SoundsSetup, DefaultsAsksTheQuestionAndChangesNothingEitherWay)
         ASSERT_EQ(t.prompter.asked().size(), 1u);
         EXPECT_EQ(t.prompter.asked()[0].text, "Reset all sound paths/names to defaults?");
         EXPECT_EQ(t.prompter.asked()[0].caption, "Inkwagon");
-        EXPECT_EQ(t.prompter.asked()[0].buttons, Buttons::YesNo);
+        EXPECT_EQ(t.prompter.asked()[0].buttons, Buttons::yes_no);
         EXPECT_EQ(setup.selected(), 4);
         EXPECT_EQ(setup.selectedText(), "* User Error");
         EXPECT_EQ(t.prompter.unscripted(), 0);
@@ -121,7 +121,7 @@ TEST(SoundsSetup, HelpOpensTheHelpBoxWithTheDialogsLines)
     SoundsSetup setup(t.program);
     setup.help();
     ASSERT_EQ(t.prompter.asked().size(), 1u);
-    EXPECT_EQ(t.prompter.asked()[0].kind, test::Question::Help);
+    EXPECT_EQ(t.prompter.asked()[0].kind, test::Question::help);
     const HelpLines expected {
         "",
         "This dialog lets you have a little fun by associating .wav sound files",

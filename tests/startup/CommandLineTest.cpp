@@ -15,15 +15,15 @@ struct Case {
 TEST(ParseCommandLine, OnlyNoArgumentsHelpAndVersionAreKnown)
 {
     const std::vector<Case> cases {
-        { {}, CommandLineAction::Run },
-        { { "--help" }, CommandLineAction::Help },
-        { { "--version" }, CommandLineAction::Version },
-        { { "-h" }, CommandLineAction::Error },
-        { { "--HELP" }, CommandLineAction::Error },
-        { { "--help", "--version" }, CommandLineAction::Error },
-        { { "board.qwk" }, CommandLineAction::Error },
-        { { "" }, CommandLineAction::Error },
-        { { "--version", "x" }, CommandLineAction::Error },
+        { {}, CommandLineAction::run },
+        { { "--help" }, CommandLineAction::help },
+        { { "--version" }, CommandLineAction::version },
+        { { "-h" }, CommandLineAction::error },
+        { { "--HELP" }, CommandLineAction::error },
+        { { "--help", "--version" }, CommandLineAction::error },
+        { { "board.qwk" }, CommandLineAction::error },
+        { { "" }, CommandLineAction::error },
+        { { "--version", "x" }, CommandLineAction::error },
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv { "inkwagon" };
@@ -31,7 +31,7 @@ TEST(ParseCommandLine, OnlyNoArgumentsHelpAndVersionAreKnown)
         EXPECT_EQ(ParseCommandLine(static_cast<int>(argv.size()), argv.data()), c.action)
             << (c.args.empty() ? "(none)" : c.args[0]);
     }
-    EXPECT_EQ(ParseCommandLine(0, nullptr), CommandLineAction::Run);
+    EXPECT_EQ(ParseCommandLine(0, nullptr), CommandLineAction::run);
 }
 
 TEST(CommandLineTexts, VersionAndUsage)

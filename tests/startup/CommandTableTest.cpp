@@ -29,7 +29,7 @@ std::set<Key> MenuAndButtons()
         }
     }
     for (const ControlSpec& spec : MainWindowControls()) {
-        if (spec.kind == ControlKind::BarButton || spec.kind == ControlKind::SmallButton) {
+        if (spec.kind == ControlKind::bar_button || spec.kind == ControlKind::small_button) {
             keys.insert({ CommandSource::control, spec.id });
         }
     }

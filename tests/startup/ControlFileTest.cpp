@@ -50,7 +50,7 @@ TEST(ParseControlFile, ReadsTheTextsTheNumberAndTheConferenceTables)
     const ControlFileContents c =
         ParseControlFile(Head() + Lines({ "2", "0", "Main Board", "1", "Local", "7", "Windows", "WELCOME" }));
     EXPECT_EQ(FirstEight(c.info), kHeadTexts);
-    EXPECT_EQ(c.info[E::Conferences], "2");
+    EXPECT_EQ(c.info[E::conferences], "2");
     EXPECT_EQ(c.lastConferenceIndex, 2);
     EXPECT_EQ(c.conferences.numbers, (Strings { "0", "1", "7" }));
     EXPECT_EQ(c.conferences.names, (Strings { "Main Board - 0", "Local - 1", "Windows - 7" }));
@@ -61,7 +61,7 @@ TEST(ParseControlFile, LineElevenOfMinusOneGivesNoConferencesAndZeroGivesOne)
 {
     const ControlFileContents none = ParseControlFile(Head() + Lines({ "-1", "0", "Never read" }));
     EXPECT_EQ(none.lastConferenceIndex, -1);
-    EXPECT_EQ(none.info[E::Conferences], "-1");
+    EXPECT_EQ(none.info[E::conferences], "-1");
     EXPECT_TRUE(none.conferences.numbers.empty());
     EXPECT_TRUE(none.conferences.names.empty());
     EXPECT_EQ(none.damage, "");
@@ -69,7 +69,7 @@ TEST(ParseControlFile, LineElevenOfMinusOneGivesNoConferencesAndZeroGivesOne)
     const ControlFileContents one =
         ParseControlFile(Head() + Lines({ "0", "0", "Main Board", "1", "Not read" }));
     EXPECT_EQ(one.lastConferenceIndex, 0);
-    EXPECT_EQ(one.info[E::Conferences], "0");
+    EXPECT_EQ(one.info[E::conferences], "0");
     EXPECT_EQ(one.conferences.numbers, (Strings { "0" }));
     EXPECT_EQ(one.conferences.names, (Strings { "Main Board - 0" }));
     EXPECT_EQ(one.damage, "");
@@ -82,11 +82,11 @@ TEST(ParseControlFile, TextLinesKeepTheirFirstTwentyCharactersBlanksIncluded)
     const ControlFileContents c = ParseControlFile(
         Lines({ thirty, "  Spaced town   ", "", "\x82t\x82 sysop", "0,X", "", "", "", "", "9" }) +
         Lines({ "-1" }));
-    EXPECT_EQ(c.info[E::BbsName], "The Very Long Board ");
-    EXPECT_EQ(c.info[E::Location], "  Spaced town   ");
-    EXPECT_EQ(c.info[E::DataNumber], "");
-    EXPECT_EQ(c.info[E::SysopName], "\x82t\x82 sysop"); // code page 437 bytes, unchanged
-    EXPECT_EQ(c.info[E::Messages], "9");
+    EXPECT_EQ(c.info[E::bbs_name], "The Very Long Board ");
+    EXPECT_EQ(c.info[E::location], "  Spaced town   ");
+    EXPECT_EQ(c.info[E::data_number], "");
+    EXPECT_EQ(c.info[E::sysop_name], "\x82t\x82 sysop"); // code page 437 bytes, unchanged
+    EXPECT_EQ(c.info[E::messages], "9");
 }
 
 TEST(ParseControlFile, ConferenceLinesLoseTrailingBlanksAndStopAt255Characters)
@@ -146,7 +146,7 @@ TEST(ParseControlFile, ALineElevenWithoutANumberIsDamageAndKeepsTheFirstTenLines
         EXPECT_EQ(c.damage, "line 11 should hold the number of conferences.") << line11;
         EXPECT_EQ(FirstEight(c.info), kHeadTexts) << line11;
         EXPECT_EQ(c.lastConferenceIndex, -1) << line11;
-        EXPECT_EQ(c.info[E::Conferences], "-1") << line11;
+        EXPECT_EQ(c.info[E::conferences], "-1") << line11;
         EXPECT_TRUE(c.conferences.numbers.empty()) << line11;
         EXPECT_TRUE(c.conferences.names.empty()) << line11;
     }
@@ -159,7 +159,7 @@ TEST(ParseControlFile, ANumberOutsideMinusOneTo32767IsDamageAndReadsNoConference
         EXPECT_EQ(c.damage, "line 11 should hold the number of conferences less one, from -1 to 32767.")
             << line11;
         EXPECT_EQ(c.lastConferenceIndex, -1) << line11;
-        EXPECT_EQ(c.info[E::Conferences], "-1") << line11;
+        EXPECT_EQ(c.info[E::conferences], "-1") << line11;
         EXPECT_TRUE(c.conferences.numbers.empty()) << line11;
     }
 }
@@ -168,14 +168,14 @@ TEST(ParseControlFile, AFileEndingAfterLineThreeGivesEmptyTextsAndNoConferences)
 {
     const ControlFileContents c = ParseControlFile(Lines({ "My BBS", "Townsville", "555-1234" }));
     EXPECT_EQ(FirstEight(c.info), (Strings { "My BBS", "Townsville", "555-1234", "", "", "", "", "" }));
-    EXPECT_EQ(c.info[E::Conferences], "-1");
+    EXPECT_EQ(c.info[E::conferences], "-1");
     EXPECT_EQ(c.lastConferenceIndex, -1);
     EXPECT_EQ(c.damage, "the file ends after line 3, before the number of conferences on line 11.");
 
     const ControlFileContents empty = ParseControlFile("");
     EXPECT_EQ(empty.damage, "the file is empty.");
     EXPECT_EQ(FirstEight(empty.info), Strings(8, ""));
-    EXPECT_EQ(empty.info[E::Conferences], "-1");
+    EXPECT_EQ(empty.info[E::conferences], "-1");
 }
 
 TEST(ParseControlFile, AFileEndingInsideTheConferencesKeepsThoseReadAndSaysSo)
@@ -185,7 +185,7 @@ TEST(ParseControlFile, AFileEndingInsideTheConferencesKeepsThoseReadAndSaysSo)
     EXPECT_EQ(c.conferences.numbers, (Strings { "0", "1" }));
     EXPECT_EQ(c.conferences.names, (Strings { "Main - 0", "Chat - 1" }));
     EXPECT_EQ(c.lastConferenceIndex, 1);
-    EXPECT_EQ(c.info[E::Conferences], "1");
+    EXPECT_EQ(c.info[E::conferences], "1");
     EXPECT_EQ(c.damage, "it names 5 conferences but holds only 2.");
 }
 
@@ -236,7 +236,7 @@ TEST(ParseControlFile, TakesCarriageReturnsAloneAsLineEnds)
     const ControlFileContents expected = ParseControlFile(crlf);
     const ControlFileContents c = ParseControlFile(crOnly);
     EXPECT_EQ(c.info.texts, expected.info.texts);
-    EXPECT_EQ(c.info[E::PacketId], "00000,MYBBS");
+    EXPECT_EQ(c.info[E::packet_id], "00000,MYBBS");
     EXPECT_EQ(c.conferences.names, (Strings { "Main - 0", "Chat - 5" }));
     EXPECT_EQ(c.screens, (PacketScreens { "HELLO", "BBSNEWS", "GOODBYE" }));
     EXPECT_EQ(c.damage, "");
@@ -281,7 +281,7 @@ struct PacketProgram : StartupProgram {
 TEST(ReadControlFile, WithoutAControlFileChangesNothingAndSaysNothing)
 {
     PacketProgram t;
-    t.program.settings.PacketInfo[E::BbsName] = "Kept";
+    t.program.settings.PacketInfo[E::bbs_name] = "Kept";
     t.program.run.LastConferenceIndex = 3;
     t.program.conferences.numbers = { "1" };
     t.program.conferences.names = { "Old - 1" };
@@ -289,7 +289,7 @@ TEST(ReadControlFile, WithoutAControlFileChangesNothingAndSaysNothing)
 
     ReadControlFile(t.program);
 
-    EXPECT_EQ(t.program.settings.PacketInfo[E::BbsName], "Kept");
+    EXPECT_EQ(t.program.settings.PacketInfo[E::bbs_name], "Kept");
     EXPECT_EQ(t.program.run.LastConferenceIndex, 3);
     EXPECT_EQ(t.program.conferences.names, (Strings { "Old - 1" }));
     EXPECT_TRUE(t.prompter.asked().empty());
@@ -303,7 +303,7 @@ TEST(ReadControlFile, FindsTheFileWithoutRegardToCaseAndFillsTheRecords)
     ReadControlFile(t.program);
 
     EXPECT_EQ(FirstEight(t.program.settings.PacketInfo), kHeadTexts);
-    EXPECT_EQ(t.program.settings.PacketInfo[E::Conferences], "1");
+    EXPECT_EQ(t.program.settings.PacketInfo[E::conferences], "1");
     EXPECT_EQ(t.program.run.LastConferenceIndex, 1);
     EXPECT_EQ(t.program.conferences.numbers, (Strings { "0", "12" }));
     EXPECT_EQ(t.program.conferences.names, (Strings { "Main - 0", "Windows - 12" }));
@@ -317,7 +317,7 @@ TEST(ReadControlFile, OfCONTROLDATAndcontroldatTheUpperCaseFileIsRead)
     WriteFile(t.work("control.dat"), Head("Lower BBS") + Lines({ "-1" }));
     WriteFile(t.work("CONTROL.DAT"), Head("Upper BBS") + Lines({ "-1", "HELLO", "NEWS", "BYE" }));
     ReadControlFile(t.program);
-    EXPECT_EQ(t.program.settings.PacketInfo[E::BbsName], "Upper BBS");
+    EXPECT_EQ(t.program.settings.PacketInfo[E::bbs_name], "Upper BBS");
     EXPECT_EQ(t.program.screens, (PacketScreens { "HELLO", "NEWS", "BYE" }));
     EXPECT_EQ(FindControlFile(t.work()), t.work("CONTROL.DAT"));
 }
@@ -325,14 +325,14 @@ TEST(ReadControlFile, OfCONTROLDATAndcontroldatTheUpperCaseFileIsRead)
 TEST(ReadControlFile, AnAbsurdlyLargeFileIsToldAndChangesNothing)
 {
     PacketProgram t;
-    t.program.settings.PacketInfo[E::BbsName] = "Kept";
+    t.program.settings.PacketInfo[E::bbs_name] = "Kept";
     WriteFile(t.work("CONTROL.DAT"), Head("Big BBS") + Lines({ "-1" }));
     fs::resize_file(t.work("CONTROL.DAT"), uint64_t { 40 } << 20); // sparse
     ReadControlFile(t.program);
     EXPECT_EQ(t.prompter.messages(),
               (Strings { "CONTROL.DAT was not read: it is larger than 32 MB. The packet's fields and "
                          "conferences stay as they were." }));
-    EXPECT_EQ(t.program.settings.PacketInfo[E::BbsName], "Kept");
+    EXPECT_EQ(t.program.settings.PacketInfo[E::bbs_name], "Kept");
 }
 
 TEST(ReadControlFile, ADamagedFileIsToldAndWhatWasReadIsKept)
@@ -348,9 +348,9 @@ TEST(ReadControlFile, ADamagedFileIsToldAndWhatWasReadIsKept)
     const Question& q = t.prompter.asked()[0];
     EXPECT_EQ(q.text, "The packet's control file is damaged: line 11 should hold the number of conferences.");
     EXPECT_EQ(q.caption, "Inkwagon");
-    EXPECT_EQ(q.buttons, Buttons::Ok);
+    EXPECT_EQ(q.buttons, Buttons::ok);
     EXPECT_EQ(FirstEight(t.program.settings.PacketInfo), kHeadTexts);
-    EXPECT_EQ(t.program.settings.PacketInfo[E::Conferences], "-1");
+    EXPECT_EQ(t.program.settings.PacketInfo[E::conferences], "-1");
     EXPECT_EQ(t.program.run.LastConferenceIndex, -1);
     EXPECT_TRUE(t.program.conferences.numbers.empty()); // the old packet's tables are gone
     EXPECT_TRUE(t.program.conferences.names.empty());
@@ -392,8 +392,8 @@ TEST(ReadPacketControl, AnEmptyFirstLineTakesTheFieldsButMakesNoNamesAndLoadsNot
     ReadPacketControl(t.program);
 
     const RunState& run = t.program.run;
-    EXPECT_EQ(t.program.settings.PacketInfo[E::BbsName], "");
-    EXPECT_EQ(t.program.settings.PacketInfo[E::UserName], "JOHN DOE");
+    EXPECT_EQ(t.program.settings.PacketInfo[E::bbs_name], "");
+    EXPECT_EQ(t.program.settings.PacketInfo[E::user_name], "JOHN DOE");
     EXPECT_EQ(t.program.conferences.names, (Strings { "Chat - 3" }));
     EXPECT_EQ(test::ReplyFileNameOf(run), "OLD.MSG");
     EXPECT_EQ(test::ReplyPacketNameOf(run), "OLD.REP");
@@ -430,7 +430,7 @@ TEST(ReadPacketControl, ABbsIdThatIsNoPlainFileNameNamesNoFileButTheInboxIsLoade
                   std::string(kUnusableBoardIdMessage) + ": " + BbsIdProblem(BbsIdOf(packetId)))
             << packetId;
         EXPECT_NE(BbsIdProblem(BbsIdOf(packetId)), "") << packetId;
-        EXPECT_EQ(t.program.settings.PacketInfo[E::PacketId], packetId) << packetId;
+        EXPECT_EQ(t.program.settings.PacketInfo[E::packet_id], packetId) << packetId;
         EXPECT_TRUE(t.loaded()) << packetId;
         EXPECT_TRUE(t.prompter.asked().empty()) << packetId;
     }
@@ -468,7 +468,7 @@ TEST(ReadPacketControl, PersonalMailIsFoundForAUserNameOf22Characters)
 
     ReadPacketControl(t.program);
 
-    EXPECT_EQ(t.program.settings.PacketInfo[E::UserName], name.substr(0, 20)); // what the settings keep
+    EXPECT_EQ(t.program.settings.PacketInfo[E::user_name], name.substr(0, 20)); // what the settings keep
     EXPECT_EQ(t.program.run.PersonalCount, 1);
     EXPECT_EQ(t.program.run.ReadingList, ReadingListKind::personal);
 }
@@ -521,7 +521,7 @@ TEST(ShowPacketInfo, StartUpWithAnInboxReadsTheControlFileAndShowsTheBoxBeforeTh
 
     StartupChecks(t.program);
 
-    EXPECT_EQ(t.program.settings.PacketInfo[E::BbsName], "My BBS");
+    EXPECT_EQ(t.program.settings.PacketInfo[E::bbs_name], "My BBS");
     EXPECT_EQ(test::ReplyFileNameOf(t.program.run), "MYBBS.MSG");
     EXPECT_EQ(t.program.conferences.names, (Strings { "Main Board - 0" }));
     EXPECT_EQ(t.dialogs.opened, (Strings { "packet info", "about" }));

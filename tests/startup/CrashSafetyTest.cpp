@@ -109,7 +109,7 @@ void SetState(Program& program, const fs::path& start, int v)
     settings.StartupDir = start.string();
     settings.DatabaseKind = DatabaseType::folder;
     settings.DatabaseFile = kDatabase;
-    settings.PacketInfo[PacketInfoTexts::PacketId] = "0,CRASHBBS";
+    settings.PacketInfo[PacketInfoTexts::packet_id] = "0,CRASHBBS";
     settings.Window = WindowRect { 10 * v, 20, 640, 480 };
     settings.Tagline = "Variant " + std::to_string(v);
     program.settings = settings;
@@ -158,7 +158,7 @@ struct Progress {
             case 0:
                 progress.phase = 1;
                 if (program.run.MessageCount > 1) {
-                    t.prompter.answer(Answer::Yes);
+                    t.prompter.answer(Answer::yes);
                     DeleteShownMessage(program);
                 }
                 break;

@@ -87,7 +87,7 @@ std::string Outbox(int bodyBlocks)
     return test::MakeFile("MYBBS", { test::MakeRecord(parts) });
 }
 
-enum class Failure { TmpfsFull, FileSizeLimit };
+enum class Failure { tmpfs_full, file_size_limit };
 
 struct DiskFullCase {
     const char* name;
@@ -114,7 +114,7 @@ protected:
     {
         program.paths.WorkDir = work.string();
         program.run.BoardId = ReadBbsId("0,MYBBS");
-        program.settings.PacketInfo[PacketInfoTexts::UserName] = "FRED BLOGGS";
+        program.settings.PacketInfo[PacketInfoTexts::user_name] = "FRED BLOGGS";
         program.conferences.numbers = { "0" };
         program.conferences.names = { "Main Board - 0" };
         program.header.field(HeaderField::to) = "SYSOP" + std::string(20, ' ');
@@ -136,7 +136,7 @@ TEST_P(DiskFullTest, IsToldAndLeavesTheOutboxAndTheEditorAsTheyWere)
 {
     const DiskFullCase& c = GetParam();
     std::optional<TmpfsMount> tmpfs;
-    if (c.failure == Failure::TmpfsFull) {
+    if (c.failure == Failure::tmpfs_full) {
         tmpfs.emplace(work, "size=64k,mode=0755");
         if (!tmpfs->mounted()) {
             GTEST_SKIP() << "a tmpfs cannot be mounted here (" << std::strerror(tmpfs->error())
@@ -151,7 +151,7 @@ TEST_P(DiskFullTest, IsToldAndLeavesTheOutboxAndTheEditorAsTheyWere)
 
     {
         std::optional<FileSizeLimit> limit;
-        if (c.failure == Failure::TmpfsFull) {
+        if (c.failure == Failure::tmpfs_full) {
             ASSERT_GT(FillUp(work), 0u);
         } else {
             limit.emplace(c.outbox.size() + 100); // a part of the record would fit
@@ -198,12 +198,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DiskFullTest,
     ::testing::Values(
         // The OUTBOX fills its last page: the append gets no byte on the disk.
-        DiskFullCase { "tmpfs_outbox_ends_on_a_page", Failure::TmpfsFull, Outbox(30), kNoSpace },
+        DiskFullCase { "tmpfs_outbox_ends_on_a_page", Failure::tmpfs_full, Outbox(30), kNoSpace },
         // 128 bytes free in the OUTBOX's last page: part of the record is written, then cut off.
-        DiskFullCase { "tmpfs_room_for_part_of_the_record", Failure::TmpfsFull, Outbox(29), kNoSpace },
+        DiskFullCase { "tmpfs_room_for_part_of_the_record", Failure::tmpfs_full, Outbox(29), kNoSpace },
         // No OUTBOX yet: its first block cannot be written either, and none is left.
-        DiskFullCase { "tmpfs_no_outbox_yet", Failure::TmpfsFull, {}, kNoSpace },
-        DiskFullCase { "file_size_limit", Failure::FileSizeLimit, Outbox(1), kTooLarge }),
+        DiskFullCase { "tmpfs_no_outbox_yet", Failure::tmpfs_full, {}, kNoSpace },
+        DiskFullCase { "file_size_limit", Failure::file_size_limit, Outbox(1), kTooLarge }),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

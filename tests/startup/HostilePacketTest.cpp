@@ -197,7 +197,7 @@ void CheckHostileNames(HostileProgram& t)
                          // the refused link leaves the packet without a welcome screen
                          "No welcome file found!" }));
     EXPECT_EQ(ReadWholeFile(t.start / "WORK" / "GOODBYE.TXT"), "Bye for now");
-    EXPECT_EQ(t.program.settings.PacketInfo[PacketInfoTexts::PacketId], "0,HOSTILE");
+    EXPECT_EQ(t.program.settings.PacketInfo[PacketInfoTexts::packet_id], "0,HOSTILE");
     EXPECT_FALSE(EntryExists(t.start / "WORK" / "WELCOME.TXT"));
     EXPECT_FALSE(EntryExists(t.start / "WORK" / "LINKDIR"));
 }

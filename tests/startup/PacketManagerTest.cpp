@@ -163,7 +163,7 @@ TEST(PacketManager, ANameWithBlanksIsOpenedAndDeletedWhole)
     EXPECT_EQ(model.result(), "MY BBS.QWK ");
     EXPECT_EQ(model.chosenPacket(), t.qwk("MY BBS.QWK"));
 
-    t.prompter.answer(Answer::Yes);
+    t.prompter.answer(Answer::yes);
     model.deleteSelected();
     EXPECT_EQ(Names(t.qwk()), (Strings { "MY" }));
     EXPECT_TRUE(model.entries().empty());
@@ -201,7 +201,7 @@ TEST_P(PacketDeleteTest, DeletesTheListedPacketAndSelectsTheOneBefore)
     const Question& q = t.prompter.asked()[1];
     EXPECT_EQ(q.text, "Delete selected packet?");
     EXPECT_EQ(q.caption, "Inkwagon");
-    EXPECT_EQ(q.buttons, Buttons::YesNo);
+    EXPECT_EQ(q.buttons, Buttons::yes_no);
     Strings entries;
     for (const auto& e : model.entries()) {
         entries.push_back(e.listed() ? e.fileName : "*");
@@ -216,20 +216,20 @@ TEST_P(PacketDeleteTest, DeletesTheListedPacketAndSelectsTheOneBefore)
 INSTANTIATE_TEST_SUITE_P(
     Cases, PacketDeleteTest,
     ::testing::Values(
-        DeleteCase { "last", 3, Answer::Yes, { "*", "A.QWK", "B.QWK" }, 2, { "A.QWK", "B.QWK" } },
-        DeleteCase { "middle", 2, Answer::Yes, { "*", "A.QWK", "C.QWK" }, 1, { "A.QWK", "C.QWK" } },
-        DeleteCase { "first listed", 1, Answer::Yes, { "*", "B.QWK", "C.QWK" }, 0, { "B.QWK", "C.QWK" } },
+        DeleteCase { "last", 3, Answer::yes, { "*", "A.QWK", "B.QWK" }, 2, { "A.QWK", "B.QWK" } },
+        DeleteCase { "middle", 2, Answer::yes, { "*", "A.QWK", "C.QWK" }, 1, { "A.QWK", "C.QWK" } },
+        DeleteCase { "first listed", 1, Answer::yes, { "*", "B.QWK", "C.QWK" }, 0, { "B.QWK", "C.QWK" } },
         DeleteCase { "browse entry",
                      0,
-                     Answer::Yes,
+                     Answer::yes,
                      { "*", "A.QWK", "B.QWK", "C.QWK" },
                      0,
                      { "A.QWK", "B.QWK", "C.QWK" } },
         DeleteCase {
-            "no", 2, Answer::No, { "*", "A.QWK", "B.QWK", "C.QWK" }, 2, { "A.QWK", "B.QWK", "C.QWK" } },
+            "no", 2, Answer::no, { "*", "A.QWK", "B.QWK", "C.QWK" }, 2, { "A.QWK", "B.QWK", "C.QWK" } },
         DeleteCase { "nothing selected",
                      -1,
-                     Answer::Yes,
+                     Answer::yes,
                      { "*", "A.QWK", "B.QWK", "C.QWK" },
                      -1,
                      { "A.QWK", "B.QWK", "C.QWK" } }),
@@ -246,7 +246,7 @@ TEST(PacketManager, DeletingTheOnlyEntryLeavesAnEmptyList)
     StartupProgram t;
     Packet(t, "MYBBS.QWK");
     PacketManagerModel model(t.program);
-    t.prompter.answer(Answer::Yes);
+    t.prompter.answer(Answer::yes);
     model.deleteSelected();
     EXPECT_TRUE(model.entries().empty());
     EXPECT_EQ(model.selected(), -1);
@@ -263,7 +263,7 @@ TEST(PacketManager, APacketAlreadyGoneLosesItsEntryWithoutAWord)
     PacketManagerModel model(t.program);
     fs::remove(t.qwk("B.QWK"));
     model.select(1);
-    t.prompter.answer(Answer::Yes);
+    t.prompter.answer(Answer::yes);
     model.deleteSelected();
     EXPECT_EQ(model.texts(), (Strings { Entry("A.QWK") }));
     EXPECT_EQ(model.selected(), 0);
@@ -278,7 +278,7 @@ TEST(PacketManager, AFolderNamedLikeAPacketIsListedButNeverDeleted)
     WriteFile(t.qwk("OLD.QWK") / "KEEP", "x");
     PacketManagerModel model(t.program);
     ASSERT_EQ(model.entries().size(), 1u);
-    t.prompter.answer(Answer::Yes);
+    t.prompter.answer(Answer::yes);
     model.deleteSelected();
     EXPECT_EQ(model.entries().size(), 1u);
     EXPECT_TRUE(fs::exists(t.qwk("OLD.QWK") / "KEEP"));
@@ -293,15 +293,15 @@ TEST(PacketManager, BackupMovesThePacketKeepingBothAndRemovesItsEntry)
     PacketManagerModel model(t.program);
     model.select(1);
 
-    t.prompter.answer(Answer::No);
+    t.prompter.answer(Answer::no);
     model.backupSelected();
     EXPECT_EQ(model.entries().size(), 2u);
     EXPECT_EQ(Names(t.qwk()), (Strings { "A.QWK", "MYBBS.QWK" }));
 
-    t.prompter.answer(Answer::Yes);
+    t.prompter.answer(Answer::yes);
     model.backupSelected();
     EXPECT_EQ(t.prompter.messages(), (Strings(2, "Move selected packet to backup directory?")));
-    EXPECT_EQ(t.prompter.asked()[1].buttons, Buttons::YesNo);
+    EXPECT_EQ(t.prompter.asked()[1].buttons, Buttons::yes_no);
     EXPECT_EQ(model.texts(), (Strings { Entry("A.QWK") }));
     EXPECT_EQ(model.selected(), 0);
     EXPECT_EQ(Names(t.qwk()), (Strings { "A.QWK" }));
@@ -319,7 +319,7 @@ TEST(PacketManager, BackupLeavesABrowseEntryAndItsFileAlone)
     PacketManagerModel model(t.program);
     model.browse();
     model.select(0);
-    t.prompter.answer(Answer::Yes);
+    t.prompter.answer(Answer::yes);
     model.backupSelected();
     EXPECT_EQ(model.entries().size(), 1u);
     EXPECT_TRUE(fs::exists(browsed));
@@ -337,7 +337,7 @@ TEST(PacketManager, BrowseOpensTheFileBoxInTheQwkDirectoryAndAddsTheFullPathUnse
 
     ASSERT_EQ(t.prompter.asked().size(), 2u);
     for (const Question& q : t.prompter.asked()) {
-        EXPECT_EQ(q.kind, Question::OpenFile);
+        EXPECT_EQ(q.kind, Question::open_file);
         EXPECT_EQ(q.dir, fs::path(t.program.paths.QwkDir));
         EXPECT_EQ(q.mask, "*.?W?");
     }
@@ -355,7 +355,7 @@ TEST(PacketManager, HelpShowsTheFiveLines)
     PacketManagerModel model(t.program);
     model.help();
     ASSERT_EQ(t.prompter.asked().size(), 1u);
-    EXPECT_EQ(t.prompter.asked()[0].kind, Question::Help);
+    EXPECT_EQ(t.prompter.asked()[0].kind, Question::help);
     EXPECT_EQ(t.prompter.asked()[0].text,
               "This dialog lets you manage and open new packets in one step.\n"
               "To open a new packet, select from the list and then click OK.\n"
@@ -373,7 +373,7 @@ TEST(PacketManager, APacketThatCannotBeDeletedIsAFatalFileError)
     Packet(t, "MYBBS.QWK");
     PacketManagerModel model(t.program);
     fs::permissions(t.qwk(), fs::perms::owner_read | fs::perms::owner_exec);
-    t.prompter.answer(Answer::Yes);
+    t.prompter.answer(Answer::yes);
     EXPECT_THROW(model.deleteSelected(), FatalFileError);
     fs::permissions(t.qwk(), fs::perms::owner_all);
     EXPECT_EQ(Names(t.qwk()), (Strings { "MYBBS.QWK" }));

@@ -47,7 +47,7 @@ void ExpectExportQuestion(const ScriptedPrompter& prompter)
     const Question& q = prompter.asked()[0];
     EXPECT_EQ(q.text, "The OUTBOX contains messages.\r\nExport them to a reply packet?");
     EXPECT_EQ(q.caption, "Inkwagon");
-    EXPECT_EQ(q.buttons, Buttons::YesNo);
+    EXPECT_EQ(q.buttons, Buttons::yes_no);
 }
 
 /// The files of a ZIP, unpacked by the archive layer: name and contents.
@@ -96,7 +96,7 @@ TEST_P(CurrentBbsIdTest, ComesFromTheControlFileOrElseFromThePacketIdKept)
     if (!c.controlFileId.empty()) {
         t.program.run.BoardId = ReadBbsId(c.controlFileId);
     }
-    t.program.settings.PacketInfo[PacketInfoTexts::PacketId] = c.packetId;
+    t.program.settings.PacketInfo[PacketInfoTexts::packet_id] = c.packetId;
 
     const BbsIdReading board = CurrentBbsId(t.program);
 
@@ -143,7 +143,7 @@ TEST(ExitSteps, YesWithTheBuiltInArchiverMakesAZipOfTheReplyFile)
 {
     ReplyProgram t;
     WriteFile(t.work("MYBBS.MSG"), kReplyFile);
-    t.prompter.answer(Answer::Yes);
+    t.prompter.answer(Answer::yes);
 
     RunExitSteps(t.program);
 
@@ -160,7 +160,7 @@ TEST(ExitSteps, NoMakesNothing)
 {
     ReplyProgram t;
     WriteFile(t.work("MYBBS.MSG"), kReplyFile);
-    t.prompter.answer(Answer::No);
+    t.prompter.answer(Answer::no);
 
     RunExitSteps(t.program);
 
@@ -183,7 +183,7 @@ TEST_P(OutsideArchiverTest, IsStartedWithoutAShellOnTheTwoPathsAndNotWaitedFor)
     ReplyProgram t;
     t.program.paths.ArchiverCommand = c.command;
     WriteFile(t.work("MYBBS.MSG"), kReplyFile);
-    t.prompter.answer(Answer::Yes);
+    t.prompter.answer(Answer::yes);
 
     RunExitSteps(t.program);
 
@@ -207,19 +207,19 @@ INSTANTIATE_TEST_SUITE_P(Commands, OutsideArchiverTest,
 
 TEST(ExitSteps, AnArchiverThatCannotStartSaysPkZipFailed)
 {
-    for (ProgramEnd end : { ProgramEnd::NotFound, ProgramEnd::NotExecutable, ProgramEnd::NotStarted }) {
+    for (ProgramEnd end : { ProgramEnd::not_found, ProgramEnd::not_executable, ProgramEnd::not_started }) {
         ReplyProgram t;
         t.program.paths.ArchiverCommand = "nosuchzip";
         t.runner.answer(end);
         WriteFile(t.work("MYBBS.MSG"), kReplyFile);
-        t.prompter.answer(Answer::Yes);
+        t.prompter.answer(Answer::yes);
 
         RunExitSteps(t.program);
 
         ASSERT_EQ(t.prompter.asked().size(), 2u);
         EXPECT_EQ(t.prompter.asked()[1].text, "PKZip failed!");
         EXPECT_EQ(t.prompter.asked()[1].caption, "Inkwagon");
-        EXPECT_EQ(t.prompter.asked()[1].buttons, Buttons::Ok);
+        EXPECT_EQ(t.prompter.asked()[1].buttons, Buttons::ok);
     }
 }
 
@@ -228,7 +228,7 @@ TEST(ExitSteps, ABlankArchiverCommandStartsNothing)
     ReplyProgram t;
     t.program.paths.ArchiverCommand = "   ";
     WriteFile(t.work("MYBBS.MSG"), kReplyFile);
-    t.prompter.answer(Answer::Yes);
+    t.prompter.answer(Answer::yes);
 
     RunExitSteps(t.program);
 
@@ -241,7 +241,7 @@ TEST(ExitSteps, AnotherBoardsOutboxBringsTheQuestionAndTheCommandNamesThisBoard)
     ReplyProgram t;
     t.program.paths.ArchiverCommand = "zip";
     WriteFile(t.work("OTHER.MSG"), "OTHER" + Blanks(123));
-    t.prompter.answer(Answer::Yes);
+    t.prompter.answer(Answer::yes);
 
     RunExitSteps(t.program);
 
@@ -255,7 +255,7 @@ TEST(ExitSteps, AnotherBoardsOutboxWithTheBuiltInArchiverSaysThisBoardsIsEmpty)
 {
     ReplyProgram t;
     WriteFile(t.work("OTHER.MSG"), "OTHER" + Blanks(123));
-    t.prompter.answer(Answer::Yes);
+    t.prompter.answer(Answer::yes);
 
     RunExitSteps(t.program);
 
@@ -272,7 +272,7 @@ TEST(ExitSteps, WithoutUsableNamesNothingIsStarted)
         t.program.paths.ArchiverCommand = command;
         t.program.run.BoardId.reset();
         WriteFile(t.work("OTHER.MSG"), "OTHER" + Blanks(123));
-        t.prompter.answer(Answer::Yes);
+        t.prompter.answer(Answer::yes);
 
         RunExitSteps(t.program);
 
@@ -289,9 +289,9 @@ TEST(ExitSteps, ThePacketIdKeptNamesTheFilesWhenNoControlFileWasRead)
     ReplyProgram t;
     t.program.paths.ArchiverCommand = "zip";
     t.program.run.BoardId.reset();
-    t.program.settings.PacketInfo[PacketInfoTexts::PacketId] = "0,Benden";
+    t.program.settings.PacketInfo[PacketInfoTexts::packet_id] = "0,Benden";
     WriteFile(t.work("Benden.MSG"), "Benden" + Blanks(122));
-    t.prompter.answer(Answer::Yes);
+    t.prompter.answer(Answer::yes);
 
     RunExitSteps(t.program);
 
@@ -304,7 +304,7 @@ TEST(ShutDown, SavesTheSettingsThenOffersTheReplyPacket)
 {
     ReplyProgram t;
     WriteFile(t.work("MYBBS.MSG"), kReplyFile);
-    t.prompter.answer(Answer::Yes);
+    t.prompter.answer(Answer::yes);
 
     ShutDown(t.program);
 
@@ -347,7 +347,7 @@ TEST(SaveReplyPacket, WithNothingInTheOutboxSaysSo)
 
 TEST(SaveReplyPacket, WaitsForAnOutsideArchiverAndChecksItsWork)
 {
-    enum Says { Ready, NotMade, NoPacket, Failed };
+    enum Says { ready, not_made, no_packet, failed };
     struct Case {
         ProgramEnd end;
         int status;
@@ -355,9 +355,9 @@ TEST(SaveReplyPacket, WaitsForAnOutsideArchiverAndChecksItsWork)
         Says says;
     };
     for (const Case& c :
-         { Case { ProgramEnd::Exited, 0, true, Ready }, Case { ProgramEnd::Exited, 12, true, NotMade },
-           Case { ProgramEnd::Exited, 0, false, NoPacket },
-           Case { ProgramEnd::NotFound, 0, false, Failed } }) {
+         { Case { ProgramEnd::exited, 0, true, ready }, Case { ProgramEnd::exited, 12, true, not_made },
+           Case { ProgramEnd::exited, 0, false, no_packet },
+           Case { ProgramEnd::not_found, 0, false, failed } }) {
         ReplyProgram t;
         t.program.paths.ArchiverCommand = "zip";
         WriteFile(t.work("MYBBS.MSG"), kReplyFile);

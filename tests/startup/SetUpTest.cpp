@@ -32,12 +32,12 @@ TEST(SetUpMainWindow, ASecondInstanceOnlySaysSoAndTouchesNothing)
     t.program.run.AlreadyRunning = true;
     int clockStarts = 0;
 
-    EXPECT_EQ(SetUpMainWindow(t.program, [&] { ++clockStarts; }), SetUpResult::AlreadyRunning);
+    EXPECT_EQ(SetUpMainWindow(t.program, [&] { ++clockStarts; }), SetUpResult::already_running);
 
     ASSERT_EQ(t.prompter.asked().size(), 1u);
     EXPECT_EQ(t.prompter.asked()[0].text, "Inkwagon is already running!");
     EXPECT_EQ(t.prompter.asked()[0].caption, "Inkwagon");
-    EXPECT_EQ(t.prompter.asked()[0].buttons, Buttons::Ok);
+    EXPECT_EQ(t.prompter.asked()[0].buttons, Buttons::ok);
     EXPECT_EQ(clockStarts, 0);
     EXPECT_EQ(t.window.shows, 0);
     EXPECT_EQ(t.window.title, "");
@@ -60,7 +60,7 @@ TEST(SetUpMainWindow, FirstStartRunsTheStepsInOrder)
     std::string titleAtClockStart = "not started";
     const uint32_t unseeded = std::mt19937 {}();
 
-    EXPECT_EQ(SetUpMainWindow(t.program, [&] { titleAtClockStart = t.window.title; }), SetUpResult::Running);
+    EXPECT_EQ(SetUpMainWindow(t.program, [&] { titleAtClockStart = t.window.title; }), SetUpResult::running);
 
     EXPECT_EQ(titleAtClockStart, ""); // the clock starts before the settings title the window
     EXPECT_EQ(t.window.title, "Inkwagon v1.09");
@@ -99,7 +99,7 @@ TEST(ShutDown, WritesBothSettingsFiles)
 {
     TestProgram t;
     CurrentDirectory cd(t.dir.path());
-    ASSERT_EQ(SetUpMainWindow(t.program, nullptr), SetUpResult::Running);
+    ASSERT_EQ(SetUpMainWindow(t.program, nullptr), SetUpResult::running);
     EXPECT_FALSE(fs::exists(t.file("iw.cfg")));
     t.program.settings.Window = WindowRect { 10, 20, 700, 500 }; // as the window keeps it
 

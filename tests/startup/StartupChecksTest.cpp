@@ -19,7 +19,7 @@ void ExpectQuestions(const ScriptedPrompter& prompter, const Strings& texts)
     EXPECT_EQ(prompter.messages(), texts);
     for (const Question& q : prompter.asked()) {
         EXPECT_EQ(q.caption, "Inkwagon");
-        EXPECT_EQ(q.buttons, Buttons::YesNo);
+        EXPECT_EQ(q.buttons, Buttons::yes_no);
     }
 }
 
@@ -73,7 +73,7 @@ TEST(StartupChecks, AnInboxAndAPacketAskAndNoKeepsTheInbox)
     WriteFile(t.work("messages.dat"), EmptyInbox());
     WriteFile(t.qwk("BOARD.QWK"), "packet");
     t.program.settings.DatabaseFile = "MESSAGES.DAT";
-    t.prompter.answer(Answer::No);
+    t.prompter.answer(Answer::no);
 
     StartupChecks(t.program);
 
@@ -81,7 +81,7 @@ TEST(StartupChecks, AnInboxAndAPacketAskAndNoKeepsTheInbox)
     EXPECT_EQ(t.prompter.messages(), (Strings { "Both the INBOX and the QWK dir\r\ncontain files.\r\n"
                                                 "Move INBOX messages to backup dir?",
                                                 "No welcome file found!" }));
-    EXPECT_EQ(t.prompter.asked()[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(t.prompter.asked()[0].buttons, Buttons::yes_no);
     EXPECT_EQ(Names(t.work()), (Strings { "control.dat", "messages.dat" }));
     EXPECT_EQ(Names(t.qwk()), (Strings { "BOARD.QWK" }));
     EXPECT_TRUE(Names(t.backups()).empty());
@@ -100,7 +100,7 @@ TEST(StartupChecks, AnInboxAndAPacketYesMovesTheInboxIntoBackups)
     WriteFile(t.work("MESSAGES.DAT"), EmptyInbox());
     WriteFile(t.work("BLT-0.1"), "bulletin");
     WriteFile(t.qwk("board.qwk"), "packet");
-    t.prompter.answer(Answer::Yes);
+    t.prompter.answer(Answer::yes);
 
     StartupChecks(t.program);
 
@@ -120,7 +120,7 @@ TEST(StartupChecks, MovingTheInboxKeepsAnEarlierBackupOfTheSameName)
     WriteFile(t.work("control.dat"), "new control");
     WriteFile(t.backups("CONTROL.DAT"), "old control");
     WriteFile(t.qwk("b.qwk"), "packet");
-    t.prompter.answer(Answer::Yes);
+    t.prompter.answer(Answer::yes);
 
     StartupChecks(t.program);
 
@@ -138,7 +138,7 @@ TEST(StartupChecks, NoQuestionForAnInboxWithoutPackets)
     StartupChecks(t.program);
     // No question; the only box says that the packet has no welcome screen.
     EXPECT_EQ(t.prompter.messages(), (Strings { "No welcome file found!" }));
-    EXPECT_EQ(t.prompter.asked()[0].buttons, Buttons::Ok);
+    EXPECT_EQ(t.prompter.asked()[0].buttons, Buttons::ok);
     EXPECT_TRUE(t.program.run.InboxPresent);
     EXPECT_EQ(t.area.text(), "");
 
@@ -177,8 +177,8 @@ TEST(StartupChecks, AnotherBoardsReplyPacketIsAskedAboutButNotMoved)
 {
     StartupProgram t;
     WriteFile(t.rep("OTHER.REP"), "other board");
-    t.program.settings.PacketInfo[PacketInfoTexts::PacketId] = "0,MYBBS";
-    t.prompter.answer(Answer::Yes);
+    t.program.settings.PacketInfo[PacketInfoTexts::packet_id] = "0,MYBBS";
+    t.prompter.answer(Answer::yes);
 
     StartupChecks(t.program);
 
@@ -204,7 +204,7 @@ TEST_P(ReplyPacketMoveTest, MovesOnlyTheNamedPacket)
     WriteFile(t.rep("mybbs.rep"), "mine");
     WriteFile(t.rep("OTHER.REP"), "other");
     WriteFile(t.file("outside.rep"), "outside");
-    t.program.settings.PacketInfo[PacketInfoTexts::PacketId] = c.packetId;
+    t.program.settings.PacketInfo[PacketInfoTexts::packet_id] = c.packetId;
     t.prompter.answer(c.answer);
 
     StartupChecks(t.program);
@@ -218,11 +218,11 @@ TEST_P(ReplyPacketMoveTest, MovesOnlyTheNamedPacket)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplyPacketMoveTest,
     ::testing::Values(
-        MoveCase { "YesMovesItWhateverTheCase", "0,MYBBS", Answer::Yes, { "OTHER.REP" }, { "mybbs.rep" } },
-        MoveCase { "NoKeepsIt", "0,MYBBS", Answer::No, { "OTHER.REP", "mybbs.rep" }, {} },
-        MoveCase { "NoNameMovesNothing", "", Answer::Yes, { "OTHER.REP", "mybbs.rep" }, {} },
+        MoveCase { "YesMovesItWhateverTheCase", "0,MYBBS", Answer::yes, { "OTHER.REP" }, { "mybbs.rep" } },
+        MoveCase { "NoKeepsIt", "0,MYBBS", Answer::no, { "OTHER.REP", "mybbs.rep" }, {} },
+        MoveCase { "NoNameMovesNothing", "", Answer::yes, { "OTHER.REP", "mybbs.rep" }, {} },
         MoveCase {
-            "ANameOutsideRepMovesNothing", "0,../outside", Answer::Yes, { "OTHER.REP", "mybbs.rep" }, {} }),
+            "ANameOutsideRepMovesNothing", "0,../outside", Answer::yes, { "OTHER.REP", "mybbs.rep" }, {} }),
     [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
 TEST(StartupChecks, YesMovesTheOutboxAndKeepsTheOneAlreadyInBackups)
@@ -230,8 +230,8 @@ TEST(StartupChecks, YesMovesTheOutboxAndKeepsTheOneAlreadyInBackups)
     StartupProgram t;
     WriteFile(t.work("MYBBS.MSG"), "new replies");
     WriteFile(t.backups("MYBBS.MSG"), "old replies");
-    t.program.settings.PacketInfo[PacketInfoTexts::PacketId] = "0,MYBBS";
-    t.prompter.answer(Answer::Yes);
+    t.program.settings.PacketInfo[PacketInfoTexts::packet_id] = "0,MYBBS";
+    t.prompter.answer(Answer::yes);
 
     StartupChecks(t.program);
 
@@ -248,8 +248,8 @@ TEST(StartupChecks, OutboxOfAnotherNameOrNoNameMovesNothing)
         StartupProgram t;
         WriteFile(t.work("MYBBS.MSG"), "replies");
         WriteFile(t.file("MYBBS.MSG"), "outside");
-        t.program.settings.PacketInfo[PacketInfoTexts::PacketId] = name;
-        t.prompter.answer(Answer::Yes);
+        t.program.settings.PacketInfo[PacketInfoTexts::packet_id] = name;
+        t.prompter.answer(Answer::yes);
         StartupChecks(t.program);
         ExpectQuestions(t.prompter, { std::string(kMoveOutboxQuestion) });
         EXPECT_EQ(Names(t.work()), (Strings { "MYBBS.MSG" })) << name;
@@ -281,9 +281,9 @@ TEST(StartupChecks, TheAboutBoxComesBeforeTheReplyAndOutboxQuestionsInThatOrder)
     program.paths = t.program.paths;
     WriteFile(t.rep("MYBBS.REP"), "packet");
     WriteFile(t.work("MYBBS.MSG"), "replies");
-    program.settings.PacketInfo[PacketInfoTexts::PacketId] = "0,MYBBS";
-    t.prompter.answer(Answer::No);
-    t.prompter.answer(Answer::Yes);
+    program.settings.PacketInfo[PacketInfoTexts::packet_id] = "0,MYBBS";
+    t.prompter.answer(Answer::no);
+    t.prompter.answer(Answer::yes);
 
     StartupChecks(program);
 

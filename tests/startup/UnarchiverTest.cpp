@@ -218,7 +218,7 @@ TEST(RunUnarchiver, RefusedEntriesAreToldAndTheRestIsOpened)
               test::images::WriteImage(ARCHIVE_FORMAT_ZIP,
                                        { test::images::FileMember("CONTROL.DAT", kNewControl),
                                          test::images::FileMember("MESSAGES.DAT", kNewMessages),
-                                         Member { Member::Symlink, "WELCOME.TXT", {}, "/etc/passwd" },
+                                         Member { Member::symlink, "WELCOME.TXT", {}, "/etc/passwd" },
                                          test::images::FileMember("../EVIL.TXT", "x") }));
     EXPECT_TRUE(RunUnarchiver(t.program, t.qwk("B.QWK")));
     EXPECT_EQ(Names(t.work()), (Strings { "CONTROL.DAT", "MESSAGES.DAT" }));
@@ -299,29 +299,29 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OutsideFailureTest,
     ::testing::Values(
         OutsideFailure { "not_found",
-                         { ProgramEnd::NotFound, 0, 2 },
+                         { ProgramEnd::not_found, 0, 2 },
                          false,
                          "The unarchiver \"xyz\" could not be started: there is no such program." },
         OutsideFailure {
             "not_executable",
-            { ProgramEnd::NotExecutable, 0, 13 },
+            { ProgramEnd::not_executable, 0, 13 },
             false,
             "The unarchiver \"xyz\" could not be started: it is not a program this system can run." },
         OutsideFailure { "failed",
-                         { ProgramEnd::Exited, 9, 0 },
+                         { ProgramEnd::exited, 9, 0 },
                          true,
                          "BOARD.QWK could not be unpacked. The program xyz ended with status 9." },
         OutsideFailure {
             "timed_out",
-            { ProgramEnd::TimedOut, 0, 0 },
+            { ProgramEnd::timed_out, 0, 0 },
             true,
             "BOARD.QWK could not be unpacked. The program xyz did not finish in time and was stopped." },
         OutsideFailure { "no_messages",
-                         { ProgramEnd::Exited, 0, 0 },
+                         { ProgramEnd::exited, 0, 0 },
                          false,
                          "BOARD.QWK was unpacked, but it holds no MESSAGES.DAT. It is not a QWK packet." },
         OutsideFailure { "no_control",
-                         { ProgramEnd::Exited, 0, 0 },
+                         { ProgramEnd::exited, 0, 0 },
                          true,
                          "BOARD.QWK was unpacked, but it holds no CONTROL.DAT. It is not a QWK packet." }),
     [](const auto& info) { return std::string(info.param.what); });
@@ -399,7 +399,7 @@ TEST(OpenPacket, UnpacksTheChosenPacketAndOpensItsInbox)
     EXPECT_EQ(t.program.settings.MessagePosition, 1);
     EXPECT_EQ(t.program.lists.MessageList.find("an old message"), -1);
     // 6: the new packet's control file was read and named the reply files.
-    EXPECT_EQ(t.program.settings.PacketInfo[PacketInfoTexts::BbsName], "New BBS");
+    EXPECT_EQ(t.program.settings.PacketInfo[PacketInfoTexts::bbs_name], "New BBS");
     EXPECT_EQ(test::ReplyFileNameOf(t.program.run), "NEWBBS.MSG");
     // 7: the packet information box, with its sound.
     EXPECT_EQ(t.dialogs.opened, (Strings { "packet info" }));
@@ -469,7 +469,7 @@ TEST(StartupChecksPacket, AChosenPacketIsUnpackedAndBecomesTheInbox)
     EXPECT_EQ(t.dialogs.packetManagerOpened, 1);
     EXPECT_TRUE(t.program.run.InboxPresent);
     EXPECT_EQ(t.program.settings.DatabaseKind, DatabaseType::inbox);
-    EXPECT_EQ(t.program.settings.PacketInfo[PacketInfoTexts::BbsName], "New BBS");
+    EXPECT_EQ(t.program.settings.PacketInfo[PacketInfoTexts::bbs_name], "New BBS");
     EXPECT_EQ(t.dialogs.opened, (Strings { "packet info", "about" }));
 }
 

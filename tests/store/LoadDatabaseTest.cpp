@@ -125,7 +125,7 @@ TEST_P(LoadEveryKindTest, LoadsEveryRecordToTheEndOfTheFile)
         EXPECT_EQ(Count(), static_cast<int32_t>(records.size()));
         EXPECT_EQ(Lists().OffsetList, OffsetsOf(records));
         EXPECT_EQ(Lists().MessageList.size(), Count());
-        EXPECT_EQ(t.program.settings.PacketInfo[PacketInfoTexts::Messages], std::to_string(records.size()));
+        EXPECT_EQ(t.program.settings.PacketInfo[PacketInfoTexts::messages], std::to_string(records.size()));
     }
     EXPECT_TRUE(Boxes().empty());
 }
@@ -140,7 +140,7 @@ TEST_F(LoadDatabaseTest, FolderOfItsNameBlockOnlyHasNoMessages)
     Load();
     EXPECT_EQ(Count(), 0);
     EXPECT_EQ(Lists().MessageList.size(), 0);
-    EXPECT_EQ(t.program.settings.PacketInfo[PacketInfoTexts::Messages], "0");
+    EXPECT_EQ(t.program.settings.PacketInfo[PacketInfoTexts::messages], "0");
     EXPECT_FALSE(t.program.run.CollectNames);
     EXPECT_TRUE(Boxes().empty());
 }
@@ -468,7 +468,7 @@ TEST_F(ChooseDatabaseTest, AnEmptyDatabaseIsSaidToHaveNoMessages)
 TEST_F(ChooseDatabaseTest, TheOutboxWithoutAControlFileIsTheOneSendingWritesTo)
 {
     t.program.run.BoardId.reset(); // no control file read in this run
-    t.program.settings.PacketInfo[PacketInfoTexts::PacketId] = "0,MYBBS";
+    t.program.settings.PacketInfo[PacketInfoTexts::packet_id] = "0,MYBBS";
     ChooseDatabase(t.program, 3);
     EXPECT_EQ(t.program.settings.DatabaseKind, DatabaseType::outbox);
     EXPECT_EQ(t.program.settings.DatabaseFile, "MYBBS.MSG");

@@ -260,7 +260,7 @@ TEST(WriteToOutbox, ReportsAFileThatIsNotWholeBlocksAndKeepsTheRecord)
     ASSERT_EQ(t.prompter.asked().size(), 1u);
     EXPECT_EQ(t.prompter.asked()[0].text, "Error! Generated outbox file is not a valid size!");
     EXPECT_EQ(t.prompter.asked()[0].caption, "Inkwagon");
-    EXPECT_EQ(t.prompter.asked()[0].buttons, Buttons::Ok);
+    EXPECT_EQ(t.prompter.asked()[0].buttons, Buttons::ok);
     EXPECT_EQ(t.outbox(), damaged + ExpectedHeader("2     ") + "Hi\xE3" + Blanks(125));
 }
 
@@ -313,7 +313,7 @@ TEST(WriteToOutbox, MakesTheNamesFromThePacketIdKeptWhenNoControlFileWasRead)
 {
     OutboxProgram t;
     t.program.run.BoardId.reset();
-    t.program.settings.PacketInfo[PacketInfoTexts::PacketId] = "00000, Benden ";
+    t.program.settings.PacketInfo[PacketInfoTexts::packet_id] = "00000, Benden ";
     EXPECT_TRUE(CanWriteReplies(t.program));
     EXPECT_EQ(WhyRepliesCannotBeWritten(t.program), "");
 
@@ -351,7 +351,7 @@ TEST_P(RefusedTest, WritesNothingAnywhereAndSaysWhy)
     if (!c.controlFileId.empty()) {
         t.program.run.BoardId = ReadBbsId(c.controlFileId);
     }
-    t.program.settings.PacketInfo[PacketInfoTexts::PacketId] = c.packetId;
+    t.program.settings.PacketInfo[PacketInfoTexts::packet_id] = c.packetId;
     t.area.setText("Hi\r\n");
     const auto before = Tree(t.dir.path());
 

@@ -123,22 +123,22 @@ void RecordingDialogs::run(Program& program, DialogModel& model)
     case DialogKind::about:
         opened.push_back("about");
         return;
-    case DialogKind::setupSounds:
+    case DialogKind::setup_sounds:
         opened.push_back("sounds");
         return;
-    case DialogKind::packetInfo:
+    case DialogKind::packet_info:
         opened.push_back("packet info");
         return;
     case DialogKind::taglines:
         opened.push_back("taglines");
         return;
-    case DialogKind::internetAddress:
+    case DialogKind::internet_address:
         opened.push_back("internet address");
         return;
-    case DialogKind::packetManager:
+    case DialogKind::packet_manager:
         packetManager(program, static_cast<PacketManagerModel&>(model));
         return;
-    case DialogKind::sendMessage:
+    case DialogKind::send_message:
         sendMessage(program, static_cast<SendMessageModel&>(model));
         return;
     }

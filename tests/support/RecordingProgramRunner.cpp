@@ -9,7 +9,7 @@ ProgramResult RecordingProgramRunner::take(bool waited, const ProgramRequest& re
         action(request);
     }
     if (results_.empty()) {
-        return { waited ? ProgramEnd::Exited : ProgramEnd::Started, 0, 0 };
+        return { waited ? ProgramEnd::exited : ProgramEnd::started, 0, 0 };
     }
     ProgramResult r = results_.front();
     results_.pop_front();

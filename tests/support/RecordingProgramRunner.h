@@ -17,7 +17,7 @@ public:
     };
 
     /// The script: each call takes the next result. When it runs out, run() answers an exit with
-    /// status 0 and start() answers Started.
+    /// status 0 and start() answers ProgramEnd::started.
     void answer(ProgramResult result) { results_.push_back(result); }
     void answer(ProgramEnd end, int exit_status = 0) { results_.push_back({ end, exit_status, 0 }); }
 

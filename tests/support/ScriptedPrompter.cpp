@@ -4,16 +4,16 @@ namespace iw::test {
 
 Answer ScriptedPrompter::message(std::string_view text, std::string_view caption, Buttons buttons)
 {
-    asked_.push_back({ Question::Message, std::string(text), std::string(caption), buttons });
+    asked_.push_back({ Question::message, std::string(text), std::string(caption), buttons });
     if (answers_.empty()) {
         ++unscripted_;
         switch (buttons) {
-        case Buttons::Ok:
-            return Answer::Ok;
-        case Buttons::OkCancel:
-            return Answer::Cancel;
-        case Buttons::YesNo:
-            return Answer::No;
+        case Buttons::ok:
+            return Answer::ok;
+        case Buttons::ok_cancel:
+            return Answer::cancel;
+        case Buttons::yes_no:
+            return Answer::no;
         }
     }
     Answer a = answers_.front();
@@ -24,7 +24,7 @@ Answer ScriptedPrompter::message(std::string_view text, std::string_view caption
 std::optional<std::string> ScriptedPrompter::input(std::string_view caption, std::string_view prompt,
                                                    std::string_view)
 {
-    asked_.push_back({ Question::Input, std::string(prompt), std::string(caption) });
+    asked_.push_back({ Question::input, std::string(prompt), std::string(caption) });
     if (inputs_.empty()) {
         ++unscripted_;
         return std::nullopt;
@@ -37,7 +37,7 @@ std::optional<std::string> ScriptedPrompter::input(std::string_view caption, std
 std::optional<std::filesystem::path>
 ScriptedPrompter::openFile(std::string_view caption, const std::filesystem::path& dir, std::string_view mask)
 {
-    asked_.push_back({ Question::OpenFile, std::string(caption), {}, Buttons::Ok, dir, std::string(mask) });
+    asked_.push_back({ Question::open_file, std::string(caption), {}, Buttons::ok, dir, std::string(mask) });
     if (files_.empty()) {
         ++unscripted_;
         return std::nullopt;
@@ -50,7 +50,7 @@ ScriptedPrompter::openFile(std::string_view caption, const std::filesystem::path
 std::optional<std::filesystem::path>
 ScriptedPrompter::saveFile(std::string_view caption, const std::filesystem::path& dir, std::string_view mask)
 {
-    asked_.push_back({ Question::SaveFile, std::string(caption), {}, Buttons::Ok, dir, std::string(mask) });
+    asked_.push_back({ Question::save_file, std::string(caption), {}, Buttons::ok, dir, std::string(mask) });
     if (files_.empty()) {
         ++unscripted_;
         return std::nullopt;
@@ -69,14 +69,14 @@ void ScriptedPrompter::showHelpLines(const HelpLines& lines)
             joined += '\n';
         }
     }
-    asked_.push_back({ Question::Help, joined, "Inkwagon Help" });
+    asked_.push_back({ Question::help, joined, "Inkwagon Help" });
 }
 
 std::vector<std::string> ScriptedPrompter::messages() const
 {
     std::vector<std::string> texts;
     for (const auto& q : asked_) {
-        if (q.kind == Question::Message) {
+        if (q.kind == Question::message) {
             texts.push_back(q.text);
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 // A Prompter that records every question and answers from a script, in order. When the script
-// runs out it answers the box's default (Ok, Cancel, No, no input, no file) and counts the
+// runs out it answers the box's default (ok, cancel, no, no input, no file) and counts the
 // question as unscripted, so a test can insist that nothing unexpected was asked.
 
 #include "platform/Prompter.h"
@@ -12,10 +12,10 @@
 namespace iw::test {
 
 struct Question {
-    enum Kind { Message, Input, OpenFile, SaveFile, Help } kind;
+    enum Kind { message, input, open_file, save_file, help } kind;
     std::string text;    ///< message text, input prompt, file box caption, or the help lines joined by "\n"
     std::string caption; ///< message caption or input caption
-    Buttons buttons = Buttons::Ok;
+    Buttons buttons = Buttons::ok;
     std::filesystem::path dir {}; ///< the starting directory of a file box
     std::string mask {};          ///< the file mask of a file box
 };

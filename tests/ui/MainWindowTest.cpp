@@ -53,7 +53,7 @@ public:
         if (model.kind() == DialogKind::about) {
             throw FatalFileError("read about.bmp", "about.bmp", 5);
         }
-        if (model.kind() == DialogKind::setupSounds) {
+        if (model.kind() == DialogKind::setup_sounds) {
             ++sounds;
         }
     }
@@ -112,15 +112,15 @@ TEST(MainWindow, ControlsStandAtTheirMadeAtPlacesAfterConstruction)
         EXPECT_EQ(control->parentWidget(), &window.clientArea());
         EXPECT_EQ(control->geometry(), ToQRect(made.madeAt));
         switch (made.kind) {
-        case ControlKind::MessageArea:
+        case ControlKind::message_area:
             EXPECT_NE(qobject_cast<MessageEdit*>(control), nullptr);
             break;
-        case ControlKind::BarButton:
-        case ControlKind::SmallButton:
+        case ControlKind::bar_button:
+        case ControlKind::small_button:
             ASSERT_NE(qobject_cast<PictureButton*>(control), nullptr);
             EXPECT_EQ(qobject_cast<PictureButton*>(control)->text().toStdString(), made.label);
             break;
-        case ControlKind::DropDownList:
+        case ControlKind::drop_down_list:
             EXPECT_NE(qobject_cast<DropDownList*>(control), nullptr);
             break;
         }
@@ -345,10 +345,10 @@ std::vector<std::string> Seen(const test::ScriptedPrompter& prompter, const test
     std::vector<std::string> seen;
     for (const Question& q : prompter.asked()) {
         switch (q.kind) {
-        case Question::OpenFile:
+        case Question::open_file:
             seen.push_back("open " + q.mask);
             break;
-        case Question::SaveFile:
+        case Question::save_file:
             seen.push_back("save " + q.mask);
             break;
         default:
@@ -381,25 +381,25 @@ TEST(MainWindow, WritingCommandsStartTheirOperations)
         sixteenLines += "line\r\n";
     }
     const Case cases[] = {
-        { Source::Menu, 102, { "open *.txt" } },
-        { Source::Menu, 103, { "save *.txt" } },
-        { Source::Menu, 106, { std::string(kNothingToSendMessage) } },
-        { Source::Menu, 407, { "dialog internet address" } },
+        { Source::menu, 102, { "open *.txt" } },
+        { Source::menu, 103, { "save *.txt" } },
+        { Source::menu, 106, { std::string(kNothingToSendMessage) } },
+        { Source::menu, 407, { "dialog internet address" } },
         // The dialog's rules are opened in the core, which makes the missing iw.tag first.
-        { Source::Menu, 704, { std::string(kTaglinesMissing), "dialog taglines" } },
-        { Source::Control, 503, { std::string(kQuoteEntireMessage), std::string(kSelectTextToQuote) } },
-        { Source::Control, 504, { std::string(kClearEditBox) } },
-        { Source::Control, 505, { "dialog send message" } },
+        { Source::menu, 704, { std::string(kTaglinesMissing), "dialog taglines" } },
+        { Source::control, 503, { std::string(kQuoteEntireMessage), std::string(kSelectTextToQuote) } },
+        { Source::control, 504, { std::string(kClearEditBox) } },
+        { Source::control, 505, { "dialog send message" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         Fixture<> f;
         f.sound("whizz.wav");
-        f.program.settings.PacketInfo[PacketInfoTexts::PacketId] = "0,TESTBBS";
+        f.program.settings.PacketInfo[PacketInfoTexts::packet_id] = "0,TESTBBS";
         f.program.settings.Tagline = "Kept as it was";
         SetTaglineChoice(f.program.settings, TaglineChoice::keep);
         f.window->messageArea().setText(sixteenLines);
-        if (c.source == Source::Menu) {
+        if (c.source == Source::menu) {
             ASSERT_TRUE(f.action(c.number)->isEnabled());
             f.action(c.number)->trigger();
         } else {
@@ -420,7 +420,7 @@ TEST(MainWindow, ReplyButtonQuotesTheMessageShownAndFocusesTheEditor)
     Fixture<> f;
     f.showAtClient(640, 480);
     f.program.header.field(HeaderField::from) = "JOHN DOE                 ";
-    f.program.settings.PacketInfo[PacketInfoTexts::UserName] = "MARY ANN SMITH";
+    f.program.settings.PacketInfo[PacketInfoTexts::user_name] = "MARY ANN SMITH";
     MessageArea& area = f.window->messageArea();
     area.setText("Hello there\r\nsecond\r\n");
     area.setSelection(0, 11);
@@ -486,17 +486,17 @@ TEST(MainWindow, ExitButtonAsksAndCancelKeepsTheWindow)
     Fixture<> f;
     f.sound("flame2.wav");
     f.showAtClient(640, 480);
-    f.prompter.answer(Answer::Cancel);
+    f.prompter.answer(Answer::cancel);
     QTest::mouseClick(f.window->control(511), Qt::LeftButton);
     ASSERT_EQ(f.prompter.asked().size(), 1u);
     EXPECT_EQ(f.prompter.asked()[0].text, "Send the Inkwagon on his way?");
     EXPECT_EQ(f.prompter.asked()[0].caption, "Inkwagon");
-    EXPECT_EQ(f.prompter.asked()[0].buttons, Buttons::OkCancel);
+    EXPECT_EQ(f.prompter.asked()[0].buttons, Buttons::ok_cancel);
     EXPECT_EQ(f.sound_.names(), std::vector<std::string> { "flame2.wav" });
     EXPECT_TRUE(f.window->isVisible());
     EXPECT_EQ(f.closings, 0);
 
-    f.prompter.answer(Answer::Ok);
+    f.prompter.answer(Answer::ok);
     QTest::mouseClick(f.window->control(511), Qt::LeftButton);
     EXPECT_FALSE(f.window->isVisible());
     EXPECT_EQ(f.closings, 1);
@@ -533,7 +533,7 @@ TEST(MainWindow, SoundsAboutAndHelpIndexOpenTheirBoxes)
     f.action(901)->trigger();
     EXPECT_EQ(f.sound_.names(), std::vector<std::string> { "kaboom.wav" });
     ASSERT_EQ(f.prompter.asked().size(), 1u);
-    EXPECT_EQ(f.prompter.asked()[0].kind, Question::Help);
+    EXPECT_EQ(f.prompter.asked()[0].kind, Question::help);
     EXPECT_EQ(f.prompter.asked()[0].text.substr(0, 52),
               "Windows help is not yet available, but will be soon.");
 }
@@ -570,11 +570,11 @@ TEST(MainWindow, FatalErrorInACommandEndsWithoutTheExitSteps)
     f.action(902)->trigger();
     EXPECT_EQ(f.fatals, 1);
     ASSERT_EQ(f.prompter.asked().size(), 1u); // the run-time error report
-    EXPECT_EQ(f.prompter.asked()[0].kind, Question::Message);
+    EXPECT_EQ(f.prompter.asked()[0].kind, Question::message);
     EXPECT_EQ(f.prompter.asked()[0].text, FatalFileError("read about.bmp", "about.bmp", 5).report());
     // Nothing runs any more, and closing saves nothing.
     EXPECT_FALSE(f.action(703)->isEnabled());
-    f.window->runCommand(MainWindow::Source::Menu, 703);
+    f.window->runCommand(MainWindow::Source::menu, 703);
     EXPECT_EQ(f.dialogs.sounds, 0);
     f.window->close();
     EXPECT_EQ(f.closings, 0);

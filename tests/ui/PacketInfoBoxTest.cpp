@@ -70,9 +70,9 @@ TEST(PacketInfoBox, ShowsTheNineTextsInFields701To709BesideTheirLabels)
 TEST(PacketInfoBox, ShowsCodePage437BytesAndAtMostTwentyCharacters)
 {
     PacketInfoTexts info;
-    info[E::BbsName] = "Caf\x82 \xB0\xB1\xB2";            // é and three shade blocks
-    info[E::Location] = "123456789012345678901234567890"; // longer than a field shows
-    info[E::SysopName] = "<b>not bold</b>";
+    info[E::bbs_name] = "Caf\x82 \xB0\xB1\xB2";           // é and three shade blocks
+    info[E::location] = "123456789012345678901234567890"; // longer than a field shows
+    info[E::sysop_name] = "<b>not bold</b>";
     PacketInfoBox box(info);
     EXPECT_EQ(Control<QLabel>(&box, "701")->text(), QString::fromUtf8("Café ░▒▓"));
     EXPECT_EQ(Control<QLabel>(&box, "702")->text(), QStringLiteral("12345678901234567890"));

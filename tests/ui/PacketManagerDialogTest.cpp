@@ -108,7 +108,7 @@ TEST(PacketManagerDialog, DeleteAndBrowseShowTheChangedList)
     Fixture f;
     const fs::path other = f.t.file("away") / "OTHER.QWK";
     test::WriteFile(other, "packet");
-    f.t.prompter.answer(Answer::Yes);
+    f.t.prompter.answer(Answer::yes);
     f.t.prompter.chooseFile(other);
     QStringList afterDelete;
     QStringList afterBrowse;
@@ -141,7 +141,7 @@ TEST(PacketManagerDialog, HelpShowsTheFiveLines)
     });
     RunPacketManager(f.program);
     ASSERT_EQ(f.t.prompter.asked().size(), 1u);
-    EXPECT_EQ(f.t.prompter.asked()[0].kind, test::Question::Help);
+    EXPECT_EQ(f.t.prompter.asked()[0].kind, test::Question::help);
     EXPECT_EQ(f.t.prompter.asked()[0].text.rfind(
                   "This dialog lets you manage and open new packets in one step.\n", 0),
               0u);
@@ -153,7 +153,7 @@ TEST(PacketManagerDialog, AFatalFileErrorClosesTheBoxAndReachesTheCaller)
     // BACKUPS cannot be made under a plain file.
     test::WriteFile(f.t.file("plain"), "x");
     f.program.paths.BackupsDir = (f.t.file("plain") / "BACKUPS").string();
-    f.t.prompter.answer(Answer::Yes);
+    f.t.prompter.answer(Answer::yes);
     bool closed = false;
     test::OnNextModal([&](QWidget* box) {
         QTest::mouseClick(Control<QPushButton>(box, "backup"), Qt::LeftButton);

@@ -25,13 +25,13 @@ TEST(PictureButton, EveryBarButtonHasAnIconAndTheReplyFaceIsShared)
     std::set<PictureButton::Icon> icons;
     for (int id : kBarButtonOrder) {
         const PictureButton::Icon icon = PictureButton::IconFor(id);
-        EXPECT_NE(icon, PictureButton::Icon::None) << id;
+        EXPECT_NE(icon, PictureButton::Icon::none) << id;
         icons.insert(icon);
     }
     EXPECT_EQ(icons.size(), 12u); // thirteen buttons, Reply and New share the face
     EXPECT_EQ(PictureButton::IconFor(503), PictureButton::IconFor(504));
     for (int id : { 580, 581, 582 }) {
-        EXPECT_EQ(PictureButton::IconFor(id), PictureButton::Icon::None);
+        EXPECT_EQ(PictureButton::IconFor(id), PictureButton::Icon::none);
     }
 }
 

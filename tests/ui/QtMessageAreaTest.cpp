@@ -283,8 +283,8 @@ TEST_F(QtMessageAreaTest, CharactersAMessageCannotCarryAreRefusedWithTheirReason
         { U"\u25D9", "\u25D9" },         // the glyph of a lone LF
         { U"ok\u25D9\u03C0", "\u25D9" }, // the first refused is named
     };
-    enum class Way { Typed, Pasted, InputMethod };
-    for (const Way way : { Way::Typed, Way::Pasted, Way::InputMethod }) {
+    enum class Way { typed, pasted, input_method };
+    for (const Way way : { Way::typed, Way::pasted, Way::input_method }) {
         for (const Case& c : cases) {
             const QString text = QString::fromUcs4(c.text);
             SCOPED_TRACE(text.toStdString() + " way " + std::to_string(static_cast<int>(way)));
@@ -292,14 +292,14 @@ TEST_F(QtMessageAreaTest, CharactersAMessageCannotCarryAreRefusedWithTheirReason
             area.setCaret(3);
             refused.clear();
             switch (way) {
-            case Way::Typed:
+            case Way::typed:
                 TypeText(edit, text);
                 break;
-            case Way::Pasted:
+            case Way::pasted:
                 QApplication::clipboard()->setText(text);
                 edit.paste();
                 break;
-            case Way::InputMethod: {
+            case Way::input_method: {
                 QInputMethodEvent event;
                 event.setCommitString(text);
                 QApplication::sendEvent(&edit, &event);

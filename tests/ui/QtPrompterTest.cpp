@@ -38,9 +38,9 @@ struct ButtonCase {
 TEST(QtPrompterMessageBox, ShowsExactlyTheButtonsAskedFor)
 {
     const ButtonCase cases[] = {
-        { Buttons::Ok, QMessageBox::Ok, QMessageBox::Ok },
-        { Buttons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok },
-        { Buttons::YesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes },
+        { Buttons::ok, QMessageBox::Ok, QMessageBox::Ok },
+        { Buttons::ok_cancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok },
+        { Buttons::yes_no, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes },
     };
     for (const auto& c : cases) {
         auto box = MakeMessageBox(nullptr, "text", "Inkwagon", c.buttons);
@@ -53,12 +53,12 @@ TEST(QtPrompterMessageBox, ShowsExactlyTheButtonsAskedFor)
 TEST(QtPrompterMessageBox, KeepsCaptionAndBreaksLinesAtCrLf)
 {
     auto box = MakeMessageBox(nullptr, "The OUTBOX contains messages.\r\nExport them to a reply packet?",
-                              "Inkwagon", Buttons::YesNo);
+                              "Inkwagon", Buttons::yes_no);
     EXPECT_EQ(box->windowTitle(), QStringLiteral("Inkwagon"));
     EXPECT_EQ(box->text(), QStringLiteral("The OUTBOX contains messages.\nExport them to a reply packet?"));
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
 
-    auto untitled = MakeMessageBox(nullptr, "<b>not bold</b>", "", Buttons::Ok);
+    auto untitled = MakeMessageBox(nullptr, "<b>not bold</b>", "", Buttons::ok);
     EXPECT_EQ(untitled->windowTitle(), QString());
     EXPECT_EQ(untitled->text(), QStringLiteral("<b>not bold</b>"));
 }
@@ -72,14 +72,14 @@ struct AnswerCase {
 TEST(QtPrompterMessage, AnswersTheButtonPressedAndEscAsCancelNoOrOk)
 {
     const AnswerCase cases[] = {
-        { Buttons::Ok, QMessageBox::Ok, Answer::Ok },
-        { Buttons::Ok, QMessageBox::NoButton, Answer::Ok },
-        { Buttons::OkCancel, QMessageBox::Ok, Answer::Ok },
-        { Buttons::OkCancel, QMessageBox::Cancel, Answer::Cancel },
-        { Buttons::OkCancel, QMessageBox::NoButton, Answer::Cancel },
-        { Buttons::YesNo, QMessageBox::Yes, Answer::Yes },
-        { Buttons::YesNo, QMessageBox::No, Answer::No },
-        { Buttons::YesNo, QMessageBox::NoButton, Answer::No },
+        { Buttons::ok, QMessageBox::Ok, Answer::ok },
+        { Buttons::ok, QMessageBox::NoButton, Answer::ok },
+        { Buttons::ok_cancel, QMessageBox::Ok, Answer::ok },
+        { Buttons::ok_cancel, QMessageBox::Cancel, Answer::cancel },
+        { Buttons::ok_cancel, QMessageBox::NoButton, Answer::cancel },
+        { Buttons::yes_no, QMessageBox::Yes, Answer::yes },
+        { Buttons::yes_no, QMessageBox::No, Answer::no },
+        { Buttons::yes_no, QMessageBox::NoButton, Answer::no },
     };
     QtPrompter prompter(nullptr);
     for (const auto& c : cases) {
@@ -165,7 +165,7 @@ TEST(QtPrompterFileBox, MatchesTheDosMaskWithoutRegardToCase)
     }
     std::filesystem::create_directory(dir.path() / "sub");
 
-    for (FileBoxKind kind : { FileBoxKind::Open, FileBoxKind::Save }) {
+    for (FileBoxKind kind : { FileBoxKind::open, FileBoxKind::save }) {
         auto dialog = MakeFileDialog(nullptr, kind, "Open", dir.path(), "*.?W?");
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
         dialog->show();
@@ -175,7 +175,7 @@ TEST(QtPrompterFileBox, MatchesTheDosMaskWithoutRegardToCase)
                   QDir(QString::fromStdString(dir.path().string())).canonicalPath());
     }
 
-    auto text = MakeFileDialog(nullptr, FileBoxKind::Open, "Import", dir.path(), "*.TXT");
+    auto text = MakeFileDialog(nullptr, FileBoxKind::open, "Import", dir.path(), "*.TXT");
     text->show();
     EXPECT_EQ(ListedNames(*text, 2), (std::set<QString> { "notes.txt", "sub" }));
 }

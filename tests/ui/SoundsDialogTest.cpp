@@ -132,7 +132,7 @@ TEST(SoundsDialog, ANewSelectionTakesTheEntryAndChangesNothingElse)
 
 TEST(SoundsDialog, DefaultsAsksAndChangesNothingEitherWay)
 {
-    for (Answer answer : { Answer::Yes, Answer::No }) {
+    for (Answer answer : { Answer::yes, Answer::no }) {
         test::TestProgram t;
         t.prompter.answer(answer);
         SoundsSetup setup(t.program);
@@ -145,10 +145,10 @@ TEST(SoundsDialog, DefaultsAsksAndChangesNothingEitherWay)
         Control<QPushButton>(&dialog, "529")->click();
         ASSERT_EQ(t.prompter.asked().size(), 1u);
         const auto& q = t.prompter.asked()[0];
-        EXPECT_EQ(q.kind, test::Question::Message);
+        EXPECT_EQ(q.kind, test::Question::message);
         EXPECT_EQ(q.text, "Reset all sound paths/names to defaults?");
         EXPECT_EQ(q.caption, "Inkwagon");
-        EXPECT_EQ(q.buttons, Buttons::YesNo);
+        EXPECT_EQ(q.buttons, Buttons::yes_no);
         EXPECT_EQ(StateOf(&dialog), before);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(t.prompter.unscripted(), 0);
@@ -163,7 +163,7 @@ TEST(SoundsDialog, HelpShowsTheDialogsFiveLines)
     dialog.show();
     Control<QPushButton>(&dialog, "205")->click();
     ASSERT_EQ(t.prompter.asked().size(), 1u);
-    EXPECT_EQ(t.prompter.asked()[0].kind, test::Question::Help);
+    EXPECT_EQ(t.prompter.asked()[0].kind, test::Question::help);
     EXPECT_EQ(t.prompter.asked()[0].text,
               "\n"
               "This dialog lets you have a little fun by associating .wav sound files\n"

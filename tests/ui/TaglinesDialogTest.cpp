@@ -132,7 +132,7 @@ TEST_F(TaglinesDialogTest, ShowsEveryControlWithItsText)
 TEST_F(TaglinesDialogTest, ShowsTheChoiceAndTheInvertedOptionsOfTheSettings)
 {
     writeTags("x\r\n");
-    SetTaglineChoice(settings, TaglineChoice::inSequence);
+    SetTaglineChoice(settings, TaglineChoice::in_sequence);
     settings.StopStealing = true;
     settings.StopAsking = false;
     settings.TaglinePerConference = true;
@@ -190,7 +190,7 @@ TEST_F(TaglinesDialogTest, ClosingAnyOtherWayKeepsTheSettings)
         TaglinesSetup setup(t.program);
         dialogs.run(t.program, setup);
         EXPECT_EQ(settings.Tagline, before.Tagline);
-        EXPECT_EQ(TaglineChoiceOf(settings), TaglineChoice::atRandom);
+        EXPECT_EQ(TaglineChoiceOf(settings), TaglineChoice::at_random);
         EXPECT_EQ(settings.StopAsking, before.StopAsking);
     }
 }
@@ -199,7 +199,7 @@ TEST_F(TaglinesDialogTest, ABackgroundClickPicksATaglineAndShowsIt)
 {
     writeTags("one\r\ntwo\r\nthree\r\n");
     settings.Tagline = "one";
-    SetTaglineChoice(settings, TaglineChoice::inSequence);
+    SetTaglineChoice(settings, TaglineChoice::in_sequence);
     TaglinesSetup setup(t.program);
     TaglinesDialog dialog(t.program, setup);
     dialog.show();

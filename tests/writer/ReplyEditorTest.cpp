@@ -55,7 +55,7 @@ class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        program.settings.PacketInfo[PacketInfoTexts::UserName] = "FRED BLOGGS";
+        program.settings.PacketInfo[PacketInfoTexts::user_name] = "FRED BLOGGS";
         header().field(HeaderField::from) = Padded("JOHN DOE");
         header().field(HeaderField::to) = Padded("ALL");
         header().field(HeaderField::subject) = Padded("Weekend meeting");
@@ -102,13 +102,13 @@ TEST_F(QuoteReplyTest, SelectionEndingInsideALineQuotesThatPartAsALine)
 TEST_F(QuoteReplyTest, SixteenLinesWithNothingMarkedAskAndOkQuotesAllButTheLastLine)
 {
     area.setText(NumberedLines(15) + "L16"); // 16 lines, the last one not empty
-    prompter.answer(Answer::Ok);
+    prompter.answer(Answer::ok);
     QuoteReply(program);
 
     ASSERT_EQ(prompter.asked().size(), 1u);
     EXPECT_EQ(prompter.asked()[0].text, kQuoteEntireMessage);
     EXPECT_EQ(prompter.asked()[0].caption, "Inkwagon");
-    EXPECT_EQ(prompter.asked()[0].buttons, Buttons::OkCancel);
+    EXPECT_EQ(prompter.asked()[0].buttons, Buttons::ok_cancel);
 
     const std::vector<std::string> lines = Lines(area.text());
     ASSERT_EQ(lines.size(), 18u); // 15 quoted, the bare prefix, two to write in
@@ -131,7 +131,7 @@ TEST_F(QuoteReplyTest, QuotingACutMessageLeavesTheNoteOut)
     }
     RenderBody(program, body);
     ASSERT_TRUE(area.text().ends_with(kMessageCutNote));
-    prompter.answer(Answer::Ok);
+    prompter.answer(Answer::ok);
     QuoteReply(program);
     EXPECT_EQ(area.text(), QuoteText(NumberedLines(static_cast<int>(kShownLines)) + "\r\n\r\n", "JD> "));
 }
@@ -151,13 +151,13 @@ TEST_F(QuoteReplyTest, CancelTellsHowToMarkTextAndChangesNothing)
     const std::string text = NumberedLines(20);
     area.setText(text);
     area.setShown(false);
-    prompter.answer(Answer::Cancel);
+    prompter.answer(Answer::cancel);
     const CurrentHeader before = header();
     QuoteReply(program);
 
     EXPECT_EQ(prompter.messages(), (std::vector<std::string> { std::string(kQuoteEntireMessage),
                                                                std::string(kSelectTextToQuote) }));
-    EXPECT_EQ(prompter.asked()[1].buttons, Buttons::Ok);
+    EXPECT_EQ(prompter.asked()[1].buttons, Buttons::ok);
     EXPECT_EQ(prompter.asked()[1].caption, "Inkwagon");
     EXPECT_EQ(area.text(), text);
     EXPECT_EQ(header().fields, before.fields);
@@ -271,11 +271,11 @@ TEST_F(NewMessageTest, NoKeepsEverything)
 {
     area.setText("Draft\r\n");
     area.setShown(false);
-    prompter.answer(Answer::No);
+    prompter.answer(Answer::no);
     NewMessage(program);
     ASSERT_EQ(prompter.asked().size(), 1u);
     EXPECT_EQ(prompter.asked()[0].text, kClearEditBox);
-    EXPECT_EQ(prompter.asked()[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(prompter.asked()[0].buttons, Buttons::yes_no);
     EXPECT_EQ(prompter.asked()[0].caption, "Inkwagon");
     EXPECT_EQ(area.text(), "Draft\r\n");
     EXPECT_EQ(header().field(HeaderField::to), Padded("ALL"));
@@ -289,7 +289,7 @@ TEST_F(NewMessageTest, YesEmptiesTheEditorForAMessageToAll)
     area.setText("Draft\r\n");
     area.setShown(false);
     program.run.RepliedNumber = "4711   ";
-    prompter.answer(Answer::Yes);
+    prompter.answer(Answer::yes);
     NewMessage(program);
     EXPECT_EQ(area.text(), "");
     EXPECT_EQ(program.run.RepliedNumber, ""); // a new message answers nothing
@@ -405,7 +405,7 @@ TEST_F(ImportTextTest, InsertsTheLinesAtTheCaretEachEndedByCrLf)
 
     ASSERT_EQ(prompter.asked().size(), 1u);
     const Question& box = prompter.asked()[0];
-    EXPECT_EQ(box.kind, Question::OpenFile);
+    EXPECT_EQ(box.kind, Question::open_file);
     EXPECT_EQ(box.dir, t.dir.path());
     EXPECT_EQ(box.mask, "*.txt");
 }
@@ -642,7 +642,7 @@ TEST_F(ExportTextTest, WritesEveryLineWithCrLfLongLinesWhole)
 
     EXPECT_EQ(ReadWholeFile(path), "A\r\n" + longLine + "\r\nC\r\n");
     ASSERT_EQ(prompter.asked().size(), 1u);
-    EXPECT_EQ(prompter.asked()[0].kind, Question::SaveFile);
+    EXPECT_EQ(prompter.asked()[0].kind, Question::save_file);
     EXPECT_EQ(prompter.asked()[0].dir, t.dir.path());
     EXPECT_EQ(prompter.asked()[0].mask, "*.txt");
     EXPECT_EQ(program.settings.TextFileMask, "*.txt");

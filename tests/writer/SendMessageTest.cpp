@@ -54,7 +54,7 @@ struct SendTest : ::testing::Test {
         program.paths.WorkDir = t.file("WORK").string();
         fs::create_directories(t.file("WORK"));
         program.run.BoardId = ReadBbsId("0,MYBBS");
-        program.settings.PacketInfo[PacketInfoTexts::UserName] = "FRED BLOGGS";
+        program.settings.PacketInfo[PacketInfoTexts::user_name] = "FRED BLOGGS";
         program.conferences.numbers = { "0", "7", "12", "261", "99" };
         program.conferences.names = { "Main Board - 0", "Tech Talk - 7", "Technology - 12", "Zed - 261",
                                       "Conference Of Length - 99" };
@@ -387,13 +387,13 @@ TEST_F(SendToOutboxTest, OnlyTheUsersNameAsItStandsAsksAboutSendingToYourself)
         area.setText("Hello\r\nBye");
         dialogs.sendWith(c.to, "tech talk", "Hi");
         if (c.asks) {
-            prompter.answer(Answer::Yes);
+            prompter.answer(Answer::yes);
         }
         SendToOutbox(program);
         if (c.asks) {
             ASSERT_EQ(prompter.asked().size(), 1u) << c.to;
             EXPECT_EQ(prompter.asked()[0].text, "Send a message to yourself??");
-            EXPECT_EQ(prompter.asked()[0].buttons, Buttons::YesNo);
+            EXPECT_EQ(prompter.asked()[0].buttons, Buttons::yes_no);
             EXPECT_EQ(prompter.asked()[0].caption, "Inkwagon");
         } else {
             EXPECT_TRUE(prompter.asked().empty()) << c.to;
@@ -406,7 +406,7 @@ TEST_F(SendToOutboxTest, OnlyTheUsersNameAsItStandsAsksAboutSendingToYourself)
 TEST_F(SendToOutboxTest, NoOnSendingToYourselfSendsNothingAndKeepsTheEditor)
 {
     dialogs.sendWith("FRED BLOGGS", "tech talk", "Hi");
-    prompter.answer(Answer::No);
+    prompter.answer(Answer::no);
     SendToOutbox(program);
     EXPECT_EQ(prompter.messages(), std::vector<std::string> { "Send a message to yourself??" });
     EXPECT_FALSE(fs::exists(outboxPath()));
@@ -473,7 +473,7 @@ TEST_F(SendToOutboxTest, AnAnswerToAMessageShownGoesToItsConferenceThoughAnother
 TEST_F(SendToOutboxTest, ReplyIsFromTheUserNameAsTheControlFileGaveIt)
 {
     program.run.UserName = "JOHNATHAN Q MCALLISTER"; // 22 characters; PacketInfo keeps 20
-    program.settings.PacketInfo[PacketInfoTexts::UserName] = "JOHNATHAN Q MCALLIST";
+    program.settings.PacketInfo[PacketInfoTexts::user_name] = "JOHNATHAN Q MCALLIST";
     dialogs.sendWith("SYSOP", "tech talk", "Hi");
     SendToOutbox(program);
     ASSERT_EQ(sent().size(), 1u);
@@ -606,7 +606,7 @@ TEST_F(SendToOutboxTest, SendingFromTheColourViewStaysInTheColourView)
     program.run.ColorView = true;
     area.setShown(false);
     dialogs.sendWith("FRED BLOGGS", "tech talk", "Hi");
-    prompter.answer(Answer::No);
+    prompter.answer(Answer::no);
     SendToOutbox(program);
     EXPECT_FALSE(area.isShown()) << "shown again as it was: hidden behind the colour view";
 
@@ -633,7 +633,7 @@ TEST(InternetAddress, StartsClearedAndItsHelpShowsItsFiveLines)
     EXPECT_EQ(form.rows().size(), 8u);
     form.help();
     ASSERT_EQ(t.prompter.asked().size(), 1u);
-    EXPECT_EQ(t.prompter.asked()[0].kind, Question::Help);
+    EXPECT_EQ(t.prompter.asked()[0].kind, Question::help);
     EXPECT_EQ(t.prompter.asked()[0].text,
               "If the system you call supports interenet and internet type addresses,\n"
               "check off and fill out the fields you wish placed at top of message.\n"

@@ -26,7 +26,7 @@ TEST_F(WordList, MissingFileIsReportedAndLeavesTheDictionaryEmpty)
     ASSERT_EQ(t.prompter.asked().size(), 1u);
     EXPECT_EQ(t.prompter.asked()[0].text, "No spellcheck file found!");
     EXPECT_EQ(t.prompter.asked()[0].caption, "Inkwagon");
-    EXPECT_EQ(t.prompter.asked()[0].buttons, Buttons::Ok);
+    EXPECT_EQ(t.prompter.asked()[0].buttons, Buttons::ok);
     EXPECT_TRUE(dictionary.empty());
     EXPECT_FALSE(std::filesystem::exists(t.file("iw.spl"))); // nothing is made
 }

@@ -79,7 +79,7 @@ TEST_F(TaglineFixture, FindsTheTaglineFileWithoutRegardToCase)
 {
     test::WriteFile(t.file("IW.TAG"), "upper\r\n");
     EXPECT_EQ(TaglineFilePath(t.program), t.file("IW.TAG"));
-    choose(TaglineChoice::atRandom);
+    choose(TaglineChoice::at_random);
     PickTagline(t.program);
     EXPECT_EQ(settings.Tagline, "upper");
     EXPECT_TRUE(t.prompter.asked().empty());
@@ -88,17 +88,17 @@ TEST_F(TaglineFixture, FindsTheTaglineFileWithoutRegardToCase)
 TEST(TaglineChoice, TheFirstFlagOnWinsAndNoneMeansRandom)
 {
     SettingsRecord s;
-    EXPECT_EQ(TaglineChoiceOf(s), TaglineChoice::atRandom); // the default
+    EXPECT_EQ(TaglineChoiceOf(s), TaglineChoice::at_random); // the default
     s.TaglineAtRandom = false;
-    EXPECT_EQ(TaglineChoiceOf(s), TaglineChoice::atRandom);
+    EXPECT_EQ(TaglineChoiceOf(s), TaglineChoice::at_random);
     s.TaglineBestMatch = true;
-    EXPECT_EQ(TaglineChoiceOf(s), TaglineChoice::bestMatch);
+    EXPECT_EQ(TaglineChoiceOf(s), TaglineChoice::best_match);
     s.TaglineInSequence = true;
-    EXPECT_EQ(TaglineChoiceOf(s), TaglineChoice::inSequence);
+    EXPECT_EQ(TaglineChoiceOf(s), TaglineChoice::in_sequence);
     s.TaglineKeep = true;
     EXPECT_EQ(TaglineChoiceOf(s), TaglineChoice::keep);
 
-    SetTaglineChoice(s, TaglineChoice::inSequence);
+    SetTaglineChoice(s, TaglineChoice::in_sequence);
     EXPECT_FALSE(s.TaglineKeep);
     EXPECT_TRUE(s.TaglineInSequence);
     EXPECT_FALSE(s.TaglineAtRandom);
@@ -109,7 +109,7 @@ TEST(TaglineChoice, TheFirstFlagOnWinsAndNoneMeansRandom)
 
 TEST_F(TaglineFixture, DontChangeAndBestMatchKeepTheTaglineAndTouchNoFile)
 {
-    for (TaglineChoice choice : { TaglineChoice::keep, TaglineChoice::bestMatch }) {
+    for (TaglineChoice choice : { TaglineChoice::keep, TaglineChoice::best_match }) {
         choose(choice);
         settings.Tagline = "Mine";
         for (int i = 0; i < 20; ++i) {
@@ -124,7 +124,7 @@ TEST_F(TaglineFixture, DontChangeAndBestMatchKeepTheTaglineAndTouchNoFile)
 TEST_F(TaglineFixture, AnEmptyFileGivesAnEmptyTagline)
 {
     writeTags("");
-    for (TaglineChoice choice : { TaglineChoice::atRandom, TaglineChoice::inSequence }) {
+    for (TaglineChoice choice : { TaglineChoice::at_random, TaglineChoice::in_sequence }) {
         choose(choice);
         settings.Tagline = "before";
         PickTagline(t.program);
@@ -136,15 +136,15 @@ TEST_F(TaglineFixture, AnEmptyFileGivesAnEmptyTagline)
 
 TEST_F(TaglineFixture, AMissingFileIsMadeWithTheDefaultsAfterTheMessage)
 {
-    choose(TaglineChoice::atRandom);
+    choose(TaglineChoice::at_random);
     PickTagline(t.program);
 
     ASSERT_EQ(t.prompter.asked().size(), 1u);
     const test::Question& q = t.prompter.asked()[0];
-    EXPECT_EQ(q.kind, test::Question::Message);
+    EXPECT_EQ(q.kind, test::Question::message);
     EXPECT_EQ(q.text, "Tagline file 'iw.tag' not found.\r\nCreating default tagline file!");
     EXPECT_EQ(q.caption, "Inkwagon");
-    EXPECT_EQ(q.buttons, Buttons::Ok);
+    EXPECT_EQ(q.buttons, Buttons::ok);
     EXPECT_EQ(tagBytes(), kDefaultFileImage);
     const Lines defaults = SplitTaglineLines(kDefaultFileImage);
     EXPECT_NE(std::find(defaults.begin(), defaults.end(), settings.Tagline), defaults.end());
@@ -165,7 +165,7 @@ TEST_F(TaglineFixture, CreateDefaultTaglinesReplacesWhatIsThere)
 TEST_F(TaglineFixture, ARandomPickReachesEveryLineTheLastIncludedAndNoOther)
 {
     writeTags("one\r\ntwo\r\n\r\nlast\r\n");
-    choose(TaglineChoice::atRandom);
+    choose(TaglineChoice::at_random);
     t.program.random.seed(1994);
     std::set<std::string> seen;
     for (int i = 0; i < 400; ++i) {
@@ -178,7 +178,7 @@ TEST_F(TaglineFixture, ARandomPickReachesEveryLineTheLastIncludedAndNoOther)
 TEST_F(TaglineFixture, ARandomPickFromOneLineOf300BytesGivesIts255)
 {
     writeTags(std::string(300, 'q') + "\r\n");
-    choose(TaglineChoice::atRandom);
+    choose(TaglineChoice::at_random);
     PickTagline(t.program);
     EXPECT_EQ(settings.Tagline, std::string(255, 'q'));
 }
@@ -186,7 +186,7 @@ TEST_F(TaglineFixture, ARandomPickFromOneLineOf300BytesGivesIts255)
 TEST_F(TaglineFixture, PickInSequenceTakesTheNextLineAndWraps)
 {
     writeTags("alpha\r\nbeta\r\ngamma\r\n");
-    choose(TaglineChoice::inSequence);
+    choose(TaglineChoice::in_sequence);
     struct Case {
         std::string current;
         std::string next;
@@ -421,7 +421,7 @@ TEST_F(TaglineFixture, ImportAppendsTheNonEmptyLinesAfterTheSortedEntries)
 
     ASSERT_EQ(t.prompter.asked().size(), 1u);
     const test::Question& q = t.prompter.asked()[0];
-    EXPECT_EQ(q.kind, test::Question::OpenFile);
+    EXPECT_EQ(q.kind, test::Question::open_file);
     EXPECT_EQ(q.mask, "*.*");
     EXPECT_EQ(q.dir, t.dir.path());
     const Lines expected { "a", "b", "zulu", "Alpha", "b", std::string(255, 'm') };
@@ -455,7 +455,7 @@ TEST_F(TaglineFixture, ImportRefusesAFileWithALineEndOrZeroByteNamingTheLine)
 TEST_F(TaglineFixture, APickRefusesALineOfTheFileThatAMessageCannotCarry)
 {
     writeTags(std::string("alpha\r\nbe\xE3ta\r\nga\0mma\r\n", 22));
-    choose(TaglineChoice::inSequence);
+    choose(TaglineChoice::in_sequence);
     struct Case {
         std::string current;
         std::string line; ///< the line named, or empty when the pick is taken
@@ -480,7 +480,7 @@ TEST_F(TaglineFixture, APickRefusesALineOfTheFileThatAMessageCannotCarry)
         }
     }
     // At random, whatever is drawn, no such line becomes the tagline.
-    choose(TaglineChoice::atRandom);
+    choose(TaglineChoice::at_random);
     settings.Tagline = "alpha";
     for (int i = 0; i < 50; ++i) {
         PickTagline(t.program);
@@ -509,7 +509,7 @@ TEST_F(TaglineFixture, ATaglineFileThatIsAPipeIsToldAndKeptWhateverIsDone)
 {
     ASSERT_EQ(::mkfifo(tagFile().c_str(), 0600), 0); // reading it would wait for ever
     const std::string told = "iw.tag was not read: it is not an ordinary file (a device or a pipe).";
-    choose(TaglineChoice::atRandom);
+    choose(TaglineChoice::at_random);
     settings.Tagline = "Mine";
     PickTagline(t.program);
     EXPECT_EQ(settings.Tagline, "Mine");
@@ -560,7 +560,7 @@ TEST_F(TaglineFixture, SearchFindsTheFirstEntryHoldingTheTextInItsCase)
     t.prompter.type("kid");
     setup.search();
     ASSERT_EQ(t.prompter.asked().size(), 1u);
-    EXPECT_EQ(t.prompter.asked()[0].kind, test::Question::Input);
+    EXPECT_EQ(t.prompter.asked()[0].kind, test::Question::input);
     EXPECT_EQ(t.prompter.asked()[0].caption, "Inkwagon");
     EXPECT_EQ(t.prompter.asked()[0].text, "Enter search text");
     EXPECT_EQ(setup.entryText(), "Inkwagon: The new kid in town.");
@@ -605,12 +605,12 @@ TEST_F(TaglineFixture, OkTakesTheFieldCutTo77AndTheChoices)
     settings.TaglinePerConference = true;
     TaglinesSetup setup(t.program);
     setup.setEntryText(std::string(100, 'k'));
-    setup.setChoice(TaglineChoice::inSequence);
+    setup.setChoice(TaglineChoice::in_sequence);
     setup.setAutoGrab(false);
     setup.setAskWhenGrabbing(true);
     setup.ok();
     EXPECT_EQ(settings.Tagline, std::string(77, 'k'));
-    EXPECT_EQ(TaglineChoiceOf(settings), TaglineChoice::inSequence);
+    EXPECT_EQ(TaglineChoiceOf(settings), TaglineChoice::in_sequence);
     EXPECT_FALSE(settings.TaglineAtRandom);
     EXPECT_TRUE(settings.StopStealing);
     EXPECT_FALSE(settings.StopAsking);
@@ -649,7 +649,7 @@ TEST_F(TaglineFixture, ABackgroundClickPicksAndShowsTheNewTagline)
 {
     writeTags("one\r\ntwo\r\nthree\r\n");
     settings.Tagline = "one";
-    choose(TaglineChoice::inSequence);
+    choose(TaglineChoice::in_sequence);
     TaglinesSetup setup(t.program);
     setup.setChoice(TaglineChoice::keep); // the settings' choice picks, not the radio buttons
     setup.backgroundClick();
@@ -657,7 +657,7 @@ TEST_F(TaglineFixture, ABackgroundClickPicksAndShowsTheNewTagline)
     EXPECT_EQ(setup.entryText(), "two");
     EXPECT_EQ(setup.position(), 2); // sorted: one, three, two
 
-    choose(TaglineChoice::atRandom);
+    choose(TaglineChoice::at_random);
     t.program.random.seed(7);
     for (int i = 0; i < 10; ++i) {
         setup.backgroundClick();
@@ -672,7 +672,7 @@ TEST_F(TaglineFixture, HelpShowsTheFiveLines)
     TaglinesSetup setup(t.program);
     setup.help();
     ASSERT_EQ(t.prompter.asked().size(), 1u);
-    EXPECT_EQ(t.prompter.asked()[0].kind, test::Question::Help);
+    EXPECT_EQ(t.prompter.asked()[0].kind, test::Question::help);
     EXPECT_EQ(t.prompter.asked()[0].text, "This dialog lets you pick taglines using the drop-down list.\n"
                                           "You can create new tags and edit old ones.\n"
                                           "The pushbuttons on left pick the mode to use when sending.\n"

@@ -154,7 +154,7 @@ bool ExtractWithArj(int archive_fd, const fs::path& archive, std::uint64_t archi
         }
         NameCheck name = CheckName(e.path);
         const bool hostile = e.unixSpecial || (e.type != kArjBinary && e.type != kArjText) ||
-                             (name.reason && IsRefusal(*name.reason)) || name.reason == SkipReason::BadName;
+                             (name.reason && IsRefusal(*name.reason)) || name.reason == SkipReason::bad_name;
         if (hostile) {
             result.reason =
                 archive_name +
@@ -168,7 +168,7 @@ bool ExtractWithArj(int archive_fd, const fs::path& archive, std::uint64_t archi
         }
         if (e.flags & kArjGarbled) {
             garbled = true;
-            result.skipped.push_back({ e.path, SkipReason::Encrypted });
+            result.skipped.push_back({ e.path, SkipReason::encrypted });
             continue;
         }
         claimed += e.originalSize;
@@ -198,12 +198,12 @@ bool ExtractWithArj(int archive_fd, const fs::path& archive, std::uint64_t archi
     request.timeout = limits.outsideProgramTimeout;
     request.discardOutput = true;
     const ProgramResult ran = runner.run(request);
-    if (ran.end == ProgramEnd::NotFound) {
+    if (ran.end == ProgramEnd::not_found) {
         result.reason = std::string(kArjMissing);
         return false;
     }
     // arj ends with status 1 when it skipped a file protected by a password.
-    if (!ran.succeeded() && !(garbled && ran.end == ProgramEnd::Exited && ran.exitStatus == 1)) {
+    if (!ran.succeeded() && !(garbled && ran.end == ProgramEnd::exited && ran.exitStatus == 1)) {
         result.reason = archive_name + " could not be unpacked. " + DescribeProgramResult(ran, "arj");
         return false;
     }
@@ -222,7 +222,7 @@ bool ExtractWithArj(int archive_fd, const fs::path& archive, std::uint64_t archi
             later = wanted[j] == wanted[i];
         }
         if (later) {
-            result.skipped.push_back({ wanted[i], SkipReason::Duplicate });
+            result.skipped.push_back({ wanted[i], SkipReason::duplicate });
             continue;
         }
         struct stat st {};

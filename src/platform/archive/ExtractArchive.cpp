@@ -32,7 +32,7 @@ bool Commit(int from_fd, int destination_fd, const std::vector<std::string>& nam
         if (::renameat(from_fd, name.c_str(), destination_fd, name.c_str()) != 0) {
             const int e = errno;
             if (e == EISDIR || e == ENOTEMPTY || e == EEXIST) {
-                result.skipped.push_back({ name, SkipReason::FolderInTheWay });
+                result.skipped.push_back({ name, SkipReason::folder_in_the_way });
                 continue;
             }
             ::fsync(destination_fd);
@@ -50,10 +50,10 @@ bool Commit(int from_fd, int destination_fd, const std::vector<std::string>& nam
 bool IsRefusal(SkipReason reason)
 {
     switch (reason) {
-    case SkipReason::AbsolutePath:
-    case SkipReason::ParentReference:
-    case SkipReason::Link:
-    case SkipReason::SpecialFile:
+    case SkipReason::absolute_path:
+    case SkipReason::parent_reference:
+    case SkipReason::link:
+    case SkipReason::special_file:
         return true;
     default:
         return false;
@@ -63,23 +63,23 @@ bool IsRefusal(SkipReason reason)
 std::string_view DescribeSkipReason(SkipReason reason)
 {
     switch (reason) {
-    case SkipReason::AbsolutePath:
+    case SkipReason::absolute_path:
         return "its path is absolute";
-    case SkipReason::ParentReference:
+    case SkipReason::parent_reference:
         return "its path leads out of the folder";
-    case SkipReason::Link:
+    case SkipReason::link:
         return "it is a link";
-    case SkipReason::SpecialFile:
+    case SkipReason::special_file:
         return "it is not a plain file";
-    case SkipReason::InSubfolder:
+    case SkipReason::in_subfolder:
         return "it is in a folder of the archive";
-    case SkipReason::Duplicate:
+    case SkipReason::duplicate:
         return "another file of the archive has the same name";
-    case SkipReason::Encrypted:
+    case SkipReason::encrypted:
         return "it is protected by a password";
-    case SkipReason::BadName:
+    case SkipReason::bad_name:
         return "its name cannot be used";
-    case SkipReason::FolderInTheWay:
+    case SkipReason::folder_in_the_way:
         return "a folder of that name is in the way";
     }
     return "it cannot be unpacked";
@@ -94,7 +94,7 @@ bool WasEncrypted(const ExtractResult& result, std::string_view name)
                });
     };
     return std::any_of(result.skipped.begin(), result.skipped.end(), [&](const SkippedEntry& entry) {
-        return entry.reason == SkipReason::Encrypted && sameLetters(CheckName(entry.name).plain, name);
+        return entry.reason == SkipReason::encrypted && sameLetters(CheckName(entry.name).plain, name);
     });
 }
 

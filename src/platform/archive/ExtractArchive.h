@@ -42,16 +42,16 @@ struct ExtractLimits {
 /// Why an entry of an archive was not written.
 enum class SkipReason {
     // Refused: entries that could reach outside the destination or are not plain data.
-    AbsolutePath,    ///< "/etc/x", "\x", "C:x"
-    ParentReference, ///< a ".." part: "../x", "a/../../x"
-    Link,            ///< a symbolic or hard link
-    SpecialFile,     ///< a device, fifo, socket or other non-file entry
+    absolute_path,    ///< "/etc/x", "\x", "C:x"
+    parent_reference, ///< a ".." part: "../x", "a/../../x"
+    link,             ///< a symbolic or hard link
+    special_file,     ///< a device, fifo, socket or other non-file entry
     // Skipped: harmless entries that a flat packet does not use.
-    InSubfolder,    ///< "SUB/FILE.TXT": only the archive's top level is unpacked
-    Duplicate,      ///< a second entry of a name already unpacked from this archive
-    Encrypted,      ///< protected by a password
-    BadName,        ///< empty, or longer than the system allows
-    FolderInTheWay, ///< the destination has a folder of that name
+    in_subfolder,      ///< "SUB/FILE.TXT": only the archive's top level is unpacked
+    duplicate,         ///< a second entry of a name already unpacked from this archive
+    encrypted,         ///< protected by a password
+    bad_name,          ///< empty, or longer than the system allows
+    folder_in_the_way, ///< the destination has a folder of that name
 };
 
 /// True for the reasons that mark an entry as hostile rather than merely unused.

@@ -70,10 +70,10 @@ void EnableFormats(archive* a)
     archive_read_support_filter_zstd(a);
 }
 
-enum class Staged { Written, Skipped, Stop };
+enum class Staged { written, skipped, stop };
 
-// Unpacks one regular entry into the staging folder as `plain`. Stop (with `reason` set) when
-// the whole extraction must end; Skipped (with `skip_reason` set) for a name already unpacked
+// Unpacks one regular entry into the staging folder as `plain`. Staged::stop (with `reason` set) when
+// the whole extraction must end; Staged::skipped (with `skip_reason` set) for a name already unpacked
 // from this archive or too long for the system.
 Staged StageEntry(archive* a, archive_entry* entry, const std::string& plain, int staging_fd,
                   std::uint64_t archive_size, const ExtractLimits& limits, const std::string& archive_name,
@@ -84,11 +84,11 @@ Staged StageEntry(archive* a, archive_entry* entry, const std::string& plain, in
     if (!out.valid()) {
         const int e = errno;
         if (e == EEXIST || e == ENAMETOOLONG) {
-            skip_reason = e == EEXIST ? SkipReason::Duplicate : SkipReason::BadName;
-            return Staged::Skipped;
+            skip_reason = e == EEXIST ? SkipReason::duplicate : SkipReason::bad_name;
+            return Staged::skipped;
         }
         reason = archive_name + " could not be unpacked: " + ErrorText(e) + ".";
-        return Staged::Stop;
+        return Staged::stop;
     }
     std::vector<char> buffer(kBlock);
     std::uint64_t written = 0;
@@ -100,16 +100,16 @@ Staged StageEntry(archive* a, archive_entry* entry, const std::string& plain, in
         }
         if (n < 0) {
             reason = archive_name + " is damaged and could not be unpacked (" + ArchiveError(a) + ").";
-            return Staged::Stop;
+            return Staged::stop;
         }
         total += static_cast<std::uint64_t>(n);
         if (auto passed = LimitPassed(total, archive_size, archive_name, limits)) {
             reason = *passed;
-            return Staged::Stop;
+            return Staged::stop;
         }
         if (!WriteAll(out.get(), buffer.data(), static_cast<size_t>(n))) {
             reason = archive_name + " could not be unpacked: " + ErrorText(errno) + ".";
-            return Staged::Stop;
+            return Staged::stop;
         }
         written += static_cast<std::uint64_t>(n);
         if (written - written_out >= kWritebackChunk) {
@@ -125,9 +125,9 @@ Staged StageEntry(archive* a, archive_entry* entry, const std::string& plain, in
     }
     if (::fsync(out.get()) != 0 || out.close() != 0) {
         reason = archive_name + " could not be unpacked: " + ErrorText(errno) + ".";
-        return Staged::Stop;
+        return Staged::stop;
     }
-    return Staged::Written;
+    return Staged::written;
 }
 
 } // namespace
@@ -173,11 +173,11 @@ bool ExtractWithLibarchive(int archive_fd, std::uint64_t archive_size, const std
         auto skip = [&](SkipReason why) { result.skipped.push_back({ path, why }); };
         if (archive_entry_hardlink(entry) != nullptr || archive_entry_symlink(entry) != nullptr ||
             type == AE_IFLNK) {
-            skip(SkipReason::Link);
+            skip(SkipReason::link);
             continue;
         }
         if (type != AE_IFREG) {
-            skip(SkipReason::SpecialFile);
+            skip(SkipReason::special_file);
             continue;
         }
         NameCheck name = CheckName(path);
@@ -186,7 +186,7 @@ bool ExtractWithLibarchive(int archive_fd, std::uint64_t archive_size, const std
             continue;
         }
         if (archive_entry_is_encrypted(entry)) {
-            skip(SkipReason::Encrypted);
+            skip(SkipReason::encrypted);
             continue;
         }
         // The size the archive claims comes first, so that a bomb is refused before any writing.
@@ -197,16 +197,16 @@ bool ExtractWithLibarchive(int archive_fd, std::uint64_t archive_size, const std
                 return false;
             }
         }
-        SkipReason why = SkipReason::Duplicate;
+        SkipReason why = SkipReason::duplicate;
         switch (StageEntry(a, entry, name.plain, staging.fd(), archive_size, limits, archive_name, total, why,
                            result.reason)) {
-        case Staged::Written:
+        case Staged::written:
             staged.push_back(name.plain);
             break;
-        case Staged::Skipped:
+        case Staged::skipped:
             skip(why);
             break;
-        case Staged::Stop:
+        case Staged::stop:
             return false;
         }
     }

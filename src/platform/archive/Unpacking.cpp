@@ -31,11 +31,11 @@ std::string ErrorText(int error_number)
 NameCheck CheckName(std::string_view path)
 {
     if (path.empty()) {
-        return { SkipReason::BadName, {} };
+        return { SkipReason::bad_name, {} };
     }
     if (path.front() == '/' || path.front() == '\\' ||
         (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])))) {
-        return { SkipReason::AbsolutePath, {} };
+        return { SkipReason::absolute_path, {} };
     }
     std::vector<std::string_view> parts;
     size_t start = 0;
@@ -46,7 +46,7 @@ NameCheck CheckName(std::string_view path)
         }
         std::string_view part = path.substr(start, end - start);
         if (part == "..") {
-            return { SkipReason::ParentReference, {} };
+            return { SkipReason::parent_reference, {} };
         }
         if (!part.empty() && part != ".") {
             parts.push_back(part);
@@ -54,10 +54,10 @@ NameCheck CheckName(std::string_view path)
         start = end + 1;
     }
     if (parts.empty()) {
-        return { SkipReason::BadName, {} };
+        return { SkipReason::bad_name, {} };
     }
     if (parts.size() > 1) {
-        return { SkipReason::InSubfolder, {} };
+        return { SkipReason::in_subfolder, {} };
     }
     return { std::nullopt, std::string(parts.front()) };
 }

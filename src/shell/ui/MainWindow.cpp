@@ -144,7 +144,7 @@ void MainWindow::buildMenus()
             action->setData(item.command);
             const int command = item.command;
             connect(action, &QAction::triggered, this,
-                    [this, command] { runCommand(Source::Menu, command); });
+                    [this, command] { runCommand(Source::menu, command); });
             actions_[item.command] = action;
         }
     }
@@ -155,22 +155,22 @@ void MainWindow::buildControls()
     for (const ControlSpec& control : MainWindowControls()) {
         QWidget* widget = nullptr;
         switch (control.kind) {
-        case ControlKind::MessageArea:
+        case ControlKind::message_area:
             edit_ = new MessageEdit(client_);
             edit_->setObjectName(QString::number(control.id));
             area_ = std::make_unique<QtMessageArea>(*edit_);
             widget = edit_;
             break;
-        case ControlKind::BarButton:
-        case ControlKind::SmallButton: {
+        case ControlKind::bar_button:
+        case ControlKind::small_button: {
             auto* button = new PictureButton(control.id, Utf8ToQString(control.label), client_);
             const int id = control.id;
-            connect(button, &QAbstractButton::clicked, this, [this, id] { runCommand(Source::Control, id); });
+            connect(button, &QAbstractButton::clicked, this, [this, id] { runCommand(Source::control, id); });
             buttons_[control.id] = button;
             widget = button;
             break;
         }
-        case ControlKind::DropDownList: {
+        case ControlKind::drop_down_list: {
             auto* list = new DropDownList(control.id, client_);
             list->onChosen = [this](int id, int index) {
                 if (onListSelected) {
@@ -294,7 +294,7 @@ void MainWindow::openDropDown(int id)
 MainWindow::Handler MainWindow::handlerFor(Source source, int number)
 {
     const CommandBinding* row =
-        FindCommand(commands_, source == Source::Menu ? CommandSource::menu : CommandSource::control, number);
+        FindCommand(commands_, source == Source::menu ? CommandSource::menu : CommandSource::control, number);
     if (row == nullptr || !row->built() || (row->needsProgram() && program_ == nullptr)) {
         return {};
     }
@@ -403,10 +403,10 @@ void MainWindow::updateCommandStates()
     for (auto& [number, action] : actions_) {
         const MenuItem* item = FindMenuItem(number);
         action->setEnabled(!fatal_ && item != nullptr && !item->greyed &&
-                           handlerFor(Source::Menu, number) != nullptr);
+                           handlerFor(Source::menu, number) != nullptr);
     }
     for (auto& [id, button] : buttons_) {
-        button->setEnabled(!fatal_ && handlerFor(Source::Control, id) != nullptr);
+        button->setEnabled(!fatal_ && handlerFor(Source::control, id) != nullptr);
     }
 }
 

@@ -39,7 +39,7 @@ class MainWindow final : public QMainWindow, public MainWindowPort {
 public:
     /// Menu commands and control notifications have numbers of their own (menu command 501 is
     /// not button 501).
-    enum class Source { Menu, Control };
+    enum class Source { menu, control };
     using Handler = std::function<void()>;
 
     /// The window runs its menu commands and controls through `commands` (which must outlive it).

@@ -180,42 +180,42 @@ void DrawIcon(QPainter& p, PictureButton::Icon icon)
 {
     using Icon = PictureButton::Icon;
     switch (icon) {
-    case Icon::None:
+    case Icon::none:
         break;
-    case Icon::ArrowRight:
+    case Icon::arrow_right:
         DrawArrow(p, true);
         break;
-    case Icon::ArrowLeft:
+    case Icon::arrow_left:
         DrawArrow(p, false);
         break;
-    case Icon::LaughingFace:
+    case Icon::laughing_face:
         DrawLaughingFace(p);
         break;
-    case Icon::Exclamation:
+    case Icon::exclamation:
         DrawExclamation(p);
         break;
-    case Icon::StackedLines:
+    case Icon::stacked_lines:
         DrawStackedLines(p);
         break;
-    case Icon::WasteBin:
+    case Icon::waste_bin:
         DrawWasteBin(p);
         break;
-    case Icon::PageOfText:
+    case Icon::page_of_text:
         DrawPageOfText(p);
         break;
-    case Icon::QuestionMark:
+    case Icon::question_mark:
         DrawQuestionMark(p);
         break;
-    case Icon::List:
+    case Icon::list:
         DrawList(p);
         break;
-    case Icon::LettersAbc:
+    case Icon::letters_abc:
         DrawLettersAbc(p);
         break;
-    case Icon::Telephone:
+    case Icon::telephone:
         DrawTelephone(p);
         break;
-    case Icon::Cross:
+    case Icon::cross:
         DrawCross(p);
         break;
     }
@@ -297,32 +297,32 @@ PictureButton::Icon PictureButton::IconFor(int id)
 {
     switch (id) {
     case control::Next:
-        return Icon::ArrowRight;
+        return Icon::arrow_right;
     case control::Last:
-        return Icon::ArrowLeft;
+        return Icon::arrow_left;
     case control::Reply:
     case control::New:
-        return Icon::LaughingFace;
+        return Icon::laughing_face;
     case control::Send:
-        return Icon::Exclamation;
+        return Icon::exclamation;
     case control::Database:
-        return Icon::StackedLines;
+        return Icon::stacked_lines;
     case control::Trash:
-        return Icon::WasteBin;
+        return Icon::waste_bin;
     case control::Steal:
-        return Icon::PageOfText;
+        return Icon::page_of_text;
     case control::Query:
-        return Icon::QuestionMark;
+        return Icon::question_mark;
     case control::Results:
-        return Icon::List;
+        return Icon::list;
     case control::Spell:
-        return Icon::LettersAbc;
+        return Icon::letters_abc;
     case control::Dial:
-        return Icon::Telephone;
+        return Icon::telephone;
     case control::Exit:
-        return Icon::Cross;
+        return Icon::cross;
     default:
-        return Icon::None;
+        return Icon::none;
     }
 }
 
@@ -336,7 +336,7 @@ PictureButton::PictureButton(int id, const QString& label, QWidget* parent)
 
 QSize PictureButton::sizeHint() const
 {
-    return icon_ == Icon::None ? QSize(22, 22) : QSize(64, 30);
+    return icon_ == Icon::none ? QSize(22, 22) : QSize(64, 30);
 }
 
 void PictureButton::paintEvent(QPaintEvent*)
@@ -347,7 +347,7 @@ void PictureButton::paintEvent(QPaintEvent*)
         return;
     }
     const bool down = isDown() || isChecked();
-    const bool small = icon_ == Icon::None || r.height() < 24;
+    const bool small = icon_ == Icon::none || r.height() < 24;
     DrawBevel(p, r, down, small ? 1 : 2);
 
     // The picture moves a pixel down and right while pressed, as if pushed in.
@@ -358,7 +358,7 @@ void PictureButton::paintEvent(QPaintEvent*)
 
     QRect labelRect = content;
     QFont font;
-    if (icon_ == Icon::None) {
+    if (icon_ == Icon::none) {
         font = LabelFont(this->font(), (r.height() * 2) / 3);
     } else {
         const int side = std::min(16, std::max(4, content.height() - 2));

@@ -11,19 +11,19 @@ class PictureButton final : public QAbstractButton {
     Q_OBJECT
 public:
     enum class Icon {
-        None, ///< the label alone, as a letter (P, A, O)
-        ArrowRight,
-        ArrowLeft,
-        LaughingFace,
-        Exclamation,
-        StackedLines,
-        WasteBin,
-        PageOfText,
-        QuestionMark,
-        List,
-        LettersAbc,
-        Telephone,
-        Cross,
+        none, ///< the label alone, as a letter (P, A, O)
+        arrow_right,
+        arrow_left,
+        laughing_face,
+        exclamation,
+        stacked_lines,
+        waste_bin,
+        page_of_text,
+        question_mark,
+        list,
+        letters_abc,
+        telephone,
+        cross,
     };
 
     /// The icon the button with control number `id` shows.

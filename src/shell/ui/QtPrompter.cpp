@@ -59,17 +59,17 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, std::string_view te
     box->setTextFormat(Qt::PlainText);
     box->setText(ScreenText(text));
     switch (buttons) {
-    case Buttons::Ok:
+    case Buttons::ok:
         box->setStandardButtons(QMessageBox::Ok);
         box->setDefaultButton(QMessageBox::Ok);
         box->setEscapeButton(QMessageBox::Ok);
         break;
-    case Buttons::OkCancel:
+    case Buttons::ok_cancel:
         box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box->setDefaultButton(QMessageBox::Ok);
         box->setEscapeButton(QMessageBox::Cancel);
         break;
-    case Buttons::YesNo:
+    case Buttons::yes_no:
         box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box->setDefaultButton(QMessageBox::Yes);
         box->setEscapeButton(QMessageBox::No);
@@ -82,38 +82,38 @@ Answer AnswerOf(const QMessageBox& box, Buttons buttons)
 {
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Ok:
-        return Answer::Ok;
+        return Answer::ok;
     case QMessageBox::Cancel:
-        return Answer::Cancel;
+        return Answer::cancel;
     case QMessageBox::Yes:
-        return Answer::Yes;
+        return Answer::yes;
     case QMessageBox::No:
-        return Answer::No;
+        return Answer::no;
     default:
         break;
     }
     // Closed without a button: as Esc.
     switch (buttons) {
-    case Buttons::Ok:
-        return Answer::Ok;
-    case Buttons::OkCancel:
-        return Answer::Cancel;
-    case Buttons::YesNo:
-        return Answer::No;
+    case Buttons::ok:
+        return Answer::ok;
+    case Buttons::ok_cancel:
+        return Answer::cancel;
+    case Buttons::yes_no:
+        return Answer::no;
     }
-    return Answer::Cancel;
+    return Answer::cancel;
 }
 
 std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, FileBoxKind kind, std::string_view caption,
                                             const std::filesystem::path& dir, std::string_view mask)
 {
     auto dialog = std::make_unique<QFileDialog>(parent, FromUtf8(caption), PathText(dir));
-    dialog->setObjectName(kind == FileBoxKind::Open ? QStringLiteral("OPENFILE")
+    dialog->setObjectName(kind == FileBoxKind::open ? QStringLiteral("OPENFILE")
                                                     : QStringLiteral("SAVEFILE"));
     // Qt's own dialog, whose listing we control: a desktop's dialog would match the mask with
     // its own (case-sensitive) rules.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    if (kind == FileBoxKind::Open) {
+    if (kind == FileBoxKind::open) {
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         dialog->setFileMode(QFileDialog::ExistingFile);
     } else {
@@ -165,14 +165,14 @@ std::optional<std::string> QtPrompter::input(std::string_view caption, std::stri
 std::optional<std::filesystem::path>
 QtPrompter::openFile(std::string_view caption, const std::filesystem::path& dir, std::string_view mask)
 {
-    auto dialog = MakeFileDialog(owner(), FileBoxKind::Open, caption, dir, mask);
+    auto dialog = MakeFileDialog(owner(), FileBoxKind::open, caption, dir, mask);
     return RunFileDialog(*dialog);
 }
 
 std::optional<std::filesystem::path>
 QtPrompter::saveFile(std::string_view caption, const std::filesystem::path& dir, std::string_view mask)
 {
-    auto dialog = MakeFileDialog(owner(), FileBoxKind::Save, caption, dir, mask);
+    auto dialog = MakeFileDialog(owner(), FileBoxKind::save, caption, dir, mask);
     return RunFileDialog(*dialog);
 }
 

@@ -45,13 +45,13 @@ private:
 QString ScreenText(std::string_view text);
 
 /// The message box that QtPrompter::message runs: the caption, the text and exactly the
-/// buttons asked for; Esc and the close box give Cancel, No, or Ok for a one-button box.
+/// buttons asked for; Esc and the close box give cancel, no, or ok for a one-button box.
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, std::string_view text, std::string_view caption,
                                             Buttons buttons);
 /// The answer of a message box made by MakeMessageBox after it has run.
 Answer AnswerOf(const QMessageBox& box, Buttons buttons);
 
-enum class FileBoxKind { Open, Save };
+enum class FileBoxKind { open, save };
 /// The file box that openFile and saveFile run: Qt's own dialog (not the desktop's), starting
 /// in `dir` and listing the directories and the files that match the DOS mask without regard
 /// to case.

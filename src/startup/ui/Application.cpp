@@ -79,16 +79,16 @@ int RunApplication(int argc, char** argv)
     const std::string name =
         argc > 0 && argv[0] != nullptr ? fs::path(argv[0]).filename().string() : "inkwagon";
     switch (ParseCommandLine(argc, argv)) {
-    case CommandLineAction::Help:
+    case CommandLineAction::help:
         std::cout << UsageText(name);
         return 0;
-    case CommandLineAction::Version:
+    case CommandLineAction::version:
         std::cout << VersionText();
         return 0;
-    case CommandLineAction::Error:
+    case CommandLineAction::error:
         std::cerr << name << ": this program takes no arguments\n" << UsageText(name);
         return 2;
-    case CommandLineAction::Run:
+    case CommandLineAction::run:
         break;
     }
 
@@ -149,12 +149,12 @@ int RunApplication(int argc, char** argv)
     };
     window.setProgram(program);
 
-    SetUpResult result = SetUpResult::Running;
+    SetUpResult result = SetUpResult::running;
     if (!RunGuarded(program,
                     [&] { result = SetUpMainWindow(program, [&window] { window.startTitleClock(); }); })) {
         window.onFatal();
     }
-    if (result == SetUpResult::AlreadyRunning) {
+    if (result == SetUpResult::already_running) {
         window.onClosing = nullptr;
         window.releaseProgram();
         return 0;

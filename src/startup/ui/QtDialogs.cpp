@@ -40,12 +40,12 @@ std::unique_ptr<GuardedDialog> MakePacketInfo(Program& program, DialogModel&, QW
 
 constexpr DialogRow kDialogTable[] = {
     { DialogKind::about, MakeAbout },
-    { DialogKind::setupSounds, Make<SoundsDialog, SoundsSetup> },
-    { DialogKind::packetInfo, MakePacketInfo },
+    { DialogKind::setup_sounds, Make<SoundsDialog, SoundsSetup> },
+    { DialogKind::packet_info, MakePacketInfo },
     { DialogKind::taglines, Make<TaglinesDialog, TaglinesSetup> },
-    { DialogKind::packetManager, Make<PacketManagerDialog, PacketManagerModel> },
-    { DialogKind::sendMessage, Make<SendMessageDialog, SendMessageModel> },
-    { DialogKind::internetAddress, Make<InternetAddressDialog, InternetAddressForm> },
+    { DialogKind::packet_manager, Make<PacketManagerDialog, PacketManagerModel> },
+    { DialogKind::send_message, Make<SendMessageDialog, SendMessageModel> },
+    { DialogKind::internet_address, Make<InternetAddressDialog, InternetAddressForm> },
 };
 
 } // namespace

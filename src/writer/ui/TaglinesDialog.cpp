@@ -76,9 +76,9 @@ struct ChoiceButton {
 
 constexpr std::array<ChoiceButton, 4> kChoiceButtons { {
     { TaglineChoice::keep, "Don't Change", "dontChange" },
-    { TaglineChoice::inSequence, "Pick in Sequence", "pickInSequence" },
-    { TaglineChoice::atRandom, "Pick at Random", "pickAtRandom" },
-    { TaglineChoice::bestMatch, "Guess Best Match", "guessBestMatch" },
+    { TaglineChoice::in_sequence, "Pick in Sequence", "pickInSequence" },
+    { TaglineChoice::at_random, "Pick at Random", "pickAtRandom" },
+    { TaglineChoice::best_match, "Guess Best Match", "guessBestMatch" },
 } };
 
 } // namespace
@@ -110,7 +110,7 @@ TaglinesDialog::TaglinesDialog(Program& program, TaglinesSetup& setup, QWidget* 
         radio->setChecked(setup_.choice() == c.choice);
         choices_->addButton(radio, static_cast<int>(c.choice));
     }
-    choices_->button(static_cast<int>(TaglineChoice::bestMatch))->setEnabled(false);
+    choices_->button(static_cast<int>(TaglineChoice::best_match))->setEnabled(false);
     connect(choices_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on) {
             setup_.setChoice(static_cast<TaglineChoice>(id));
