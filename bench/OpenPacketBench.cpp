@@ -22,7 +22,7 @@
 #include "program/CommandIds.h"
 #include "program/Program.h"
 #include "shell/ui/MainWindow.h"
-#include "startup/PacketManager.h"
+#include "startup/Unarchiver.h"
 #include "startup/ui/QtDialogs.h"
 #include "store/DatabaseFiles.h"
 #include "support/FakePorts.h"

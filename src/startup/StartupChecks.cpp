@@ -9,6 +9,7 @@
 #include "startup/ControlFile.h"
 #include "startup/Directories.h"
 #include "startup/PacketManager.h"
+#include "startup/Unarchiver.h"
 #include "store/DatabaseFiles.h"
 #include "writer/SpellCheck.h"
 #include "writer/Taglines.h"

@@ -1,4 +1,4 @@
-// Unpacking a packet into the WORK directory, and the menu command that opens one.
+#include "startup/Unarchiver.h"
 
 #include "accessories/TextViewers.h"
 #include "platform/CommandLine.h"

@@ -1,3 +1,5 @@
+#include "writer/SendFinish.h"
+
 #include "platform/MessageArea.h"
 #include "program/Program.h"
 #include "store/OutboxWriter.h"

@@ -8,6 +8,7 @@
 #include "store/OutboxWriter.h"
 #include "store/QwkRecord.h"
 #include "store/Text.h"
+#include "writer/SendFinish.h"
 #include "writer/Taglines.h"
 
 #include <algorithm>

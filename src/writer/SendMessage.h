@@ -68,12 +68,6 @@ std::string NoSuchConferenceMessage(std::string_view confText);
 /// text as it was before the send began.
 void SendToOutbox(Program& program);
 
-/// Finishes the message in the editor (AppendTearline) and appends it to the OUTBOX
-/// (WriteToOutbox). When the write fails (the user has been told why), the tearline and tagline
-/// line are taken off again, so that the editor holds the text as before and a later try does not
-/// finish it twice. Returns whether the record was written.
-bool FinishAndWriteToOutbox(Program& program);
-
 /// The value of the record's `reference` field for `repliedNumber` (RunState::RepliedNumber): the
 /// number without its surrounding blanks, left-aligned and blank-padded to 8 characters (cut at 8);
 /// 8 blanks when there is none.
