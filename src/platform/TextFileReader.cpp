@@ -139,6 +139,7 @@ TextFileBytes ReadTextFile(const std::filesystem::path& path, uint64_t limit)
 {
     TextFileReader reader(path, limit);
     TextFileBytes result;
+    result.size = reader.size();
     if (!reader.refusal().empty()) {
         result.refusal = reader.refusal();
     } else if (reader.cut()) {

@@ -74,6 +74,8 @@ struct TextFileBytes {
     /// Empty when read; otherwise the message for the user (TextFileReader::refusal), also for
     /// a file larger than the limit: "iw.tag was not read: it is larger than 64 MB."
     std::string refusal;
+    /// The file's size when it was opened; 0 for a file refused for its kind (a folder, a pipe).
+    uint64_t size = 0;
 };
 
 /// The whole of the outside text file `path` when it is a regular file of at most `limit` bytes.

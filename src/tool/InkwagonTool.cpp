@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/PrivateFolder.h"
 #include "platform/ProcessRunner.h"
+#include "platform/TextFileReader.h"
 #include "platform/archive/ExtractArchive.h"
 #include "platform/archive/WriteZip.h"
 #include "reader/BodyLines.h"
@@ -37,7 +38,7 @@ constexpr std::string_view kMessagesFile = "MESSAGES.DAT";
 constexpr std::string_view kControlFile = "CONTROL.DAT";
 /// The largest control file, script or text file read: far above any real one (a control file of
 /// 65,536 conferences is about 3 MiB), far below what could exhaust memory.
-constexpr uintmax_t kInputFileLimit = uintmax_t { 64 } << 20;
+constexpr uint64_t kInputFileLimit = uint64_t { 64 } << 20;
 
 constexpr std::string_view kHelp = R"(Usage: inkwagon-tool COMMAND ARGUMENTS...
 
@@ -245,23 +246,19 @@ private:
 std::string ReadInputFile(const fs::path& path, std::string_view what)
 {
     std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) {
+    if (!fs::exists(fs::status(path, ec))) {
         throw ToolFailure(path.string() + ": no such file.");
     }
-    if (!fs::is_regular_file(status)) {
-        throw ToolFailure(path.string() + ": not a file.");
+    auto read = ReadTextFile(path, kInputFileLimit);
+    if (read.refusal.empty()) {
+        return std::move(read.bytes);
     }
-    const uintmax_t size = fs::file_size(path, ec);
-    if (ec) {
-        throw FatalFileError("read", path, ec.value());
-    }
-    if (size > kInputFileLimit) {
-        throw ToolFailure(path.string() + ": " + std::to_string(size) + " bytes is too large for " +
+    if (read.size > kInputFileLimit) {
+        throw ToolFailure(path.string() + ": " + std::to_string(read.size) + " bytes is too large for " +
                           std::string(what) + " (at most " + std::to_string(kInputFileLimit >> 20) +
                           " MiB).");
     }
-    return ReadWholeFile(path);
+    throw ToolFailure(path.string() + ": not a file.");
 }
 
 // --- Commands --------------------------------------------------------------------------------

@@ -90,6 +90,7 @@ TEST(TextFileReader, RefusesWhatIsNotAnOrdinaryFileWithoutWaitingForIt)
         const TextFileBytes whole = ReadTextFile(c.path);
         EXPECT_EQ(whole.refusal, c.refusal);
         EXPECT_EQ(whole.bytes, "");
+        EXPECT_EQ(whole.size, 0u);
     }
 }
 
@@ -99,16 +100,20 @@ TEST(ReadTextFile, ReadsASmallFileWholeAndRefusesALargerOne)
     const fs::path path = dir.path() / "iw.tag";
     WriteFile(path, "a\r\nb\r\n");
     EXPECT_EQ(ReadTextFile(path).bytes, "a\r\nb\r\n");
+    EXPECT_EQ(ReadTextFile(path).size, 6u);
     EXPECT_EQ(ReadTextFile(path, 6).refusal, "");
     const TextFileBytes small = ReadTextFile(path, 5);
     EXPECT_EQ(small.refusal, "iw.tag was not read: it is larger than 5 bytes.");
     EXPECT_EQ(small.bytes, "");
+    EXPECT_EQ(small.size, 6u); // the size of the file, not of the limit
 
     // A sparse file of 3 GiB is refused at once, without reading it.
     const fs::path huge = dir.path() / "HUGE.TXT";
     WriteFile(huge, "");
     fs::resize_file(huge, uint64_t { 3 } << 30);
-    EXPECT_EQ(ReadTextFile(huge).refusal, "HUGE.TXT was not read: it is larger than 64 MB.");
+    const TextFileBytes refused = ReadTextFile(huge);
+    EXPECT_EQ(refused.refusal, "HUGE.TXT was not read: it is larger than 64 MB.");
+    EXPECT_EQ(refused.size, uint64_t { 3 } << 30);
 }
 
 TEST(ReadTextFile, AMissingFileIsAFatalFileError)

@@ -158,6 +158,17 @@ TEST(InkwagonToolTest, RefusesHugeFilesAndFifosBeforeReadingThem)
     EXPECT_EQ(make.status, kToolFailed);
     EXPECT_NE(make.err.find("script.txt: not a file."), std::string::npos) << make.err;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "OUT.DB"));
+
+    // A link to a device that never ends, and a folder, are no files either.
+    std::filesystem::create_symlink("/dev/zero", dir.path() / "zero.txt");
+    std::filesystem::create_directories(dir.path() / "folder.txt");
+    for (const char* name : { "zero.txt", "folder.txt" }) {
+        const ToolRun run =
+            Tool({ "make-folder", (dir.path() / "OUT.DB").string(), "Out", (dir.path() / name).string() });
+        EXPECT_EQ(run.status, kToolFailed) << name;
+        EXPECT_NE(run.err.find(std::string(name) + ": not a file."), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "OUT.DB")) << name;
+    }
 }
 
 TEST(InkwagonToolTest, AnEncryptedPacketIsToldAsEncrypted)
