@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/PrivateFolder.h"
 #include "platform/archive/ExtractArchive.h"
+#include "program/DatabaseRef.h"
 #include "program/Program.h"
 #include "program/StringList.h"
 #include "reader/Loading.h"
@@ -27,7 +28,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kMessagesFile = "MESSAGES.DAT";
+/// The packet's message file, which becomes the INBOX.
+constexpr std::string_view kMessagesFile = kInboxFile;
 constexpr std::string_view kControlFile = "CONTROL.DAT";
 /// The reply files of the OUTBOX: never written, moved or removed by an unpack.
 constexpr std::string_view kOutboxMask = "*.msg";
@@ -441,8 +443,7 @@ void OpenPacket(Program& program)
     }
     // 3-4
     ClearMessageLists(program);
-    program.settings.DatabaseKind = DatabaseType::inbox;
-    program.settings.DatabaseFile = std::string(kMessagesFile);
+    DatabaseRef::Inbox().storeInto(program.settings);
     // 5-8
     ReadScreenNames(program); // the welcome screen may be one the control file names
     ShowWelcome(program);

@@ -9,10 +9,11 @@
 #include "platform/TextFileReader.h"
 #include "platform/archive/ExtractArchive.h"
 #include "platform/archive/WriteZip.h"
+#include "program/DatabaseRef.h"
+#include "program/StringList.h"
 #include "reader/BodyLines.h"
 #include "reader/MessageView.h"
 #include "startup/ControlFile.h"
-#include "store/DatabaseFiles.h"
 #include "store/QwkRecord.h"
 #include "store/RecordWalk.h"
 #include "tool/MessageScript.h"
@@ -34,7 +35,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kName = "inkwagon-tool";
-constexpr std::string_view kMessagesFile = "MESSAGES.DAT";
+/// The message file of a packet: the INBOX's file.
+constexpr std::string_view kMessagesFile = kInboxFile;
 constexpr std::string_view kControlFile = "CONTROL.DAT";
 /// The largest control file, script or text file read: far above any real one (a control file of
 /// 65,536 conferences is about 3 MiB), far below what could exhaust memory.
@@ -358,7 +360,7 @@ int MakeFolderCommand(const fs::path& outFile, std::string_view folderName, cons
     }
     const std::vector<ScriptMessage> messages = ReadScript(script);
     WriteFileAtomically(outFile, RecordFileBytes(*name, messages, Numbering::conference, script));
-    const std::string expected = DatabaseFileName(*name);
+    const std::string expected = DatabaseRef::Folder(*name).file();
     if (CompareNoCase(outFile.filename().string(), expected) != 0) {
         err << kName << ": note: Inkwagon looks for the folder \"" << folderName << "\" in the file "
             << Ibm437ToUtf8(expected) << ".\n";
