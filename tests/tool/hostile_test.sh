@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # inkwagon-tool on hostile and damaged packets (the start-up tests' catalogue, written by
-# iw_hostile_packets): list, info and show on each must end within 20 seconds with the status
+# iw_hostile_packets): list, info and show on each must end within 60 seconds with the status
 # expected below, a status of 1 always with a message, never by a signal; and nothing may be
 # written beside the packets, into the folder their hostile names aim at, or left in TMPDIR.
 # Arguments: the inkwagon-tool program, the iw_hostile_packets program.
@@ -66,14 +66,16 @@ snapshot() {
 before=$(snapshot)
 
 # run NAME ARGS...: the tool, bounded in time; sets status, fails on a signal, a hang, or a
-# failure without a message.
+# failure without a message. The packet of 5,000 files takes about 6 s alone (it is refused
+# after 4,096 files are unpacked and synced) and several times that on a loaded machine under the
+# sanitizers; a hang takes for ever.
 run() {
     local what=$1
     shift
-    timeout --kill-after=5 20 "$tool" "$@" >out.txt 2>err.txt
+    timeout --kill-after=5 60 "$tool" "$@" >out.txt 2>err.txt
     status=$?
     if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
-        fail "$what: did not finish within 20 seconds"
+        fail "$what: did not finish within 60 seconds"
     elif [ "$status" -ge 128 ]; then
         fail "$what: ended by signal $((status - 128))"
     elif [ "$status" -eq 1 ] && [ ! -s err.txt ]; then
