@@ -2,10 +2,16 @@
 // loop that only reads the same file in 128-byte blocks, one read() each; and how much memory
 // the lists keep per message beyond the characters of the message list's entry texts.
 //
-// The packet is made once, in a temporary directory: 100,000 messages of 3 to 13 blocks
+// The packets are made once, in a temporary directory: 100,000 messages of 3 to 13 blocks
 // (about 1 KB on average, some 100 MB in all) in 40 conferences, from and to a few thousand
-// names, on several thousand subjects.
+// names; one on several thousand subjects, one where every subject differs, as on a real board.
+// IW_BENCH_MILLION=1 adds a packet of 1,000,000 messages with every subject different (about
+// 1.3 GB); when it ran, `per_message_1M_vs_100k` is printed: the load's time per message there
+// over that at 100,000, both with every subject different. `bytes_per_message_beyond_file` is
+// what a first load adds to the resident memory per message (the file is read, not mapped, so
+// none of it is the file's). The smoke run makes 1,000 and 10,000 messages instead.
 
+#include "BenchProcess.h"
 #include "reader/Navigation.h"
 #include "store/LoadDatabase.h"
 #include "support/QwkFixtures.h"
@@ -13,6 +19,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <malloc.h>
@@ -25,10 +34,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMessages = 100000;
+/// The subjects of a packet's messages.
+enum class Subjects {
+    repeated, ///< a few thousand, each on many messages
+    distinct, ///< every message's subject its own
+};
 
-/// Writes the packet's MESSAGES.DAT into `dir`; gives its size.
-int64_t MakePacket(const fs::path& dir)
+/// What the runs measured of one packet, for the figures printed after them.
+struct Figures {
+    int messages = 0;
+    double loadMs = 0;         ///< one first load of the run, mean
+    double residentPerMsg = 0; ///< resident growth of a first load, bytes per message
+};
+
+/// Writes a packet's MESSAGES.DAT of `messages` messages into `dir`; gives its size.
+int64_t MakePacket(const fs::path& dir, int messages, Subjects subjects)
 {
     const std::vector<std::string> first { "JOHN", "MARY", "BOB", "ALICE", "PETE", "SUE", "KARL", "ANNA",
                                            "JIM",  "LISA", "TOM", "EVA",   "RON",  "KIM", "DAN",  "JOY" };
@@ -50,12 +70,12 @@ int64_t MakePacket(const fs::path& dir)
     std::ofstream out(dir / "MESSAGES.DAT", std::ios::binary | std::ios::trunc);
     out << iw::test::MakeFirstBlock("Produced by Qmail");
     int64_t size = 128;
-    for (int i = 0; i < kMessages; ++i) {
+    for (int i = 0; i < messages; ++i) {
         iw::test::RecordParts parts;
         parts.to = random() % 10 == 0 ? "ALL" : name();
         parts.from = name();
-        parts.subject =
-            (random() % 3 == 0 ? "Re: " : "") + pick(topics) + " " + std::to_string(random() % 500);
+        parts.subject = (random() % 3 == 0 ? "Re: " : "") + pick(topics) + " " +
+                        std::to_string(subjects == Subjects::distinct ? i : static_cast<int>(random() % 500));
         parts.conference = static_cast<int>(random() % 40);
         const int bodyBlocks = 2 + static_cast<int>(random() % 11);
         for (int b = 0; b < bodyBlocks; ++b) {
@@ -131,13 +151,21 @@ long ResidentBytes()
     return resident * sysconf(_SC_PAGESIZE);
 }
 
-void BM_LoadDatabase(benchmark::State& state, fs::path dir, int64_t size)
+void BM_LoadDatabase(benchmark::State& state, fs::path dir, int64_t size, Figures* figures)
 {
     Loader loader(dir);
+    double totalMs = 0;
     for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
         loader.load();
         benchmark::DoNotOptimize(loader.t.program.run.MessageCount);
+        totalMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     }
+    const double n = static_cast<double>(state.iterations());
+    figures->loadMs = n > 0 ? totalMs / n : 0;
+    figures->messages = loader.t.program.run.MessageCount;
+    state.counters["us_per_msg"] = figures->messages > 0 ? figures->loadMs * 1000 / figures->messages : 0;
     const iw::MessageLists& lists = loader.t.program.lists;
     const double count = loader.t.program.run.MessageCount;
     size_t texts = 0;
@@ -174,7 +202,7 @@ void BM_LoadCurrentDatabase(benchmark::State& state, fs::path dir)
 }
 
 /// What one first load of the run adds to the process's resident memory, per message.
-void BM_ResidentGrowth(benchmark::State& state, fs::path dir)
+void BM_ResidentGrowth(benchmark::State& state, fs::path dir, Figures* figures)
 {
     double perMessage = 0;
     double textPerMessage = 0;
@@ -194,6 +222,7 @@ void BM_ResidentGrowth(benchmark::State& state, fs::path dir)
         loader.reset();
         state.ResumeTiming();
     }
+    figures->residentPerMsg = perMessage;
     state.counters["rss_B_per_msg"] = perMessage;
     state.counters["entry_text_B_per_msg"] = textPerMessage;
 }
@@ -226,18 +255,72 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    const iw::test::TempDir dir;
-    const int64_t size = MakePacket(dir.path());
-    benchmark::RegisterBenchmark("BM_ReadBlocksOf128", BM_ReadBlocksOf128, dir.path())
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_LoadDatabase", BM_LoadDatabase, dir.path(), size)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_LoadCurrentDatabase", BM_LoadCurrentDatabase, dir.path())
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_ResidentGrowth", BM_ResidentGrowth, dir.path())
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
+    const bool smoke = iw::bench::Smoke();
+    const char* million = std::getenv("IW_BENCH_MILLION");
+    const bool large = million != nullptr && std::string_view(million) == "1";
+    struct Variant {
+        const char* name;
+        int messages;
+        Subjects subjects;
+        bool register_all; ///< every benchmark, or only the load and its memory
+        Figures figures;
+    };
+    std::vector<Variant> variants {
+        { "repeated_subjects", smoke ? 1000 : 100000, Subjects::repeated, true, {} },
+        { "distinct_subjects", smoke ? 1000 : 100000, Subjects::distinct, true, {} },
+    };
+    if (large || smoke) {
+        variants.push_back(
+            { "distinct_subjects_large", smoke ? 10000 : 1000000, Subjects::distinct, false, {} });
+    }
+    const iw::test::TempDir root;
+    std::vector<fs::path> dirs;
+    std::vector<int64_t> sizes;
+    for (const Variant& v : variants) {
+        dirs.push_back(root.path() / v.name);
+        fs::create_directories(dirs.back());
+        sizes.push_back(MakePacket(dirs.back(), v.messages, v.subjects));
+    }
+    for (size_t i = 0; i < variants.size(); ++i) {
+        Variant& v = variants[i];
+        const std::string tag = "/" + std::string(v.name) + "/" + std::to_string(v.messages);
+        if (v.register_all) {
+            benchmark::RegisterBenchmark(("BM_ReadBlocksOf128" + tag).c_str(), BM_ReadBlocksOf128, dirs[i])
+                ->Unit(benchmark::kMillisecond);
+        }
+        auto* load = benchmark::RegisterBenchmark(("BM_LoadDatabase" + tag).c_str(), BM_LoadDatabase, dirs[i],
+                                                  sizes[i], &v.figures);
+        load->Unit(benchmark::kMillisecond);
+        if (!v.register_all) {
+            load->Iterations(smoke ? 1 : 3);
+        }
+        if (v.register_all) {
+            benchmark::RegisterBenchmark(("BM_LoadCurrentDatabase" + tag).c_str(), BM_LoadCurrentDatabase,
+                                         dirs[i])
+                ->Unit(benchmark::kMillisecond);
+        }
+        benchmark::RegisterBenchmark(("BM_ResidentGrowth" + tag).c_str(), BM_ResidentGrowth, dirs[i],
+                                     &v.figures)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(smoke ? 1 : 3);
+    }
     benchmark::RunSpecifiedBenchmarks();
+    for (const Variant& v : variants) {
+        if (v.figures.residentPerMsg != 0) {
+            std::printf("%s, %d messages: bytes_per_message_beyond_file %.1f (goal: at most 100)\n", v.name,
+                        v.messages, v.figures.residentPerMsg);
+        }
+    }
+    const Figures& base = variants[1].figures;
+    if (variants.size() > 2 && base.messages > 0 && variants[2].figures.messages > 0) {
+        const Figures& big = variants[2].figures;
+        const double basePer = base.loadMs / base.messages;
+        const double bigPer = big.loadMs / big.messages;
+        std::printf("distinct subjects: %.3f us/msg at %d, %.3f us/msg at %d: per_message_%s %.3f "
+                    "(goal: at most 1.2)\n",
+                    basePer * 1000, base.messages, bigPer * 1000, big.messages,
+                    smoke ? "10k_vs_1k" : "1M_vs_100k", bigPer / basePer);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -5,12 +5,15 @@
 // Beside it: the unpack alone, and the unpack's parts (inflating, writing, syncing), so that
 // the split is visible; and the process's peak memory over the open.
 //
-// The packet is made once, in a temporary directory (IW_BENCH_DIR chooses another parent):
-// a ZIP of CONTROL.DAT with 40 conferences and MESSAGES.DAT of 100,000 messages of 3 to 13
-// blocks of ordinary text (over 100 MB unpacked), from and to a few thousand names, on several
-// thousand subjects. Only the boxes that would wait for the user are scripted: the packet
-// manager chooses the packet, the packet info box closes at once; the load's progress box is
-// the real one.
+// The packets are made once, in a temporary directory (IW_BENCH_DIR chooses another parent):
+// ZIPs of CONTROL.DAT with 40 conferences and MESSAGES.DAT of 100,000 messages (IW_BENCH_MESSAGES
+// asks for another count, say 300000) of 3 to 13 blocks of ordinary text (over 100 MB unpacked),
+// from and to a few thousand names; one packet on a few thousand subjects, one where every
+// subject differs, as on a real board. After the runs `open_vs_inflate` is printed for each:
+// the open to the first message painted (first of the run, lists filled) over inflating
+// MESSAGES.DAT alone with libarchive, both measured in this run. Only the boxes that would wait for the user
+// are scripted: the packet manager chooses the packet, the packet info box closes at once; the load's
+// progress box is the real one.
 
 #include "BenchProcess.h"
 #include "platform/Clock.h"
@@ -33,6 +36,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <archive.h>
+#include <archive_entry.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -53,11 +57,16 @@ namespace {
 namespace fs = std::filesystem;
 using SteadyClock = std::chrono::steady_clock;
 
-/// The messages of the packet: 100,000 (a large board's packet), or 1,000 for the smoke run
-/// that `make test` makes of every benchmark (IW_BENCH_SMOKE set).
+/// The messages of the packet: 100,000 (a large board's packet) or IW_BENCH_MESSAGES, or 1,000
+/// for the smoke run that `make test` makes of every benchmark (IW_BENCH_SMOKE set).
 int MessageCount()
 {
-    return iw::bench::Smoke() ? 1000 : 100000;
+    if (iw::bench::Smoke()) {
+        return 1000;
+    }
+    const char* asked = std::getenv("IW_BENCH_MESSAGES");
+    const int count = asked != nullptr ? std::atoi(asked) : 0;
+    return count > 0 ? count : 100000;
 }
 
 /// Each benchmark's iterations: 5, or 1 in the smoke run.
@@ -78,6 +87,18 @@ struct Packet {
     int64_t messages = 0; ///< bytes of MESSAGES.DAT
     int64_t zipBytes = 0; ///< bytes of the ZIP
     int count = 0;        ///< messages in MESSAGES.DAT
+};
+
+/// The subjects of a packet's messages.
+enum class Subjects {
+    repeated, ///< a few thousand, each on many messages
+    distinct, ///< every message's subject its own
+};
+
+/// What the runs measured of one packet, for the ratio printed after them.
+struct Figures {
+    double openMs = 0;    ///< the first-of-run open to the first message painted, mean
+    double inflateMs = 0; ///< inflating MESSAGES.DAT alone, mean
 };
 
 std::string ControlFile(int messages)
@@ -130,7 +151,7 @@ std::vector<std::string> BodyLines(std::mt19937& random, int bodyBlocks)
 }
 
 /// Writes the packet's files into `folder`; gives the size of MESSAGES.DAT.
-int64_t WriteMessages(const fs::path& folder, int messages)
+int64_t WriteMessages(const fs::path& folder, int messages, Subjects subjects)
 {
     const std::vector<std::string> first { "JOHN", "MARY", "BOB", "ALICE", "PETE", "SUE", "KARL", "ANNA",
                                            "JIM",  "LISA", "TOM", "EVA",   "RON",  "KIM", "DAN",  "JOY" };
@@ -156,8 +177,8 @@ int64_t WriteMessages(const fs::path& folder, int messages)
         iw::test::RecordParts parts;
         parts.to = random() % 10 == 0 ? "ALL" : name();
         parts.from = name();
-        parts.subject =
-            (random() % 3 == 0 ? "Re: " : "") + pick(topics) + " " + std::to_string(random() % 500);
+        parts.subject = (random() % 3 == 0 ? "Re: " : "") + pick(topics) + " " +
+                        std::to_string(subjects == Subjects::distinct ? i : static_cast<int>(random() % 500));
         parts.conference = static_cast<int>(random() % kConferences);
         parts.lines = BodyLines(random, 2 + static_cast<int>(random() % 11));
         const std::string record = iw::test::MakeRecord(parts);
@@ -171,7 +192,7 @@ int64_t WriteMessages(const fs::path& folder, int messages)
     return size;
 }
 
-Packet MakePacket(const fs::path& root)
+Packet MakePacket(const fs::path& root, Subjects subjects)
 {
     Packet packet;
     packet.root = root;
@@ -181,7 +202,7 @@ Packet MakePacket(const fs::path& root)
     packet.count = MessageCount();
     iw::test::WriteFile(making / "CONTROL.DAT", ControlFile(packet.count));
     iw::test::WriteFile(making / "WELCOME.TXT", "\x1b[1;33mWelcome to the Bench BBS\x1b[0m\r\n");
-    packet.messages = WriteMessages(making, packet.count);
+    packet.messages = WriteMessages(making, packet.count, subjects);
     packet.unpacked = packet.messages + static_cast<int64_t>(fs::file_size(making / "CONTROL.DAT")) +
                       static_cast<int64_t>(fs::file_size(making / "WELCOME.TXT"));
     packet.file = root / "QWK" / kPacketName;
@@ -392,7 +413,7 @@ struct Session {
 /// lists; otherwise a later one, which does not. The memory counters are those of the first
 /// open in the window, over empty lists: how far the peak (VmHWM) rose above the resident size
 /// before it, and how much more stays resident after it.
-void BM_OpenPacket(benchmark::State& state, const Packet* packet, bool firstOfRun)
+void BM_OpenPacket(benchmark::State& state, const Packet* packet, bool firstOfRun, Figures* figures)
 {
     Session session(*packet);
     iw::Program& p = session.program;
@@ -452,8 +473,14 @@ void BM_OpenPacket(benchmark::State& state, const Packet* packet, bool firstOfRu
         }
     }
     const double n = static_cast<double>(state.iterations());
+    double wholeMs = 0;
     for (const Step& step : steps) {
         state.counters[step.name] = n > 0 ? step.total / n : 0;
+        wholeMs += state.counters[step.name];
+    }
+    state.counters["open_to_paint_ms"] = wholeMs;
+    if (firstOfRun && fault.empty()) {
+        figures->openMs = wholeMs;
     }
     state.counters["messages"] = p.run.MessageCount;
     state.counters["names"] = p.lists.NameList.size();
@@ -518,6 +545,46 @@ void BM_InflateOnly(benchmark::State& state, const Packet* packet)
         }
     }
     state.SetBytesProcessed(state.iterations() * packet->unpacked);
+}
+
+/// libarchive inflating MESSAGES.DAT alone into a buffer, the other files skipped: the floor the
+/// open is measured against.
+void BM_InflateMessages(benchmark::State& state, const Packet* packet, Figures* figures)
+{
+    std::vector<char> buffer(64 * 1024);
+    double totalMs = 0;
+    for (auto _ : state) {
+        const auto begin = SteadyClock::now();
+        archive* a = archive_read_new();
+        archive_read_support_format_zip(a);
+        if (archive_read_open_filename(a, packet->file.c_str(), buffer.size()) != ARCHIVE_OK) {
+            archive_read_free(a);
+            state.SkipWithError("libarchive cannot open the packet");
+            break;
+        }
+        int64_t total = 0;
+        archive_entry* entry = nullptr;
+        while (archive_read_next_header(a, &entry) == ARCHIVE_OK) {
+            if (std::string_view(archive_entry_pathname(entry)) != "MESSAGES.DAT") {
+                archive_read_data_skip(a);
+                continue;
+            }
+            for (la_ssize_t got; (got = archive_read_data(a, buffer.data(), buffer.size())) > 0;) {
+                total += got;
+            }
+        }
+        archive_read_free(a);
+        benchmark::DoNotOptimize(total);
+        totalMs += std::chrono::duration<double, std::milli>(SteadyClock::now() - begin).count();
+        if (total != packet->messages) {
+            state.SkipWithError("MESSAGES.DAT did not inflate whole");
+            break;
+        }
+    }
+    const double n = static_cast<double>(state.iterations());
+    figures->inflateMs = n > 0 ? totalMs / n : 0;
+    state.counters["inflate_ms"] = figures->inflateMs;
+    state.SetBytesProcessed(state.iterations() * packet->messages);
 }
 
 /// Writing as many bytes as the unpack writes, in the same 64 KiB writes, and the fsync the
@@ -590,13 +657,37 @@ int main(int argc, char** argv)
     const fs::path root = pattern;
     int status = 0;
     try {
-        const Packet packet = MakePacket(root);
-        benchmark::RegisterBenchmark("BM_OpenPacket/first_of_run", BM_OpenPacket, &packet, true)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(Runs());
-        benchmark::RegisterBenchmark("BM_OpenPacket/later_in_run", BM_OpenPacket, &packet, false)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(Runs());
+        struct Variant {
+            const char* name;
+            Subjects subjects;
+            Packet packet;
+            Figures figures;
+        };
+        std::array<Variant, 2> variants { {
+            { "repeated_subjects", Subjects::repeated, {}, {} },
+            { "distinct_subjects", Subjects::distinct, {}, {} },
+        } };
+        for (Variant& v : variants) {
+            const fs::path folder = root / v.name;
+            fs::create_directories(folder);
+            v.packet = MakePacket(folder, v.subjects);
+        }
+        for (Variant& v : variants) {
+            const std::string tag = std::string("/") + v.name;
+            benchmark::RegisterBenchmark(("BM_OpenPacket" + tag + "/first_of_run").c_str(), BM_OpenPacket,
+                                         &v.packet, true, &v.figures)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(Runs());
+            benchmark::RegisterBenchmark(("BM_OpenPacket" + tag + "/later_in_run").c_str(), BM_OpenPacket,
+                                         &v.packet, false, &v.figures)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(Runs());
+            benchmark::RegisterBenchmark(("BM_InflateMessages" + tag).c_str(), BM_InflateMessages, &v.packet,
+                                         &v.figures)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(Runs());
+        }
+        const Packet& packet = variants[0].packet;
         benchmark::RegisterBenchmark("BM_ExtractArchive", BM_ExtractArchive, &packet)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(Runs());
@@ -607,6 +698,14 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(Runs());
         benchmark::RunSpecifiedBenchmarks();
+        for (const Variant& v : variants) {
+            if (v.figures.openMs > 0 && v.figures.inflateMs > 0) {
+                std::printf("%s, %d messages: open %.1f ms / inflate MESSAGES.DAT %.1f ms: "
+                            "open_vs_inflate %.3f (goal: at most 1.2)\n",
+                            v.name, v.packet.count, v.figures.openMs, v.figures.inflateMs,
+                            v.figures.openMs / v.figures.inflateMs);
+            }
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "OpenPacketBench: %s\n", e.what());
         status = 1;

@@ -1,0 +1,222 @@
+// How long the program takes to start to its idle main window, against the floor of any Qt
+// Widgets program: a bare window that shows one message box. Each start is a process of its own
+// (this program run again with --child=real or --child=bare), timed from its launch to its end;
+// the child ends at once when its window has been shown and painted. The two kinds alternate in
+// the same run, and the ratio of their medians is printed as `startup_vs_bare_qt`.
+//
+// The real start is the program's own: the main window with its command table, the real
+// dialogs, the set-up (settings, start-up checks) in a start-up directory of its own made once
+// before the timed runs and holding the demo's word list, iw.spl (the first start there writes its
+// settings and its default tagline file, as a first start does, and may tell the user so). It
+// ends when the About box, which every start shows over the idle window, is shown and painted:
+// the program's counterpart of the bare window's message box. Only the prompter and the sound
+// device are the tests' doubles, so that no start can wait for the user or for a sound server; a
+// start that asks anything or opens another dialog is reported as a fault. Offscreen.
+
+#include "BenchProcess.h"
+#include "platform/Clock.h"
+#include "platform/ProcessRunner.h"
+#include "program/Program.h"
+#include "shell/ui/MainWindow.h"
+#include "startup/CommandTable.h"
+#include "startup/SetUp.h"
+#include "startup/ui/QtDialogs.h"
+#include "support/FakePorts.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using SteadyClock = std::chrono::steady_clock;
+
+/// Ends the child at once, its window shown and painted: the end of start-up, without the
+/// teardown that a start-up does not include.
+[[noreturn]] void EndChild(int status)
+{
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+/// The floor: a bare window and one message box over it, both painted.
+[[noreturn]] void RunBare(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QWidget window;
+    window.resize(640, 480);
+    window.show();
+    QMessageBox box(QMessageBox::Information, "Bench", "Hello from a bare window.", QMessageBox::Ok,
+                    &window);
+    box.show();
+    box.repaint();
+    window.repaint();
+    QApplication::processEvents();
+    EndChild(0);
+}
+
+/// The real dialogs; the About box, once shown, ends the start (see RunReal); any other dialog is
+/// a fault of the idle start and ends it at once.
+class StartDialogs final : public iw::Dialogs {
+public:
+    /// `firstStart`: the untimed first start in the folder, which may tell the user what it made.
+    StartDialogs(QWidget* parent, const iw::test::ScriptedPrompter& prompter, bool firstStart)
+        : real_(parent), prompter_(prompter), firstStart_(firstStart)
+    {}
+    void run(iw::Program& program, iw::DialogModel& model) override
+    {
+        if (model.kind() != iw::DialogKind::about) {
+            std::fprintf(stderr, "StartupBench: the start opened a dialog other than About\n");
+            EndChild(5);
+        }
+        QTimer::singleShot(0, qApp, [this] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                box->repaint();
+            }
+            QApplication::processEvents();
+            if (!firstStart_ && !prompter_.asked().empty()) {
+                std::fprintf(stderr, "StartupBench: the start asked the user: %s\n",
+                             prompter_.asked().front().text.c_str());
+                EndChild(4);
+            }
+            EndChild(0);
+        });
+        real_.run(program, model);
+    }
+    std::unique_ptr<iw::LoadProgress> openLoadProgress(iw::Program& program) override
+    {
+        return real_.openLoadProgress(program);
+    }
+
+private:
+    iw::QtDialogs real_;
+    const iw::test::ScriptedPrompter& prompter_;
+    bool firstStart_;
+};
+
+/// The program's own start to its idle main window, in the current directory.
+[[noreturn]] void RunReal(int argc, char** argv, bool firstStart)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Inkwagon");
+    QApplication::setQuitOnLastWindowClosed(false);
+    iw::MainWindow window(iw::MainCommandTable());
+    iw::test::ScriptedPrompter prompter;
+    iw::test::RecordingSoundDevice sound;
+    iw::SystemClock clock;
+    StartDialogs dialogs(&window, prompter, firstStart);
+    iw::ProcessRunner runner;
+    iw::Program program(iw::Ports { prompter, sound, clock, window, window.messageArea(), dialogs, runner });
+    window.setProgram(program);
+    const iw::SetUpResult result = iw::SetUpMainWindow(program, [&window] { window.startTitleClock(); });
+    // Only a start that did not reach its About box comes here.
+    std::fprintf(stderr, "StartupBench: the start ended without its About box%s\n",
+                 result == iw::SetUpResult::already_running ? " (another instance runs)" : "");
+    window.releaseProgram();
+    EndChild(3);
+}
+
+/// Runs this program as a child of `kind` in `dir`; gives its time from launch to end in ms, or
+/// a negative value when it failed.
+double TimeChild(const std::string& self, const std::string& kind, const fs::path& dir)
+{
+    const std::string arg = "--child=" + kind;
+    const auto begin = SteadyClock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(dir.c_str()) != 0) {
+            std::_Exit(126);
+        }
+        ::execl(self.c_str(), self.c_str(), arg.c_str(), static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    if (pid < 0) {
+        return -1;
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "StartupBench: the %s start failed (status %d)\n", kind.c_str(), status);
+        return -1;
+    }
+    return std::chrono::duration<double, std::milli>(SteadyClock::now() - begin).count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--child=bare") == 0) {
+            RunBare(argc, argv);
+        }
+        if (std::strcmp(argv[i], "--child=real") == 0) {
+            RunReal(argc, argv, false);
+        }
+        if (std::strcmp(argv[i], "--child=first") == 0) {
+            RunReal(argc, argv, true);
+        }
+    }
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::string pattern = (fs::temp_directory_path() / "iw-startup-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        return 1;
+    }
+    const fs::path dir = pattern;
+    fs::copy_file(fs::path(IW_BENCH_DEMO_DIR) / "iw.spl", dir / "iw.spl");
+    const int runs = iw::bench::Smoke() ? 1 : 15;
+    int status = 0;
+    // One start of each before the timed ones: the first start in the folder writes its
+    // settings, and the libraries come into the page cache.
+    if (TimeChild(self, "first", dir) < 0 || TimeChild(self, "real", dir) < 0 || TimeChild(self, "bare", dir) < 0) {
+        status = 1;
+    }
+    std::vector<double> real;
+    std::vector<double> bare;
+    for (int i = 0; i < runs && status == 0; ++i) {
+        const double r = TimeChild(self, "real", dir);
+        const double b = TimeChild(self, "bare", dir);
+        if (r < 0 || b < 0) {
+            status = 1;
+            break;
+        }
+        real.push_back(r);
+        bare.push_back(b);
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    if (status != 0) {
+        std::printf("ERROR OCCURRED: a start failed\n");
+        return status;
+    }
+    const double realMs = Median(real);
+    const double bareMs = Median(bare);
+    std::printf("starts: %d of each, medians\n", runs);
+    std::printf("real_startup_ms      %8.1f\n", realMs);
+    std::printf("bare_qt_startup_ms   %8.1f\n", bareMs);
+    std::printf("startup_vs_bare_qt   %8.3f   (goal: at most 1.15)\n", realMs / bareMs);
+    return 0;
+}
