@@ -60,8 +60,7 @@ using SteadyClock = std::chrono::steady_clock;
     QWidget window;
     window.resize(640, 480);
     window.show();
-    QMessageBox box(QMessageBox::Information, "Bench", "Hello from a bare window.", QMessageBox::Ok,
-                    &window);
+    QMessageBox box(QMessageBox::Information, "Bench", "Hello from a bare window.", QMessageBox::Ok, &window);
     box.show();
     box.repaint();
     window.repaint();
@@ -191,7 +190,8 @@ int main(int argc, char** argv)
     int status = 0;
     // One start of each before the timed ones: the first start in the folder writes its
     // settings, and the libraries come into the page cache.
-    if (TimeChild(self, "first", dir) < 0 || TimeChild(self, "real", dir) < 0 || TimeChild(self, "bare", dir) < 0) {
+    if (TimeChild(self, "first", dir) < 0 || TimeChild(self, "real", dir) < 0 ||
+        TimeChild(self, "bare", dir) < 0) {
         status = 1;
     }
     std::vector<double> real;
