@@ -28,9 +28,9 @@ std::set<Key> MenuAndButtons()
             }
         }
     }
-    for (const ControlSpec& spec : MainWindowControls()) {
-        if (spec.kind == ControlKind::bar_button || spec.kind == ControlKind::small_button) {
-            keys.insert({ CommandSource::control, spec.id });
+    for (const ControlSpec& placed : MainWindowControls()) {
+        if (placed.kind == ControlKind::bar_button || placed.kind == ControlKind::small_button) {
+            keys.insert({ CommandSource::control, placed.id });
         }
     }
     return keys;
