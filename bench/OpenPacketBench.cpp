@@ -47,6 +47,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <malloc.h>
+#include <optional>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -518,28 +519,43 @@ void BM_ExtractArchive(benchmark::State& state, const Packet* packet)
     state.SetBytesProcessed(state.iterations() * packet->unpacked);
 }
 
+/// Inflates the ZIP `file` with libarchive into `buffer`, writing nothing: every member, or only
+/// the one named `only`. Gives the bytes inflated; none when libarchive cannot open the file.
+std::optional<int64_t> Inflate(const fs::path& file, std::vector<char>& buffer, std::string_view only = {})
+{
+    archive* a = archive_read_new();
+    archive_read_support_format_zip(a);
+    if (archive_read_open_filename(a, file.c_str(), buffer.size()) != ARCHIVE_OK) {
+        archive_read_free(a);
+        return std::nullopt;
+    }
+    int64_t total = 0;
+    archive_entry* entry = nullptr;
+    while (archive_read_next_header(a, &entry) == ARCHIVE_OK) {
+        if (!only.empty() && std::string_view(archive_entry_pathname(entry)) != only) {
+            archive_read_data_skip(a);
+            continue;
+        }
+        for (la_ssize_t got; (got = archive_read_data(a, buffer.data(), buffer.size())) > 0;) {
+            total += got;
+        }
+    }
+    archive_read_free(a);
+    return total;
+}
+
 /// libarchive inflating the packet into a buffer, writing nothing: the floor of any unpack.
 void BM_InflateOnly(benchmark::State& state, const Packet* packet)
 {
     std::vector<char> buffer(64 * 1024);
     for (auto _ : state) {
-        archive* a = archive_read_new();
-        archive_read_support_format_zip(a);
-        if (archive_read_open_filename(a, packet->file.c_str(), buffer.size()) != ARCHIVE_OK) {
-            archive_read_free(a);
+        const std::optional<int64_t> total = Inflate(packet->file, buffer);
+        if (!total) {
             state.SkipWithError("libarchive cannot open the packet");
             break;
         }
-        int64_t total = 0;
-        archive_entry* entry = nullptr;
-        while (archive_read_next_header(a, &entry) == ARCHIVE_OK) {
-            for (la_ssize_t got; (got = archive_read_data(a, buffer.data(), buffer.size())) > 0;) {
-                total += got;
-            }
-        }
-        archive_read_free(a);
-        benchmark::DoNotOptimize(total);
-        if (total != packet->unpacked) {
+        benchmark::DoNotOptimize(*total);
+        if (*total != packet->unpacked) {
             state.SkipWithError("the packet did not inflate whole");
             break;
         }
@@ -555,28 +571,14 @@ void BM_InflateMessages(benchmark::State& state, const Packet* packet, Figures* 
     double totalMs = 0;
     for (auto _ : state) {
         const auto begin = SteadyClock::now();
-        archive* a = archive_read_new();
-        archive_read_support_format_zip(a);
-        if (archive_read_open_filename(a, packet->file.c_str(), buffer.size()) != ARCHIVE_OK) {
-            archive_read_free(a);
+        const std::optional<int64_t> total = Inflate(packet->file, buffer, "MESSAGES.DAT");
+        if (!total) {
             state.SkipWithError("libarchive cannot open the packet");
             break;
         }
-        int64_t total = 0;
-        archive_entry* entry = nullptr;
-        while (archive_read_next_header(a, &entry) == ARCHIVE_OK) {
-            if (std::string_view(archive_entry_pathname(entry)) != "MESSAGES.DAT") {
-                archive_read_data_skip(a);
-                continue;
-            }
-            for (la_ssize_t got; (got = archive_read_data(a, buffer.data(), buffer.size())) > 0;) {
-                total += got;
-            }
-        }
-        archive_read_free(a);
-        benchmark::DoNotOptimize(total);
+        benchmark::DoNotOptimize(*total);
         totalMs += std::chrono::duration<double, std::milli>(SteadyClock::now() - begin).count();
-        if (total != packet->messages) {
+        if (*total != packet->messages) {
             state.SkipWithError("MESSAGES.DAT did not inflate whole");
             break;
         }

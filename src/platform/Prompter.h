@@ -17,6 +17,21 @@ inline constexpr std::string_view kCaption = "Inkwagon";
 enum class Buttons { ok, ok_cancel, yes_no };
 enum class Answer { ok, cancel, yes, no };
 
+/// The answer of a box closed without a button (Esc or the window's close): cancel or no, or ok
+/// for a box with one button.
+inline Answer ClosedBoxAnswer(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::ok:
+        return Answer::ok;
+    case Buttons::ok_cancel:
+        return Answer::cancel;
+    case Buttons::yes_no:
+        return Answer::no;
+    }
+    return Answer::cancel;
+}
+
 /// The five lines of the help box, one per static text.
 using HelpLines = std::array<std::string, 5>;
 

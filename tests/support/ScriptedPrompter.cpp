@@ -7,14 +7,7 @@ Answer ScriptedPrompter::message(std::string_view text, std::string_view caption
     asked_.push_back({ Question::message, std::string(text), std::string(caption), buttons });
     if (answers_.empty()) {
         ++unscripted_;
-        switch (buttons) {
-        case Buttons::ok:
-            return Answer::ok;
-        case Buttons::ok_cancel:
-            return Answer::cancel;
-        case Buttons::yes_no:
-            return Answer::no;
-        }
+        return ClosedBoxAnswer(buttons);
     }
     Answer a = answers_.front();
     answers_.pop_front();

@@ -92,16 +92,7 @@ Answer AnswerOf(const QMessageBox& box, Buttons buttons)
     default:
         break;
     }
-    // Closed without a button: as Esc.
-    switch (buttons) {
-    case Buttons::ok:
-        return Answer::ok;
-    case Buttons::ok_cancel:
-        return Answer::cancel;
-    case Buttons::yes_no:
-        return Answer::no;
-    }
-    return Answer::cancel;
+    return ClosedBoxAnswer(buttons);
 }
 
 std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, FileBoxKind kind, std::string_view caption,
