@@ -12,6 +12,7 @@
 #include "program/ConferenceTables.h"
 #include "program/CurrentHeader.h"
 #include "program/Dialogs.h"
+#include "program/MessageExtras.h"
 #include "program/MessageLists.h"
 #include "program/PacketScreens.h"
 #include "program/RunState.h"
@@ -52,6 +53,12 @@ struct Program {
     ColorsInUse colors;
     RunState run;
     CurrentHeader header;
+    /// What the packet tells about the message in hand beyond its header block: filled with the
+    /// current header whenever a message is shown, empty for a message the packet said nothing
+    /// more about.
+    MessageExtras extras;
+    /// The extensions the board of the packet or database in hand speaks.
+    BoardExtensions board;
     MessageLists lists;
     /// The conference tables of the last control file read in this run (empty before).
     ConferenceTables conferences;
