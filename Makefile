@@ -12,7 +12,7 @@ FUZZ_WORKERS ?= $(JOBS)
 FUZZ_PARALLEL ?= 1
 FUZZ_TARGETS ?=
 
-.PHONY: all deps configure build run test test-asan fuzz format-check format install clean
+.PHONY: all deps configure build run test test-asan fuzz format-check format install deb clean
 
 all: build
 
@@ -52,6 +52,10 @@ format:
 
 install: build
 	cmake --install $(BUILD)
+
+# The Debian package inkwagon_<version>_amd64.deb, in $(BUILD)/.
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -13,6 +13,7 @@ packages=(
   fonts-dejavu-core fonts-noto-mono
   dbus-daemon at-spi2-core libglib2.0-bin
   arj
+  lintian appstream groff-base
 )
 
 missing=()

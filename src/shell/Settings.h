@@ -13,7 +13,7 @@ namespace iw {
 struct Program;
 
 /// The title the main window carries from set-up on.
-inline constexpr std::string_view kWindowTitle = "Inkwagon v1.09";
+inline constexpr std::string_view kWindowTitle = "Inkwagon v" IW_VERSION_TEXT;
 
 /// The message shown before an iw.cfg of the wrong size is deleted.
 inline constexpr std::string_view kWrongSettingsFileMessage =

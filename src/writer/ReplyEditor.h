@@ -19,7 +19,7 @@ inline constexpr std::string_view kQuoteTooLong =
 
 inline constexpr std::string_view kQuoteMarker = "> ";
 inline constexpr std::string_view kTearline = "---";
-inline constexpr std::string_view kVersionMark = " IW 1.09 ";
+inline constexpr std::string_view kVersionMark = " IW " IW_VERSION_TEXT " ";
 /// The tagline separator, a small filled square in the PC character set.
 inline constexpr char kTaglineSeparator = '\xFE';
 /// The recipient of a new message: ALL padded to the header field's 25 characters.

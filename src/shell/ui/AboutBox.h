@@ -10,7 +10,7 @@
 namespace iw {
 
 inline constexpr std::string_view kAboutCaption = "About...";
-inline constexpr std::string_view kAboutText = "Inkwagon v1.09";
+inline constexpr std::string_view kAboutText = "Inkwagon v" IW_VERSION_TEXT;
 inline constexpr std::string_view kAboutSound = "himan.wav";
 
 class AboutBox final : public GuardedDialog {
