@@ -10,6 +10,8 @@ struct LocalTime {
     int hour = 0;   ///< 0 to 23
     int minute = 0; ///< 0 to 59
     int second = 0; ///< 0 to 59
+    /// How far the local zone is from UTC, in minutes (east positive), at that moment.
+    int utcOffsetMinutes = 0;
 };
 
 class Clock {

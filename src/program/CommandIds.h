@@ -41,6 +41,7 @@ inline constexpr int LastMessage = 405;
 inline constexpr int MessageListBox = 406;
 inline constexpr int Internet = 407;
 inline constexpr int Forward = 408;
+inline constexpr int Vote = 409; ///< "&Vote...": a vote on the message shown
 // Conferences
 inline constexpr int SelectConferences = 501;
 inline constexpr int FirstConference = 502;

@@ -52,6 +52,7 @@ constexpr std::array kMessages {
     kSeparator,
     MenuItem { 408, "&Foward...", true },
     MenuItem { 407, "&Internet..." },
+    MenuItem { 409, "&Vote..." },
     kSeparator,
     MenuItem { 404, "Fi&rst" },
     MenuItem { 405, "&Last" },

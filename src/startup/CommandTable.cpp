@@ -12,6 +12,7 @@
 #include "writer/ReplyEditor.h"
 #include "writer/SendMessage.h"
 #include "writer/Taglines.h"
+#include "writer/Vote.h"
 
 #include <array>
 
@@ -72,6 +73,7 @@ constexpr std::array kTable {
     NotBuilt(M, command::SearchResults),
     NotBuilt(M, command::Forward),
     CommandBinding { M, command::Internet, "OpenInternetAddress", Run<OpenInternetAddress> },
+    CommandBinding { M, command::Vote, "VoteOnMessage", Run<VoteOnMessage> },
     CommandBinding { M, command::FirstMessage, "ShowFirstMessage", Run<ShowFirstMessage> },
     CommandBinding { M, command::LastMessage, "ShowLastMessage", Run<ShowLastMessage> },
     CommandBinding { M, command::MessageListBox, "OpenListDropDown", RunWithNumber<OpenListDropDown> },

@@ -11,6 +11,7 @@
 #include "startup/PacketManager.h"
 #include "startup/Unarchiver.h"
 #include "store/DatabaseFiles.h"
+#include "store/ReplyExtras.h"
 #include "writer/SpellCheck.h"
 #include "writer/Taglines.h"
 
@@ -120,6 +121,7 @@ void StartupChecks(Program& program)
     if (run.OutboxPresent &&
         prompter.message(kMoveOutboxQuestion, kCaption, Buttons::yes_no) == Answer::yes && board.usable()) {
         MoveToBackups(program, program.paths.WorkDir, board.id->ReplyFileName());
+        MoveToBackups(program, program.paths.WorkDir, SideFileName(board.id->ReplyFileName()));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "store/OutboxWriter.h"
 
+#include "platform/Cp437.h"
 #include "platform/FatalFileError.h"
 #include "platform/Files.h"
 #include "program/Program.h"
@@ -35,15 +36,15 @@ std::string Padded(std::string text, size_t width)
     return text;
 }
 
-/// Every line of CR LF text but the last, each followed by LineEnd.
-std::string BodyLines(std::string_view text)
+/// Every line of CR LF text but the last, each followed by `lineEnd`.
+std::string BodyLines(std::string_view text, char lineEnd = LineEnd)
 {
     std::string body;
     body.reserve(text.size() + kBlockSize);
     size_t start = 0;
     for (size_t end = text.find("\r\n"); end != std::string_view::npos; end = text.find("\r\n", start)) {
         body.append(text.substr(start, end - start));
-        body += LineEnd;
+        body += lineEnd;
         start = end + 2;
     }
     return body;
@@ -67,11 +68,36 @@ std::string ReasonOf(const FatalFileError& error)
     return reason;
 }
 
-/// The record of the message in hand, or none (after telling the user) when its text is too long
-/// for any block count.
-std::optional<BuiltRecord> BuildRecord(Program& program, std::string_view target)
+// QWKE lines carry at most this much of a field.
+constexpr size_t kQwkeLineValue = 128;
+
+/// The text of the body as the record carries it: the QWKE lines first when asked for, and
+/// UTF-8 when the extras say so.
+std::string BodyText(std::string_view areaText, const ReplyExtras* extras)
 {
-    std::string body = BodyLines(program.ports.messageArea.text());
+    std::string text;
+    if (extras && extras->QwkeLines) {
+        const size_t before = text.size();
+        if (extras->ToFull.size() > kToWidth) {
+            text += "To: " + extras->ToFull.substr(0, kQwkeLineValue) + "\r\n";
+        }
+        if (extras->SubjectFull.size() > kSubjectWidth) {
+            text += "Subject: " + extras->SubjectFull.substr(0, kQwkeLineValue) + "\r\n";
+        }
+        if (text.size() != before) {
+            text += "\r\n";
+        }
+    }
+    text += areaText;
+    return extras && extras->Utf8 ? Ibm437ToUtf8(text) : text;
+}
+
+/// The record of `source` (the current header, or a vote's) with `text` as its body, or none
+/// (after telling the user) when its text is too long for any block count.
+std::optional<BuiltRecord> BuildRecordOf(Program& program, std::string_view target, const CurrentHeader& source,
+                                         std::string_view text, const ReplyExtras* extras)
+{
+    std::string body = BodyLines(BodyText(text, extras), extras && extras->Utf8 ? '\n' : LineEnd);
     const size_t used = body.size() % kBlockSize; // T mod 128
     const int64_t blocks = 1 + static_cast<int64_t>(body.size() / kBlockSize) + (used != 0 ? 1 : 0);
     if (blocks > kMostBlocks) {
@@ -90,7 +116,7 @@ std::optional<BuiltRecord> BuildRecord(Program& program, std::string_view target
     // fields the writer makes itself are completed with blanks.
     const LocalTime now = program.ports.clock.now();
     const int32_t conference = program.run.CurrentConference;
-    CurrentHeader header = program.header;
+    CurrentHeader header = source;
     header.field(HeaderField::number) =
         Padded(std::to_string(static_cast<uint16_t>(conference)), kNumberWidth); // as the word holds it
     header.field(HeaderField::date) = FormatQwkDate(now.year, now.month, now.day);
@@ -102,6 +128,12 @@ std::optional<BuiltRecord> BuildRecord(Program& program, std::string_view target
     record.bytes = BuildHeaderBlock(header, '\0');
     record.bytes += body;
     return record;
+}
+
+/// The record of the message in hand.
+std::optional<BuiltRecord> BuildRecord(Program& program, std::string_view target, const ReplyExtras* extras = nullptr)
+{
+    return BuildRecordOf(program, target, program.header, program.ports.messageArea.text(), extras);
 }
 
 /// Appends `record` to `file` so that a crash leaves the file without it or with all of it; on
@@ -165,20 +197,84 @@ std::string WhyRepliesCannotBeWritten(const Program& program)
     return CurrentBbsId(program).problem;
 }
 
-bool WriteToOutbox(Program& program)
+namespace {
+
+/// Keeps `extras` of the record just appended at `offset` in the side file of `id`'s OUTBOX.
+void KeepExtras(Program& program, const BbsId& id, int64_t offset, const BuiltRecord& record, ReplyExtras extras)
+{
+    const int32_t conference = program.run.CurrentConference;
+    const LocalTime now = program.ports.clock.now();
+    extras.WhenWritten =
+        WhenWrittenText(now.year, now.month, now.day, now.hour, now.minute, now.second, now.utcOffsetMinutes);
+    if (extras.Utf8) {
+        extras.ToFull = Ibm437ToUtf8(extras.ToFull);
+        extras.SubjectFull = Ibm437ToUtf8(extras.SubjectFull);
+    }
+    const fs::path side = fs::path(program.paths.WorkDir) / SideFileName(id.ReplyFileName());
+    try {
+        const std::string old = EntryExists(side) ? ReadWholeFile(side) : std::string();
+        WriteFileAtomically(side, WithRecordExtras(old, offset, record.bytes,
+                                                   MessageIdFor(record.bytes, conference, id.text()), conference,
+                                                   extras));
+    } catch (const FatalFileError& error) {
+        program.ports.prompter.tell("The message is in the OUTBOX, but its long names and ids could not be "
+                                    "kept beside it (" +
+                                    ReasonOf(error) + "): the board gets it with the 25-character fields only.");
+    }
+}
+
+/// Appends `record` to the OUTBOX of `board` and keeps `extras` beside it.
+bool AppendToOutbox(Program& program, const BbsId& id, const BuiltRecord& record, const ReplyExtras* extras)
+{
+    const std::optional<fs::path> file = FindEntry(program.paths.WorkDir, id.ReplyFileName());
+    std::error_code ec;
+    const int64_t offset = file ? static_cast<int64_t>(fs::file_size(*file, ec)) : int64_t { kBlockSize };
+    if (!AppendOrCreate(program, file, kOutbox, record, [&] { return CreateReplyFile(program, id); })) {
+        return false;
+    }
+    if (extras && !ec) {
+        KeepExtras(program, id, offset, record, *extras);
+    }
+    return true;
+}
+
+bool WriteWithExtras(Program& program, const ReplyExtras* extras)
 {
     const BbsIdReading board = CurrentBbsId(program);
     if (!board.usable()) {
         program.ports.prompter.tell(board.problem);
         return false;
     }
-    const std::optional<BuiltRecord> record = BuildRecord(program, kOutbox);
-    if (!record) {
+    const std::optional<BuiltRecord> record = BuildRecord(program, kOutbox, extras);
+    return record && AppendToOutbox(program, *board.id, *record, extras);
+}
+
+} // namespace
+
+bool WriteToOutbox(Program& program)
+{
+    return WriteWithExtras(program, nullptr);
+}
+
+bool WriteToOutbox(Program& program, const ReplyExtras& extras)
+{
+    return WriteWithExtras(program, &extras);
+}
+
+bool WriteVoteToOutbox(Program& program, const CurrentHeader& header, const ReplyExtras& extras)
+{
+    const BbsIdReading board = CurrentBbsId(program);
+    if (!board.usable()) {
+        program.ports.prompter.tell(board.problem);
         return false;
     }
-    const BbsId& id = *board.id;
-    return AppendOrCreate(program, FindEntry(program.paths.WorkDir, id.ReplyFileName()), kOutbox, *record,
-                          [&] { return CreateReplyFile(program, id); });
+    CurrentHeader vote = header;
+    vote.field(HeaderField::status) = std::string(1, kVoteStatus);
+    const CurrentHeader kept = program.header;
+    const std::optional<BuiltRecord> record = BuildRecordOf(program, kOutbox, vote, "", nullptr);
+    const bool written = record && AppendToOutbox(program, *board.id, *record, &extras);
+    program.header = kept; // the append notes the block count in the current header: not a vote's
+    return written;
 }
 
 bool AppendMessageToDatabase(Program& program, std::string_view fileName)

@@ -10,6 +10,8 @@
 // fatal error, and the text the user wrote is not lost. The writer asks nothing and never
 // changes the message area.
 
+#include "store/ReplyExtras.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -17,6 +19,7 @@
 namespace iw {
 
 struct Program;
+struct CurrentHeader;
 
 /// Shown, after "ohgodamn.wav", when a file is not a whole number of blocks after an append.
 inline constexpr std::string_view kBadOutboxSizeMessage = "Error! Generated outbox file is not a valid size!";
@@ -33,6 +36,20 @@ std::string WhyRepliesCannotBeWritten(const Program& program);
 /// reason told, when no usable board id is known; a reply file created here is removed again
 /// when the record cannot be written. Returns whether the record was written.
 bool WriteToOutbox(Program& program);
+
+/// WriteToOutbox for a board that reads more than the record: the record is written as above
+/// (its body as UTF-8 with LF line ends when extras.Utf8, after the QWKE To:/Subject: lines when
+/// extras.QwkeLines and a whole field is longer than 25), and then `extras`, with the record's
+/// own Message-ID (MessageIdFor), go into the OUTBOX's side file (ReplyExtras.h) through the
+/// safe-write path. The whole fields and the body come as code page 437 bytes; the writer makes
+/// them UTF-8 when extras.Utf8. When the side file cannot be written the record stays and the
+/// user is told that the board gets it with its 25-character fields.
+bool WriteToOutbox(Program& program, const ReplyExtras& extras);
+
+/// Appends a vote to the OUTBOX: `header` with status V, the current conference and one block
+/// (no body), its VOTING.DAT keys in the side file as WriteToOutbox keeps them. Does not change
+/// the current header. Returns whether the record was written.
+bool WriteVoteToOutbox(Program& program, const CurrentHeader& header, const ReplyExtras& extras);
 
 /// Appends the message in hand to the folder database `fileName` of the start-up directory,
 /// which is first created (CreateDatabase, its name block holding `fileName`) when it is not

@@ -18,6 +18,7 @@
 #include "store/RecordWalk.h"
 #include "tool/MessageScript.h"
 #include "tool/RecordDump.h"
+#include "tool/ReplyHeadersJson.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -51,6 +52,10 @@ Commands:
                      {"offset": N, "blocks": N, "conference": N, "status": "...",
                       "number": "...", "date": "...", "time": "...", "to": "...",
                       "from": "...", "subject": "...", "reference": "..."}
+                     A reply packet's records also carry what its HEADERS.DAT
+                     and VOTING.DAT give: "to_full", "subject_full",
+                     "message_id", "in_reply_to", "utf8", "when_written", and
+                     for a vote "kind": "vote" and "sender".
                      Each damaged block is told on standard error as
                      "damaged block at offset N".
   show FILE OFFSET   the text lines of the record whose header lies at OFFSET
@@ -226,11 +231,14 @@ public:
 /// Prints each record as a JSON line on `out`, and each damaged block on `err`.
 class RecordLister final : public RecordVisitor {
 public:
-    RecordLister(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+    RecordLister(std::ostream& out, std::ostream& err, const ReplyHeadersJson* replyHeaders = nullptr)
+        : out_(out), err_(err), replyHeaders_(replyHeaders)
+    {}
 
     void record(int64_t offset, std::string_view block, int32_t /*blocks*/) override
     {
-        out_ << RecordJson(offset, block) << '\n';
+        std::string json = RecordJson(offset, block);
+        out_ << (replyHeaders_ ? replyHeaders_->extend(std::move(json), offset) : json) << '\n';
     }
     void damaged(int64_t offset, int64_t /*length*/) override
     {
@@ -240,6 +248,7 @@ public:
 private:
     std::ostream& out_;
     std::ostream& err_;
+    const ReplyHeadersJson* replyHeaders_;
 };
 
 /// The whole of a small file the user gives (a script, a control file, a text file), read
@@ -279,7 +288,12 @@ int64_t ParseOffset(std::string_view text)
 int ListCommand(const fs::path& path, std::ostream& out, std::ostream& err)
 {
     const Input input = OpenInput(path, kMessagesFile);
-    RecordLister lister(out, err);
+    // A reply packet's records take their long fields and ids from its HEADERS.DAT.
+    std::optional<ReplyHeadersJson> replyHeaders;
+    if (input.unpacked && MatchesMask(input.file.filename().string(), "*.msg")) {
+        replyHeaders.emplace(input.unpacked->path());
+    }
+    RecordLister lister(out, err, replyHeaders ? &*replyHeaders : nullptr);
     WalkRecordFile(input.file, lister);
     return kToolDone;
 }

@@ -19,14 +19,14 @@ int TextLength(const MessageArea& area)
 
 } // namespace
 
-bool FinishAndWriteToOutbox(Program& program)
+bool FinishAndWriteToOutbox(Program& program, const ReplyExtras* extras)
 {
     MessageArea& area = program.ports.messageArea;
     const int unfinished = TextLength(area);
     if (!AppendTearline(program)) {
         return false;
     }
-    if (WriteToOutbox(program)) {
+    if (extras ? WriteToOutbox(program, *extras) : WriteToOutbox(program)) {
         return true;
     }
     area.setSelection(unfinished, TextLength(area));

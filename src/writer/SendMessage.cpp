@@ -6,6 +6,7 @@
 #include "program/StringList.h"
 #include "reader/MessageView.h"
 #include "store/OutboxWriter.h"
+#include "store/ReplyExtras.h"
 #include "store/QwkRecord.h"
 #include "store/Text.h"
 #include "writer/SendFinish.h"
@@ -205,13 +206,12 @@ void SendToOutbox(Program& program)
         program.ports.window.redraw(); // the header strip shows the new addressing
     };
 
-    const SettingsRecord& settings = program.settings;
     CurrentHeader& header = program.header;
     std::string& from = header.field(HeaderField::from);
     std::string& to = header.field(HeaderField::to);
     from = PadField(program.userName());
-    to = PadField(settings.QueryTo);
-    header.field(HeaderField::subject) = PadField(settings.QuerySubject);
+    to = PadField(Cut(model.toText(), kSendFieldWidth));
+    header.field(HeaderField::subject) = PadField(Cut(model.subjectText(), kSendFieldWidth));
 
     // Letter case counts: only the user's name as it stands, blanks included, asks.
     if (to.find(from) != std::string::npos || from.find(to) != std::string::npos) {
@@ -232,7 +232,18 @@ void SendToOutbox(Program& program)
     header.field(HeaderField::active_flag) = std::string(kActiveFlag);
     header.field(HeaderField::logical_number).clear(); // written as two zero bytes
 
-    if (!FinishAndWriteToOutbox(program)) {
+    std::optional<ReplyExtras> extras;
+    if (BoardReadsLongFields(program)) {
+        extras.emplace();
+        extras->ToFull = model.toText();
+        extras->SubjectFull = model.subjectText();
+        extras->Utf8 = model.utf8();
+        extras->QwkeLines = program.board.Qwke;
+        if (!program.run.RepliedNumber.empty()) {
+            extras->InReplyTo = program.extras.MessageId;
+        }
+    }
+    if (!FinishAndWriteToOutbox(program, extras ? &*extras : nullptr)) {
         showAgain();
         return;
     }
@@ -241,13 +252,54 @@ void SendToOutbox(Program& program)
     PaintMessageArea(program);
 }
 
+bool BoardReadsLongFields(const Program& program)
+{
+    return program.board.HeadersDat || program.board.Qwke;
+}
+
+std::string ReplySubject(std::string_view subject)
+{
+    return StartsWithNoCase(subject, "Re:") ? std::string(subject) : "Re: " + std::string(subject);
+}
+
+namespace {
+
+/// The whole field `full` (UTF-8 when `utf8`) when it can be typed in the editor's code page 437
+/// and the header's cut `field` begins it, else `field` itself.
+std::string WholeOf(const std::string& field, const std::string& full, bool utf8)
+{
+    const std::optional<std::string> typed = utf8 ? Utf8ToCp437(full) : std::optional<std::string>(full);
+    return typed && typed->size() > field.size() && typed->compare(0, field.size(), field) == 0 ? *typed : field;
+}
+
+} // namespace
+
 SendMessageModel::SendMessageModel(Program& program)
     : program_(program), to_(TrimRight(program.header.field(HeaderField::to))),
       conf_(program.conferences.NameOf(program.run.CurrentConference)),
       subject_(TrimRight(program.header.field(HeaderField::subject))),
       names_(program.lists.NameList.entries()), conferences_(SortedConferenceNames(program.conferences)),
       subjects_(program.lists.SubjectList.entries())
-{}
+{
+    if (!BoardReadsLongFields(program)) {
+        return;
+    }
+    fieldWidth_ = kLongFieldWidth;
+    if (program.run.RepliedNumber.empty()) {
+        return; // a new message: nothing answered
+    }
+    const MessageExtras& answered = program.extras;
+    // The reply's To is the answered message's author: its whole name and subject.
+    to_ = WholeOf(to_, answered.FromFull, answered.Utf8);
+    subject_ = WholeOf(subject_, answered.SubjectFull, answered.Utf8);
+    subject_ = Cut(ReplySubject(subject_), fieldWidth_);
+    utf8_ = program.board.HeadersDat && answered.Utf8;
+}
+
+std::string SendMessageModel::encodingNote() const
+{
+    return utf8_ ? "Sent as UTF-8, like the message it answers." : std::string();
+}
 
 const std::string& SendMessageModel::tagline() const
 {
@@ -268,6 +320,8 @@ void SendMessageModel::chooseTagline()
 void SendMessageModel::ok()
 {
     SettingsRecord& settings = program_.settings;
+    to_ = Cut(to_, fieldWidth_);
+    subject_ = Cut(subject_, fieldWidth_);
     settings.QueryTo = Cut(to_, kSendFieldWidth);
     settings.QuerySubject = Cut(subject_, kSendFieldWidth);
     settings.SendConference = Cut(conf_, kSendFieldWidth); // the conference is found from conf_ whole

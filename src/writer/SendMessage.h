@@ -81,7 +81,9 @@ public:
 
     /// The initial texts: To is the current `to` and Subject the current `subject` without their
     /// trailing blanks, Conf the current conference's name-table entry, whole (it carries the
-    /// conference's number); the Type is Public.
+    /// conference's number); the Type is Public. For a board that reads long fields a reply's To
+    /// and Subject are the whole ones of the message answered (Program::extras, when they
+    /// begin with the header's), and its Subject starts with "Re: " (ReplySubject).
     explicit SendMessageModel(Program& program);
 
     const std::string& toText() const { return to_; }
@@ -102,6 +104,16 @@ public:
     bool isPrivate() const { return private_; }
     void setPrivate(bool on) { private_ = on; }
 
+    /// The most characters the To and Subject texts take: kLongFieldWidth when the board reads
+    /// long fields (it sent HEADERS.DAT or TOREADER.EXT), else 25.
+    std::size_t fieldWidth() const { return fieldWidth_; }
+    /// Whether the message goes out as UTF-8: a reply to a UTF-8 message, for a board that sent
+    /// HEADERS.DAT (and so reads Utf8 from the reply packet's).
+    bool utf8() const { return utf8_; }
+    /// What the dialog tells about the message's encoding: empty when it is the PC character set
+    /// as always.
+    std::string encodingNote() const;
+
     /// The current Tagline, as the Tagline group shows it.
     const std::string& tagline() const;
 
@@ -110,8 +122,8 @@ public:
     /// "Tagline": the Setup Taglines dialog (without its opening sound); afterwards tagline()
     /// shows what it left.
     void chooseTagline();
-    /// OK: stores the three texts, each cut to 25 characters, as QueryTo, QuerySubject and
-    /// SendConference, and marks the dialog accepted. The conference is found from the whole
+    /// OK: cuts To and Subject to fieldWidth(), stores the three texts, each cut to 25
+    /// characters, as QueryTo, QuerySubject and SendConference, and marks the dialog accepted. The conference is found from the whole
     /// Conf text (confText()), so that a long name cut to 25 cannot name another conference.
     void ok();
     /// Whether the dialog was closed with OK. Cancel, or closing it any other way, stores nothing.
@@ -127,7 +139,17 @@ private:
     const std::vector<std::string>& subjects_;
     bool private_ = false;
     bool accepted_ = false;
+    std::size_t fieldWidth_ = kSendFieldWidth;
+    bool utf8_ = false;
 };
+
+/// Whether the board of the packet in hand reads a reply's whole To and Subject (it sent
+/// HEADERS.DAT or TOREADER.EXT).
+bool BoardReadsLongFields(const Program& program);
+
+/// The subject of a reply for a board that reads long fields: "Re: " and `subject`, unless it
+/// already begins with "Re:" (letters compared without regard to case).
+std::string ReplySubject(std::string_view subject);
 
 /// The labels of the Internet Address dialog's eight rows, in order.
 inline constexpr std::array<std::string_view, 8> kInternetAddressLabels {

@@ -303,7 +303,7 @@ TEST(MainWindow, MenuBarHoldsTheMenusTextsSeparatorsAndGreyedItems)
         "Picker... | "
         "&Phone List... | - | &Color Text | &Edit Box",
         "&Messages: &Personal | &All | &Other | - | &Search Query... | &Results... | - | &Foward...~ | "
-        "&Internet... | - | Fi&rst | &Last | Li&st Box...",
+        "&Internet... | &Vote... | - | Fi&rst | &Last | Li&st Box...",
         "&Conferences: &Route... | &Select... | - | &First | &Last | L&ist Box...",
         "&Database: &Manager... | &Pack... | - | &First | &Last | L&ist Box...",
         "&Setup: &Paths... | &System... | S&ounds... | &Taglines... | T&wits... | &Spelling... | C&olors...",

@@ -53,6 +53,10 @@ SendMessageDialog::SendMessageDialog(Program& program, SendMessageModel& model, 
     KeepToCp437(subject->lineEdit(), prompter,
                 [this](std::string text) { model_.setSubjectText(std::move(text)); });
 
+    for (QComboBox* box : { to, subject }) {
+        box->lineEdit()->setMaxLength(static_cast<int>(model.fieldWidth()));
+    }
+
     auto* fields = new QGridLayout;
     const struct {
         QComboBox* box;
@@ -124,6 +128,9 @@ SendMessageDialog::SendMessageDialog(Program& program, SendMessageModel& model, 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(taglineGroup);
+    if (const std::string note = model.encodingNote(); !note.empty()) {
+        layout->addWidget(MakeLabel(this, Utf8ToQString(note), "encoding")); // the choice is the user's to see
+    }
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     showTagline();
