@@ -12,8 +12,8 @@
 #include "store/ReplyExtras.h"
 
 #include <cerrno>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <span>
 
 namespace iw {
@@ -45,21 +45,23 @@ std::vector<ExtraMember> WriteExtensionFiles(Program& program, const BbsId& boar
     const std::string sideName = SideFileName(board.ReplyFileName());
     const std::optional<fs::path> side = FindEntry(work, sideName);
     const std::string reply = ReadWholeFile(source);
-    const RepExtensionFiles files = BuildRepExtensionFiles(reply, side ? ReadWholeFile(*side) : std::string(), side.has_value());
+    const RepExtensionFiles files =
+        BuildRepExtensionFiles(reply, side ? ReadWholeFile(*side) : std::string(), side.has_value());
     if (!side && (program.board.HeadersDat || program.board.Qwke) && reply.size() > kBlockSize) {
         program.ports.prompter.tell("The long names and ids of the OUTBOX's messages are gone (" + sideName +
                                     " is missing from the WORK directory): the reply packet carries the "
                                     "messages with their 25-character fields only.");
     } else if (files.withoutExtras > 0 && side) {
-        program.ports.prompter.tell(std::to_string(files.withoutExtras) + " of the " + std::to_string(files.records) +
+        program.ports.prompter.tell(std::to_string(files.withoutExtras) + " of the " +
+                                    std::to_string(files.records) +
                                     " messages of the OUTBOX have no long names and ids in " + sideName +
                                     " (it is damaged or belongs to other messages): the reply packet carries "
                                     "them with their 25-character fields only.");
     }
     std::vector<ExtraMember> members;
     const fs::path folder = work / kExtrasFolder;
-    for (const auto& [name, bytes] : { std::pair(kRepHeadersName, &files.headersDat),
-                                       std::pair(kRepVotingName, &files.votingDat) }) {
+    for (const auto& [name, bytes] :
+         { std::pair(kRepHeadersName, &files.headersDat), std::pair(kRepVotingName, &files.votingDat) }) {
         std::error_code ec;
         fs::remove(folder / name, ec); // no file of an earlier packet goes out with this one
         if (bytes->empty()) {
@@ -86,9 +88,11 @@ bool MakeReplyPacket(Program& program, const BbsId& board, Waiting waiting, fs::
         try {
             extras = WriteExtensionFiles(program, board, source);
         } catch (const FatalFileError& error) {
-            prompter.tell("The long names and ids of the OUTBOX's messages could not be put into the reply packet (" +
-                          (error.errorNumber() != 0 ? std::string(std::strerror(error.errorNumber())) : error.whatFailed()) +
-                          "): it carries the messages with their 25-character fields only.");
+            prompter.tell(
+                "The long names and ids of the OUTBOX's messages could not be put into the reply packet (" +
+                (error.errorNumber() != 0 ? std::string(std::strerror(error.errorNumber()))
+                                          : error.whatFailed()) +
+                "): it carries the messages with their 25-character fields only.");
             extras.clear();
         }
     }

@@ -38,9 +38,9 @@ constexpr std::array<std::string_view, 8> kPacketFileMasks {
     "control.dat", "messages.dat", "*.ndx", "door.id", "welcome.*", "newfiles.*", "goodbye.*", "blt-*.*",
 };
 /// The program's own files (settings, taglines, word list, phone list, lock, folder databases,
-/// sounds, the print and editor files, reply packets, the OUTBOX's side files). The WORK directory may be the start-up
-/// directory where they live, so a packet never writes a file of these names, however it spells
-/// them.
+/// sounds, the print and editor files, reply packets and the OUTBOX's side files). The WORK
+/// directory may be the start-up directory where they live, so a packet never writes a file of
+/// these names, however it spells them.
 constexpr std::array<std::string_view, 12> kOwnFileMasks {
     "iw.cfg", "iw.pth", "iw.tag", "iw.spl",    "iw.phn",       "inkwagon.lck",
     "*.db",   "*.wav",  "*.rep",  "print.txt", "useredit.txt", "*.hdr",

@@ -78,7 +78,8 @@ std::vector<IniSection> ParseIniSections(std::string_view text)
         if (mark == std::string_view::npos || mark == 0 || sections.empty()) {
             continue;
         }
-        sections.back().add(std::string(Trimmed(body.substr(0, mark))), std::string(Trimmed(body.substr(mark + 1))));
+        sections.back().add(std::string(Trimmed(body.substr(0, mark))),
+                            std::string(Trimmed(body.substr(mark + 1))));
     }
     return sections;
 }

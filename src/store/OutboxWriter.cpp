@@ -94,8 +94,9 @@ std::string BodyText(std::string_view areaText, const ReplyExtras* extras)
 
 /// The record of `source` (the current header, or a vote's) with `text` as its body, or none
 /// (after telling the user) when its text is too long for any block count.
-std::optional<BuiltRecord> BuildRecordOf(Program& program, std::string_view target, const CurrentHeader& source,
-                                         std::string_view text, const ReplyExtras* extras)
+std::optional<BuiltRecord> BuildRecordOf(Program& program, std::string_view target,
+                                         const CurrentHeader& source, std::string_view text,
+                                         const ReplyExtras* extras)
 {
     std::string body = BodyLines(BodyText(text, extras), extras && extras->Utf8 ? '\n' : LineEnd);
     const size_t used = body.size() % kBlockSize; // T mod 128
@@ -131,7 +132,8 @@ std::optional<BuiltRecord> BuildRecordOf(Program& program, std::string_view targ
 }
 
 /// The record of the message in hand.
-std::optional<BuiltRecord> BuildRecord(Program& program, std::string_view target, const ReplyExtras* extras = nullptr)
+std::optional<BuiltRecord> BuildRecord(Program& program, std::string_view target,
+                                       const ReplyExtras* extras = nullptr)
 {
     return BuildRecordOf(program, target, program.header, program.ports.messageArea.text(), extras);
 }
@@ -200,7 +202,8 @@ std::string WhyRepliesCannotBeWritten(const Program& program)
 namespace {
 
 /// Keeps `extras` of the record just appended at `offset` in the side file of `id`'s OUTBOX.
-void KeepExtras(Program& program, const BbsId& id, int64_t offset, const BuiltRecord& record, ReplyExtras extras)
+void KeepExtras(Program& program, const BbsId& id, int64_t offset, const BuiltRecord& record,
+                ReplyExtras extras)
 {
     const int32_t conference = program.run.CurrentConference;
     const LocalTime now = program.ports.clock.now();
@@ -214,12 +217,13 @@ void KeepExtras(Program& program, const BbsId& id, int64_t offset, const BuiltRe
     try {
         const std::string old = EntryExists(side) ? ReadWholeFile(side) : std::string();
         WriteFileAtomically(side, WithRecordExtras(old, offset, record.bytes,
-                                                   MessageIdFor(record.bytes, conference, id.text()), conference,
-                                                   extras));
+                                                   MessageIdFor(record.bytes, conference, id.text()),
+                                                   conference, extras));
     } catch (const FatalFileError& error) {
         program.ports.prompter.tell("The message is in the OUTBOX, but its long names and ids could not be "
                                     "kept beside it (" +
-                                    ReasonOf(error) + "): the board gets it with the 25-character fields only.");
+                                    ReasonOf(error) +
+                                    "): the board gets it with the 25-character fields only.");
     }
 }
 

@@ -96,12 +96,12 @@ std::string WhenWrittenText(int year, int month, int day, int hour, int minute, 
                             int utcOffsetMinutes)
 {
     const int away = std::abs(utcOffsetMinutes);
-    const unsigned zone = utcOffsetMinutes == 0 ? 0U
+    const unsigned zone = utcOffsetMinutes == 0  ? 0U
                           : utcOffsetMinutes > 0 ? 0x1000U | static_cast<unsigned>(away)
                                                  : 0x2000U | static_cast<unsigned>(away);
     char text[48];
-    std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d%c%02d%02d %04x", year, month, day, hour, minute,
-                  second, utcOffsetMinutes < 0 ? '-' : '+', away / 60, away % 60, zone);
+    std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d%c%02d%02d %04x", year, month, day, hour,
+                  minute, second, utcOffsetMinutes < 0 ? '-' : '+', away / 60, away % 60, zone);
     return text;
 }
 
@@ -142,10 +142,12 @@ std::string WithRecordExtras(std::string_view sideFile, int64_t offset, std::str
     return FormatIniSections(sections);
 }
 
-RepExtensionFiles BuildRepExtensionFiles(std::string_view replyFile, std::string_view sideFile, bool haveSideFile)
+RepExtensionFiles BuildRepExtensionFiles(std::string_view replyFile, std::string_view sideFile,
+                                         bool haveSideFile)
 {
     RepExtensionFiles files;
-    const std::vector<IniSection> side = haveSideFile ? ParseIniSections(sideFile) : std::vector<IniSection> {};
+    const std::vector<IniSection> side =
+        haveSideFile ? ParseIniSections(sideFile) : std::vector<IniSection> {};
     std::vector<IniSection> headers;
     std::vector<IniSection> voting;
     const auto size = static_cast<int64_t>(replyFile.size());

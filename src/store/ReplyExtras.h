@@ -87,6 +87,7 @@ struct RepExtensionFiles {
 /// section named by the offset, then "[vote:<id>]", for each vote whose section was found).
 /// With no side file (`haveSideFile` false) both stay empty: the packet is what it was without
 /// extensions. The walk stops at a block that holds no record.
-RepExtensionFiles BuildRepExtensionFiles(std::string_view replyFile, std::string_view sideFile, bool haveSideFile);
+RepExtensionFiles BuildRepExtensionFiles(std::string_view replyFile, std::string_view sideFile,
+                                         bool haveSideFile);
 
 } // namespace iw

@@ -6,8 +6,8 @@
 #include "program/StringList.h"
 #include "reader/MessageView.h"
 #include "store/OutboxWriter.h"
-#include "store/ReplyExtras.h"
 #include "store/QwkRecord.h"
+#include "store/ReplyExtras.h"
 #include "store/Text.h"
 #include "writer/SendFinish.h"
 #include "writer/Taglines.h"
@@ -269,7 +269,8 @@ namespace {
 std::string WholeOf(const std::string& field, const std::string& full, bool utf8)
 {
     const std::optional<std::string> typed = utf8 ? Utf8ToCp437(full) : std::optional<std::string>(full);
-    return typed && typed->size() > field.size() && typed->compare(0, field.size(), field) == 0 ? *typed : field;
+    return typed && typed->size() > field.size() && typed->compare(0, field.size(), field) == 0 ? *typed
+                                                                                                : field;
 }
 
 } // namespace

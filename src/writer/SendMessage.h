@@ -123,8 +123,9 @@ public:
     /// shows what it left.
     void chooseTagline();
     /// OK: cuts To and Subject to fieldWidth(), stores the three texts, each cut to 25
-    /// characters, as QueryTo, QuerySubject and SendConference, and marks the dialog accepted. The conference is found from the whole
-    /// Conf text (confText()), so that a long name cut to 25 cannot name another conference.
+    /// characters, as QueryTo, QuerySubject and SendConference, and marks the dialog accepted. The conference
+    /// is found from the whole Conf text (confText()), so that a long name cut to 25 cannot name another
+    /// conference.
     void ok();
     /// Whether the dialog was closed with OK. Cancel, or closing it any other way, stores nothing.
     bool accepted() const { return accepted_; }

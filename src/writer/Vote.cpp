@@ -84,14 +84,15 @@ void VoteOnMessage(Program& program)
         for (const std::string& answer : shown.PollAnswers) {
             answers.push_back(shown.Utf8 ? answer : Cp437ToUtf8(answer));
         }
-        const std::optional<std::string> typed = prompter.input(kVoteCaption, BallotPrompt(question, answers), "");
+        const std::optional<std::string> typed =
+            prompter.input(kVoteCaption, BallotPrompt(question, answers), "");
         if (!typed) {
             return;
         }
         const std::optional<uint32_t> mask = ParseBallot(*typed, answers.size());
         if (!mask) {
-            prompter.tell("\"" + *typed + "\" names none of the answers 1 to " + std::to_string(answers.size()) +
-                          " (each once). Nothing was sent.");
+            prompter.tell("\"" + *typed + "\" names none of the answers 1 to " +
+                          std::to_string(answers.size()) + " (each once). Nothing was sent.");
             return;
         }
         vote.Vote = VoteKind::ballot;

@@ -242,6 +242,20 @@ TEST(StartupChecks, YesMovesTheOutboxAndKeepsTheOneAlreadyInBackups)
     EXPECT_EQ(ReadWholeFile(t.backups("MYBBS.001")), "new replies");
 }
 
+TEST(StartupChecks, TheOutboxGoesToBackupsWithItsSideFile)
+{
+    StartupProgram t;
+    WriteFile(t.work("MYBBS.MSG"), "replies");
+    WriteFile(t.work("MYBBS.HDR"), "[80]\n");
+    t.program.settings.PacketInfo[PacketInfoTexts::packet_id] = "0,MYBBS";
+    t.prompter.answer(Answer::yes);
+
+    StartupChecks(t.program);
+
+    EXPECT_TRUE(Names(t.work()).empty());
+    EXPECT_EQ(Names(t.backups()), (Strings { "MYBBS.HDR", "MYBBS.MSG" }));
+}
+
 TEST(StartupChecks, OutboxOfAnotherNameOrNoNameMovesNothing)
 {
     for (const char* name : { "0,OTHER", "", "0,../MYBBS" }) {

@@ -132,6 +132,25 @@ TEST(RunUnarchiver, APacketNeverWritesTheProgramsOwnFiles)
                          "PRINT.TXT\r\nREDALERT.WAV\r\niw.phn\r\niw.pth\r\ntutorial.db" }));
 }
 
+// The OUTBOX's side file keeps the long names of the replies until the reply packet is made: a
+// packet never replaces it.
+TEST(RunUnarchiver, APacketNeverReplacesTheOutboxsSideFile)
+{
+    StartupProgram t;
+    fs::create_directories(t.work());
+    WriteFile(t.work("MYBBS.HDR"), "[80]\nTo: A Long Name\n");
+    WriteFile(t.qwk("NEWBBS.QWK"), Zip({ { "CONTROL.DAT", kNewControl },
+                                         { "MESSAGES.DAT", kNewMessages },
+                                         { "mybbs.hdr", "planted" } }));
+
+    EXPECT_TRUE(RunUnarchiver(t.program, t.qwk("NEWBBS.QWK")));
+
+    EXPECT_EQ(ReadWholeFile(t.work("MYBBS.HDR")), "[80]\nTo: A Long Name\n");
+    EXPECT_EQ(t.prompter.messages(),
+              (Strings { "Some files of NEWBBS.QWK were not unpacked: they have the names of Inkwagon's own "
+                         "files, which a packet may not replace:\r\nmybbs.hdr" }));
+}
+
 TEST(RunUnarchiver, SwitchesAfterTheBuiltInNameStillMeanTheBuiltInLayer)
 {
     StartupProgram t;

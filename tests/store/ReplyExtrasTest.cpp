@@ -47,10 +47,8 @@ TEST(WhenWrittenText, GivesTheLocalTimeItsOffsetAndTheBoardsZoneCode)
         int offset;
         std::string_view text;
     } cases[] = {
-        { 0, "20261224183005+0000 0000" },
-        { 60, "20261224183005+0100 103c" },
-        { 330, "20261224183005+0530 114a" },
-        { -300, "20261224183005-0500 212c" },
+        { 0, "20261224183005+0000 0000" },    { 60, "20261224183005+0100 103c" },
+        { 330, "20261224183005+0530 114a" },  { -300, "20261224183005-0500 212c" },
         { -570, "20261224183005-0930 223a" },
     };
     for (const auto& c : cases) {
@@ -151,9 +149,10 @@ TEST(BuildRepExtensionFiles, ARecordMovedByADeletionKeepsItsExtrasAndAStrangerGe
     // deleted one's section.
     const RepExtensionFiles moved = BuildRepExtensionFiles(kFirstBlock + kept, side, true);
     EXPECT_EQ(moved.withoutExtras, 0);
-    EXPECT_NE(moved.headersDat.find("[80]\nConference: 7\nWhenWritten: 20261224183005-0500 212c\nTo: Kept Long "
-                                    "Name\n"),
-              std::string::npos)
+    EXPECT_NE(
+        moved.headersDat.find("[80]\nConference: 7\nWhenWritten: 20261224183005-0500 212c\nTo: Kept Long "
+                              "Name\n"),
+        std::string::npos)
         << moved.headersDat;
     EXPECT_EQ(moved.headersDat.find("Gone"), std::string::npos);
 
@@ -166,7 +165,8 @@ TEST(BuildRepExtensionFiles, ARecordMovedByADeletionKeepsItsExtrasAndAStrangerGe
 TEST(BuildRepExtensionFiles, ADamagedSideFileLendsNothing)
 {
     const std::string reply = kFirstBlock + Record('a', 1);
-    const RepExtensionFiles files = BuildRepExtensionFiles(reply, std::string("\0\x01garbage[\n=:", 12), true);
+    const RepExtensionFiles files =
+        BuildRepExtensionFiles(reply, std::string("\0\x01garbage[\n=:", 12), true);
     EXPECT_EQ(files.withoutExtras, 1);
     EXPECT_EQ(files.headersDat, "[80]\nConference: 7\n\n");
     EXPECT_EQ(files.votingDat, "");

@@ -258,7 +258,7 @@ TEST(MainWindow, MenuHoldsEveryItemAndOnlyBuiltCommandsAreEnabled)
 {
     Fixture<> f;
     const std::set<int> built { 101, 102, 103, 105, 106, 204, 205, 206, 250, 252, 254, 255, 258, 259,
-                                401, 402, 403, 404, 405, 406, 407, 504, 604, 703, 704, 901, 902 };
+                                401, 402, 403, 404, 405, 406, 407, 409, 504, 604, 703, 704, 901, 902 };
     int items = 0;
     for (const Menu& menu : MainMenu()) {
         for (const MenuItem& item : menu.items) {
@@ -273,7 +273,7 @@ TEST(MainWindow, MenuHoldsEveryItemAndOnlyBuiltCommandsAreEnabled)
             EXPECT_EQ(action->isEnabled(), built.count(item.command) == 1) << item.command;
         }
     }
-    EXPECT_EQ(items, 59);
+    EXPECT_EQ(items, 60);
     // Help sits at the right end of the menu bar.
     auto* corner = qobject_cast<QMenuBar*>(f.window->menuBar()->cornerWidget(Qt::TopRightCorner));
     ASSERT_NE(corner, nullptr);

@@ -129,7 +129,8 @@ SendMessageDialog::SendMessageDialog(Program& program, SendMessageModel& model, 
     layout->addLayout(top);
     layout->addWidget(taglineGroup);
     if (const std::string note = model.encodingNote(); !note.empty()) {
-        layout->addWidget(MakeLabel(this, Utf8ToQString(note), "encoding")); // the choice is the user's to see
+        layout->addWidget(
+            MakeLabel(this, Utf8ToQString(note), "encoding")); // the choice is the user's to see
     }
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
