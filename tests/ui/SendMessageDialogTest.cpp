@@ -114,6 +114,27 @@ TEST_F(SendMessageDialogTest, ShowsItsControlsWithTheInitialTexts)
     EXPECT_TRUE(Control<QPushButton>(&dialog, "ok")->isDefault());
 }
 
+TEST_F(SendMessageDialogTest, TakesLongFieldsAndShowsTheUtf8ChoiceWhereTheBoardReadsThem)
+{
+    {
+        SendMessageModel model(program);
+        SendMessageDialog dialog(program, model);
+        EXPECT_EQ(Control<QComboBox>(&dialog, "to")->lineEdit()->maxLength(), 25);
+        EXPECT_EQ(Control<QComboBox>(&dialog, "subject")->lineEdit()->maxLength(), 25);
+        EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("encoding")), nullptr);
+    }
+    program.board.HeadersDat = true;
+    program.run.RepliedNumber = "100";
+    program.extras.Utf8 = true;
+    SendMessageModel model(program);
+    SendMessageDialog dialog(program, model);
+    EXPECT_EQ(Control<QComboBox>(&dialog, "to")->lineEdit()->maxLength(), 71);
+    EXPECT_EQ(Control<QComboBox>(&dialog, "subject")->lineEdit()->maxLength(), 71);
+    EXPECT_EQ(FieldText(&dialog, "subject"), QStringLiteral("Re: Trains"));
+    EXPECT_EQ(Control<QLabel>(&dialog, "encoding")->text(),
+              QStringLiteral("Sent as UTF-8, like the message it answers."));
+}
+
 TEST_F(SendMessageDialogTest, OkReturnsTheTextsTypedOrChosenAndTheType)
 {
     SendMessageModel model(program);
