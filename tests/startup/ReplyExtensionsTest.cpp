@@ -47,7 +47,7 @@ std::string Header(char status, std::string_view to, std::string_view subject, s
 {
     std::string block;
     block += status;
-    block += "7      ";   // number: the conference
+    block += "7      ";  // number: the conference
     block += "12-24-26"; // date
     block += "18:30";    // time
     block += Padded(to.substr(0, 25));
@@ -56,10 +56,10 @@ std::string Header(char status, std::string_view to, std::string_view subject, s
     block += std::string(12, ' '); // password
     block += Padded(reference, 8);
     block += Padded(std::to_string(blocks), 6);
-    block += "\xE1";                        // active
-    block += std::string("\x07\x00", 2);   // conference word
-    block += std::string("\x00\x00", 2);   // logical number
-    block += ' ';                           // net tag
+    block += "\xE1";                     // active
+    block += std::string("\x07\x00", 2); // conference word
+    block += std::string("\x00\x00", 2); // logical number
+    block += ' ';                        // net tag
     EXPECT_EQ(block.size(), 128u);
     return block;
 }
@@ -153,10 +153,14 @@ struct ReplyExtensionsTest : ::testing::Test {
 
         MessageExtras utf8;
         utf8.FromFull = "J\xC3\xBCrgen M\xC3\xBCller";
-        utf8.SubjectFull = "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln";
+        utf8.SubjectFull = "Gr\xC3\xBC\xC3\x9F"
+                           "e aus K\xC3\xB6ln";
         utf8.MessageId = "<103.7@mybbs>";
         utf8.Utf8 = true;
-        show("103", "J\x81rgen M\x81ller", "Gr\x81\xE1" "e aus K\x94ln", utf8);
+        show("103", "J\x81rgen M\x81ller",
+             "Gr\x81\xE1"
+             "e aus K\x94ln",
+             utf8);
         reply("Danke sch\x94n.\r\n");
         send();
 
@@ -190,60 +194,102 @@ TEST_F(ReplyExtensionsTest, TheRepHoldsTheRecordsAsAlwaysAndTheLongFieldsIdsAndV
     const std::string reSubject = "Re: " + std::string(kLongSubject);
     const std::string r1 =
         Record(' ', kLongAuthor, reSubject, "100", { "I agree.", "", "---", std::string(kTagline) });
-    const std::string r2 = Record(' ', "JOHN DOE", "Re: Trains", "101", { "No.", "", "---", std::string(kTagline) });
-    const std::string r3 = Record(' ', "ALL", "A new thread", "", { "Hello all.", "", "---", std::string(kTagline) });
-    const std::string r4 = Record(' ', "J\x81rgen M\x81ller", "Re: Gr\x81\xE1" "e aus K\x94ln", "103",
-                                  { "Danke sch\xC3\xB6n.", "", "---", " \xE2\x96\xA0 IW 1.09  \xE2\x96\xA0 Keep it loose." },
-                                  '\n');
+    const std::string r2 =
+        Record(' ', "JOHN DOE", "Re: Trains", "101", { "No.", "", "---", std::string(kTagline) });
+    const std::string r3 =
+        Record(' ', "ALL", "A new thread", "", { "Hello all.", "", "---", std::string(kTagline) });
+    const std::string r4 = Record(
+        ' ', "J\x81rgen M\x81ller",
+        "Re: Gr\x81\xE1"
+        "e aus K\x94ln",
+        "103", { "Danke sch\xC3\xB6n.", "", "---", " \xE2\x96\xA0 IW 1.09  \xE2\x96\xA0 Keep it loose." },
+        '\n');
     const std::string r5 = Header('V', "SAM SYSOP", "Best traction?", "102", 1);
     const std::string first = "MYBBS" + std::string(123, ' ');
     const std::string msg = first + r1 + r2 + r3 + r4 + r5;
     const size_t o1 = 128, o2 = o1 + r1.size(), o3 = o2 + r2.size(), o4 = o3 + r3.size(), o5 = o4 + r4.size();
 
-    const std::string headers = "[" + Hex(o1) + "]\n"
+    const std::string headers = "[" + Hex(o1) +
+                                "]\n"
                                 "Conference: 7\n"
-                                "WhenWritten: " + std::string(kWhen) + "\n"
-                                "To: " + std::string(kLongAuthor) + "\n"
-                                "Subject: " + reSubject + "\n"
-                                "Message-ID: " + MessageIdFor(r1, 7, "MYBBS") + "\n"
+                                "WhenWritten: " +
+                                std::string(kWhen) +
+                                "\n"
+                                "To: " +
+                                std::string(kLongAuthor) +
+                                "\n"
+                                "Subject: " +
+                                reSubject +
+                                "\n"
+                                "Message-ID: " +
+                                MessageIdFor(r1, 7, "MYBBS") +
+                                "\n"
                                 "In-Reply-To: <100.7@mybbs>\n"
                                 "\n"
-                                "[" + Hex(o2) + "]\n"
+                                "[" +
+                                Hex(o2) +
+                                "]\n"
                                 "Conference: 7\n"
-                                "WhenWritten: " + std::string(kWhen) + "\n"
+                                "WhenWritten: " +
+                                std::string(kWhen) +
+                                "\n"
                                 "To: JOHN DOE\n"
                                 "Subject: Re: Trains\n"
-                                "Message-ID: " + MessageIdFor(r2, 7, "MYBBS") + "\n"
+                                "Message-ID: " +
+                                MessageIdFor(r2, 7, "MYBBS") +
+                                "\n"
                                 "In-Reply-To: <101.7@mybbs>\n"
                                 "\n"
-                                "[" + Hex(o3) + "]\n"
+                                "[" +
+                                Hex(o3) +
+                                "]\n"
                                 "Conference: 7\n"
-                                "WhenWritten: " + std::string(kWhen) + "\n"
+                                "WhenWritten: " +
+                                std::string(kWhen) +
+                                "\n"
                                 "To: ALL\n"
                                 "Subject: A new thread\n"
-                                "Message-ID: " + MessageIdFor(r3, 7, "MYBBS") + "\n"
+                                "Message-ID: " +
+                                MessageIdFor(r3, 7, "MYBBS") +
                                 "\n"
-                                "[" + Hex(o4) + "]\n"
+                                "\n"
+                                "[" +
+                                Hex(o4) +
+                                "]\n"
                                 "Conference: 7\n"
-                                "WhenWritten: " + std::string(kWhen) + "\n"
+                                "WhenWritten: " +
+                                std::string(kWhen) +
+                                "\n"
                                 "To: J\xC3\xBCrgen M\xC3\xBCller\n"
-                                "Subject: Re: Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln\n"
-                                "Message-ID: " + MessageIdFor(r4, 7, "MYBBS") + "\n"
+                                "Subject: Re: Gr\xC3\xBC\xC3\x9F"
+                                "e aus K\xC3\xB6ln\n"
+                                "Message-ID: " +
+                                MessageIdFor(r4, 7, "MYBBS") +
+                                "\n"
                                 "In-Reply-To: <103.7@mybbs>\n"
                                 "Utf8: true\n"
                                 "\n"
-                                "[" + Hex(o5) + "]\n"
+                                "[" +
+                                Hex(o5) +
+                                "]\n"
                                 "Conference: 7\n"
-                                "WhenWritten: " + std::string(kWhen) + "\n"
+                                "WhenWritten: " +
+                                std::string(kWhen) +
+                                "\n"
                                 "\n";
-    const std::string voting = "[" + Hex(o5) + "]\n"
+    const std::string voting = "[" + Hex(o5) +
+                               "]\n"
                                "\n"
-                               "[vote:" + MessageIdFor(r5, 7, "MYBBS") + "]\n"
+                               "[vote:" +
+                               MessageIdFor(r5, 7, "MYBBS") +
+                               "]\n"
                                "In-Reply-To: <102.7@mybbs>\n"
                                "Votes: 0x5\n"
                                "Sender: FRED BLOGGS\n"
                                "Conference: 7\n"
-                               "WhenWritten: " + std::string(kWhen) + "\n"
+                               "WhenWritten: " +
+                               std::string(kWhen) +
+                               "\n"
                                "\n";
 
     const auto files = unpackedRep();
@@ -287,6 +333,26 @@ TEST_F(ReplyExtensionsTest, TheProgramsOwnReadersReadTheRepBack)
     }
 }
 
+TEST_F(ReplyExtensionsTest, AnExportDaysLaterStillCarriesTheExtras)
+{
+    writeTheFive();
+    const auto written = ReadWholeFile(t.work("MYBBS.HDR"));
+
+    // Another run: no packet opened yet, so nothing is known of the board's extensions.
+    StartupProgram later;
+    later.program.paths = program.paths;
+    later.program.run.BoardId = ReadBbsId("0,MYBBS");
+    ASSERT_TRUE(ExportReplyPacket(later.program));
+    EXPECT_TRUE(later.prompter.messages().empty());
+
+    TempDir out;
+    ASSERT_TRUE(ExtractArchive(t.rep("MYBBS.REP"), out.path(), t.runner).ok);
+    EXPECT_EQ(Names(out.path()), (std::vector<std::string> { "HEADERS.DAT", "MYBBS.MSG", "VOTING.DAT" }));
+    EXPECT_NE(ReadWholeFile(out.path() / "HEADERS.DAT").find("To: " + std::string(kLongAuthor) + "\n"),
+              std::string::npos);
+    EXPECT_EQ(ReadWholeFile(t.work("MYBBS.HDR")), written); // the export leaves the side file be
+}
+
 TEST_F(ReplyExtensionsTest, AMissingSideFileStillGivesTheRecordsAndTellsTheUser)
 {
     writeTheFive();
@@ -319,9 +385,10 @@ TEST_F(ReplyExtensionsTest, ADamagedSideFileGivesEachRecordItsBareSectionAndTell
     EXPECT_EQ(files[0].second.substr(0, 20), "[80]\nConference: 7\n\n");
     EXPECT_EQ(files[1].first, "MYBBS.MSG");
     ASSERT_EQ(t.prompter.messages().size(), 1u);
-    EXPECT_EQ(t.prompter.messages()[0],
-              "5 of the 5 messages of the OUTBOX have no long names and ids in MYBBS.HDR (it is damaged or "
-              "belongs to other messages): the reply packet carries them with their 25-character fields only.");
+    EXPECT_EQ(
+        t.prompter.messages()[0],
+        "5 of the 5 messages of the OUTBOX have no long names and ids in MYBBS.HDR (it is damaged or "
+        "belongs to other messages): the reply packet carries them with their 25-character fields only.");
 }
 
 TEST_F(ReplyExtensionsTest, ABoardWithoutExtensionsGetsTheRepAsBefore)

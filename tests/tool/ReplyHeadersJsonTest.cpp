@@ -48,17 +48,19 @@ TEST(ReplyHeadersJson, ListOnAReplyPacketShowsItsLongFieldsAndIds)
 
     std::ostringstream out;
     std::ostringstream err;
-    ASSERT_EQ(RunInkwagonTool({ "list", (dir.path() / "MYBBS.REP").string() }, out, err), kToolDone) << err.str();
+    ASSERT_EQ(RunInkwagonTool({ "list", (dir.path() / "MYBBS.REP").string() }, out, err), kToolDone)
+        << err.str();
     std::istringstream lines(out.str());
     std::string first;
     std::string second;
     std::getline(lines, first);
     std::getline(lines, second);
     EXPECT_NE(first.find("\"subject\": \"Timetables of the narrow-\""), std::string::npos) << first;
-    EXPECT_NE(first.find(", \"to_full\": \"Alexandra Featherstonehaugh-Smith\", \"subject_full\": \"Timetables "
-                         "of the narrow- gauge railways\", \"message_id\": \"<abc.7@mybbs>\", \"in_reply_to\": "
-                         "\"<100.7@mybbs>\", \"utf8\": false, \"when_written\": \"20261224183005-0500 212c\"}"),
-              std::string::npos)
+    EXPECT_NE(
+        first.find(", \"to_full\": \"Alexandra Featherstonehaugh-Smith\", \"subject_full\": \"Timetables "
+                   "of the narrow- gauge railways\", \"message_id\": \"<abc.7@mybbs>\", \"in_reply_to\": "
+                   "\"<100.7@mybbs>\", \"utf8\": false, \"when_written\": \"20261224183005-0500 212c\"}"),
+        std::string::npos)
         << first;
     EXPECT_NE(second.find(", \"utf8\": false, \"kind\": \"vote\", \"message_id\": \"<v.7@mybbs>\", "
                           "\"in_reply_to\": \"<102.7@mybbs>\", \"sender\": \"FRED BLOGGS\"}"),

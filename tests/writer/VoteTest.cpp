@@ -20,9 +20,18 @@ TEST(ParseBallot, NamesTheAnswersAsTheBoardsMask)
         size_t answers;
         std::optional<uint32_t> mask;
     } cases[] = {
-        { "1", 3, 0x1 },       { "1 3", 3, 0x5 },         { "3,1", 3, 0x5 },       { " 2 , 3 ", 3, 0x6 },
-        { "", 3, std::nullopt }, { "0", 3, std::nullopt }, { "4", 3, std::nullopt }, { "1 1", 3, std::nullopt },
-        { "a", 3, std::nullopt }, { "2x", 3, std::nullopt }, { "-1", 3, std::nullopt }, { "16", 20, 0x8000 },
+        { "1", 3, 0x1 },
+        { "1 3", 3, 0x5 },
+        { "3,1", 3, 0x5 },
+        { " 2 , 3 ", 3, 0x6 },
+        { "", 3, std::nullopt },
+        { "0", 3, std::nullopt },
+        { "4", 3, std::nullopt },
+        { "1 1", 3, std::nullopt },
+        { "a", 3, std::nullopt },
+        { "2x", 3, std::nullopt },
+        { "-1", 3, std::nullopt },
+        { "16", 20, 0x8000 },
         { "17", 20, std::nullopt },
     };
     for (const auto& c : cases) {
@@ -86,7 +95,8 @@ TEST_F(VoteTest, UpAndDownOnAMessageAndNothingForAnotherAnswer)
     t.prompter.type("x");
     VoteOnMessage(program);
     EXPECT_FALSE(fs::exists(outbox()));
-    EXPECT_EQ(t.prompter.messages().back(), "Type + to vote the message up or - to vote it down. Nothing was sent.");
+    EXPECT_EQ(t.prompter.messages().back(),
+              "Type + to vote the message up or - to vote it down. Nothing was sent.");
 
     const CurrentHeader before = program.header;
     t.prompter.type("-");
