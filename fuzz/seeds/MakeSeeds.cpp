@@ -390,6 +390,19 @@ void RecordDumpSeeds(SeedWriter& w)
     w.put("record_dump", "empty", "");
 }
 
+void ReplyExtrasSeeds(SeedWriter& w)
+{
+    w.put("reply_extras", "headers",
+          "[80]\r\nTo: A Long Name\r\nSubject: A subject\r\n  folded on\r\nMessage-ID: <a.7@bbs>\r\n"
+          "Utf8 = true\r\n\r\n[100]\nConference: 7\n");
+    w.put("reply_extras", "voting",
+          "[80]\n\n[vote:<v.7@bbs>]\nIn-Reply-To: <p.7@bbs>\nVotes: 0x5\nSender: FRED\n[180]\n");
+    std::string reply = iw::test::MakeFirstBlock("MYBBS") + MakeRecord(Parts("ALL", "SYSOP", "Hello"));
+    reply += "[80]\nRecord: 0123456789abcdef\nTo: x\n";
+    w.put("reply_extras", "reply-file", reply);
+    w.put("reply_extras", "junk", std::string("[\0]\n=:\n[\n]\n\x01\x02", 13));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -409,5 +422,6 @@ int main(int argc, char** argv)
     ArchiveSeeds(w);
     Cp437Seeds(w);
     RecordDumpSeeds(w);
+    ReplyExtrasSeeds(w);
     return w.failed() ? 1 : 0;
 }

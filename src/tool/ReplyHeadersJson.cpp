@@ -41,10 +41,23 @@ std::optional<int64_t> OffsetOf(std::string_view name)
     return value;
 }
 
+bool IsUtf8(std::string_view text)
+{
+    for (size_t pos = 0; pos < text.size();) {
+        if (!NextUtf8Character(text, pos).codePoint) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Adds `value` as the JSON member `member`: as UTF-8 when `utf8` says so and it is, else decoded
+/// from code page 437 (ids and dates are plain text either way).
 void AddText(std::string& out, std::string_view member, const std::string* value, bool utf8)
 {
     if (value) {
-        out += ", \"" + std::string(member) + "\": " + JsonString(utf8 ? *value : Ibm437ToUtf8(*value));
+        out += ", \"" + std::string(member) +
+               "\": " + JsonString(utf8 && IsUtf8(*value) ? *value : Ibm437ToUtf8(*value));
     }
 }
 

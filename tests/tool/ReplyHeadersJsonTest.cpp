@@ -76,6 +76,11 @@ TEST(ReplyHeadersJson, TextsOfASectionWithoutUtf8AreCodePage437)
     EXPECT_EQ(utf8.extend("{\"offset\": 128}", 128),
               "{\"offset\": 128, \"to_full\": \"J\xC3\xBCrgen\", \"utf8\": true}");
     EXPECT_EQ(utf8.extend("{\"offset\": 256}", 256), "{\"offset\": 256}");
+    // Bytes that are no UTF-8 in a UTF-8 section, or in an id, are read as code page 437: the
+    // line stays JSON.
+    const ReplyHeadersJson broken("[80]\nTo: J\x81rgen\nMessage-ID: <\xFF@x>\nUtf8: true\n", "");
+    EXPECT_EQ(broken.extend("{}", 128),
+              "{, \"to_full\": \"J\xC3\xBCrgen\", \"message_id\": \"<\xC2\xA0@x>\", \"utf8\": true}");
 }
 
 } // namespace
