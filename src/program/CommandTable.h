@@ -4,7 +4,9 @@
 // looks its commands up here and has no switch of its own; the rows themselves are
 // startup/CommandTable.cpp, the one place that sees every subsystem.
 
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace iw {
@@ -21,6 +23,9 @@ enum class WindowStep { none, close, cut, copy, paste };
 enum class CommandOutcome { stay, close_window };
 
 using CommandOperation = CommandOutcome (*)(Program& program, int number);
+/// Why a command that is built cannot run on this desktop (a program it starts is not installed):
+/// the text for its greyed item's tooltip. No value when it can run.
+using CommandMissing = std::optional<std::string> (*)(const Program& program, int number);
 
 /// The name a row gives for a command whose operation is not built yet.
 inline constexpr std::string_view kNotBuiltYet = "not built yet";
@@ -33,6 +38,8 @@ struct CommandBinding {
     /// Runs the operation with the program; none for a window step alone or a command not built.
     CommandOperation run = nullptr;
     WindowStep window = WindowStep::none;
+    /// Asked once when the window gets its program; none for a command that can always run.
+    CommandMissing missing = nullptr;
 
     /// Whether the command does something (otherwise it is greyed).
     bool built() const { return run != nullptr || window != WindowStep::none; }

@@ -58,12 +58,16 @@ enum class DialogKind {
     packet_manager,   ///< BBS Packet Manager (PACKET), model PacketManagerModel
     send_message,     ///< Send Message, model SendMessageModel
     internet_address, ///< Internet Address, model InternetAddressForm
+    phone_list,       ///< Phone List (PHONE), model PhoneListModel
+    character_picker, ///< Character Picker (ASCII), model CharacterPickerModel
+    print_message,    ///< Print Message (PRINT), model PrintMessageModel
 };
 
 /// Every dialog kind, for the tests that check the ui's table has a row for each.
 inline constexpr DialogKind kDialogKinds[] = {
     DialogKind::about,          DialogKind::setup_sounds, DialogKind::packet_info,      DialogKind::taglines,
     DialogKind::packet_manager, DialogKind::send_message, DialogKind::internet_address,
+    DialogKind::phone_list,     DialogKind::character_picker, DialogKind::print_message,
 };
 
 /// The state and rules of one opening of a modal dialog, built by the core before the dialog

@@ -4,8 +4,10 @@
 // by the program's start (or by a test) and passed by reference; there are no globals.
 
 #include "platform/Clock.h"
+#include "platform/DesktopPrograms.h"
 #include "platform/MainWindowPort.h"
 #include "platform/MessageArea.h"
+#include "platform/PrintService.h"
 #include "platform/ProgramRunner.h"
 #include "platform/Prompter.h"
 #include "platform/SoundDevice.h"
@@ -33,6 +35,8 @@ struct Ports {
     /// Starts other programs (the unarchiver, the archiver, the arj program behind the archive
     /// layer).
     ProgramRunner& runner;
+    /// The system's print service; none where there is none to reach (printing then says so).
+    PrintService* printer = nullptr;
 };
 
 /// Where the program's installed files are (its own sounds and help), for files that the user
@@ -64,6 +68,8 @@ struct Program {
     ConferenceTables conferences;
     /// The screens the last control file read names (none before).
     PacketScreens screens;
+    /// Where the desktop's own programs are found (the Run menu); empty in tests unless set.
+    DesktopSearch desktop;
     /// The program's random numbers (the tagline choice), seeded from the time of day at set-up.
     std::mt19937 random;
 

@@ -1,6 +1,7 @@
 #pragma once
 // The main window's own small commands, apart from the edit control's cut, copy and paste: the
-// Exit button's question, the help index, the About box and the Setup Sounds dialog.
+// Exit button's question, the help index and help pages, the About box and the Setup Sounds
+// dialog.
 
 #include "platform/Prompter.h"
 
@@ -33,5 +34,11 @@ void SetupSounds(Program& program);
 
 /// Help, Index: plays "kaboom.wav" and opens the help box with the new user's tip.
 void ShowHelpIndex(Program& program);
+
+inline constexpr std::string_view kWriteFailed = "Write failed";
+/// Help, Write Help: the program's help pages (their index page) in the desktop's browser,
+/// through xdg-open. "Write failed" when it cannot be started; when the pages are missing the
+/// user is told where they were looked for.
+void OpenWriteHelp(Program& program);
 
 } // namespace iw

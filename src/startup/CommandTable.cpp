@@ -1,5 +1,9 @@
 #include "startup/CommandTable.h"
 
+#include "accessories/CharacterPicker.h"
+#include "accessories/PhoneList.h"
+#include "accessories/Printing.h"
+#include "accessories/RunPrograms.h"
 #include "accessories/TextViewers.h"
 #include "program/CommandIds.h"
 #include "reader/DeleteMessage.h"
@@ -47,7 +51,7 @@ constexpr std::array kTable {
     CommandBinding { M, command::SaveRep, "SaveReplyPacket", Run<SaveReplyPacket> },
     CommandBinding { M, command::ImportAscii, "ImportText", Run<ImportText> },
     CommandBinding { M, command::ExportAscii, "ExportText", Run<ExportText> },
-    NotBuilt(M, command::PrintBuffer),
+    CommandBinding { M, command::PrintBuffer, "PrintBuffer", Run<PrintBuffer> },
     Window(command::Exit, "close the window (the exit steps)", WindowStep::close),
     // Edit
     NotBuilt(M, command::Undo),
@@ -61,8 +65,8 @@ constexpr std::array kTable {
     CommandBinding { M, command::NewFiles, "ShowNewFiles", Run<ShowNewFiles> },
     CommandBinding { M, command::Goodbye, "ShowGoodbye", Run<ShowGoodbye> },
     CommandBinding { M, command::PacketInfo, "ShowPacketInfo", Run<ShowPacketInfo> },
-    NotBuilt(M, command::CharacterPicker),
-    NotBuilt(M, command::PhoneList),
+    CommandBinding { M, command::CharacterPicker, "OpenCharacterPicker", Run<OpenCharacterPicker> },
+    CommandBinding { M, command::PhoneList, "OpenPhoneList", Run<OpenPhoneList> },
     CommandBinding { M, command::ColorText, "ChooseColorView", Run<ChooseColorView> },
     CommandBinding { M, command::EditBox, "ChooseEditView", Run<ChooseEditView> },
     // Messages
@@ -98,18 +102,18 @@ constexpr std::array kTable {
     NotBuilt(M, command::SetupSpelling),
     NotBuilt(M, command::SetupColors),
     // Run
-    NotBuilt(M, command::RunCalendar),
-    NotBuilt(M, command::RunFileManager),
-    NotBuilt(M, command::RunProgramManager),
-    NotBuilt(M, command::RunNotepad),
-    NotBuilt(M, command::RunCalculator),
-    NotBuilt(M, command::RunTaskManager),
-    NotBuilt(M, command::RunControlPanel),
-    NotBuilt(M, command::UserTelecom),
-    NotBuilt(M, command::UserEditor),
+    CommandBinding { M, command::RunCalendar, "RunAccessory", RunWithNumber<RunAccessory>, WindowStep::none, AccessoryMissing },
+    CommandBinding { M, command::RunFileManager, "RunAccessory", RunWithNumber<RunAccessory>, WindowStep::none, AccessoryMissing },
+    CommandBinding { M, command::RunProgramManager, "RunAccessory", RunWithNumber<RunAccessory>, WindowStep::none, AccessoryMissing },
+    CommandBinding { M, command::RunNotepad, "RunAccessory", RunWithNumber<RunAccessory>, WindowStep::none, AccessoryMissing },
+    CommandBinding { M, command::RunCalculator, "RunAccessory", RunWithNumber<RunAccessory>, WindowStep::none, AccessoryMissing },
+    CommandBinding { M, command::RunTaskManager, "RunAccessory", RunWithNumber<RunAccessory>, WindowStep::none, AccessoryMissing },
+    CommandBinding { M, command::RunControlPanel, "RunAccessory", RunWithNumber<RunAccessory>, WindowStep::none, AccessoryMissing },
+    CommandBinding { M, command::UserTelecom, "RunUserTelecom", Run<RunUserTelecom> },
+    CommandBinding { M, command::UserEditor, "RunUserEditor", Run<RunUserEditor> },
     // Help
     CommandBinding { M, command::HelpIndex, "ShowHelpIndex", Run<ShowHelpIndex> },
-    NotBuilt(M, command::WriteHelp),
+    CommandBinding { M, command::WriteHelp, "OpenWriteHelp", Run<OpenWriteHelp> },
     CommandBinding { M, command::About, "ShowAbout", Run<ShowAbout> },
 
     // The button bar and the three list-choice buttons
@@ -119,7 +123,7 @@ constexpr std::array kTable {
     CommandBinding { C, control::New, "NewMessage", Run<NewMessage> },
     CommandBinding { C, control::Send, "SendToOutbox", Run<SendToOutbox> },
     CommandBinding { C, control::Trash, "DeleteShownMessage", Run<DeleteShownMessage> },
-    NotBuilt(C, control::Dial),
+    CommandBinding { C, control::Dial, "OpenPhoneList", Run<OpenPhoneList> },
     NotBuilt(C, control::Spell),
     NotBuilt(C, control::Steal),
     NotBuilt(C, control::Results),

@@ -265,27 +265,34 @@ std::string MaskAfterImport(std::string_view fileName, std::string_view oldMask)
 
 void ImportText(Program& program)
 {
-    Prompter& prompter = program.ports.prompter;
     SettingsRecord& settings = program.settings;
     const std::optional<std::filesystem::path> chosen =
-        prompter.openFile(kImportCaption, program.startupDir(), settings.TextFileMask);
+        program.ports.prompter.openFile(kImportCaption, program.startupDir(), settings.TextFileMask);
     if (!chosen) {
         return;
     }
     const std::filesystem::path path = ChosenPath(program, *chosen);
+    if (ImportTextFile(program, path)) {
+        settings.TextFileMask = MaskAfterImport(path.filename().string(), settings.TextFileMask);
+    }
+}
+
+bool ImportTextFile(Program& program, const std::filesystem::path& path)
+{
+    Prompter& prompter = program.ports.prompter;
     std::string bytes;
     try {
         TextFileBytes read = ReadTextFile(path);
         if (!read.refusal.empty()) {
             prompter.tell(read.refusal + " Nothing was imported.");
-            return;
+            return false;
         }
         bytes = std::move(read.bytes);
     } catch (const FatalFileError& error) {
         // A file the user picked that cannot be read is the user's to fix; the text in the editor
         // must not be lost to it.
         prompter.tell(path.string() + " could not be read (" + Reason(error) + "). Nothing was imported.");
-        return;
+        return false;
     }
 
     MessageArea& area = program.ports.messageArea;
@@ -304,7 +311,7 @@ void ImportText(Program& program)
         if (const std::string_view reason = UnsendableBytesReason(kept); !reason.empty()) {
             prompter.tell("Line " + std::to_string(taken + 1) + " of " + path.string() + " holds " +
                           std::string(reason) + ". Nothing was imported.");
-            return;
+            return false;
         }
         text += kept;
         text += kCrLf;
@@ -313,7 +320,6 @@ void ImportText(Program& program)
 
     area.setShown(false);
     area.replaceSelection(text);
-    settings.TextFileMask = MaskAfterImport(path.filename().string(), settings.TextFileMask);
     PaintMessageArea(program);
 
     if (taken < lines.size()) {
@@ -324,24 +330,31 @@ void ImportText(Program& program)
                                        std::to_string(lines.size()) + " lines were") +
                       " left out.");
     }
+    return true;
 }
 
 void ExportText(Program& program)
 {
-    Prompter& prompter = program.ports.prompter;
     const std::optional<std::filesystem::path> chosen =
-        prompter.saveFile(kExportCaption, program.startupDir(), program.settings.TextFileMask);
+        program.ports.prompter.saveFile(kExportCaption, program.startupDir(), program.settings.TextFileMask);
     if (!chosen) {
         return;
     }
-    const std::filesystem::path path = ChosenPath(program, *chosen);
+    ExportTextFile(program, ChosenPath(program, *chosen));
+}
+
+bool ExportTextFile(Program& program, const std::filesystem::path& path)
+{
     // Every line, the last one included, ended by CR LF.
     std::string bytes = program.ports.messageArea.text();
     bytes += kCrLf;
     try {
         WriteFileAtomically(path, bytes);
+        return true;
     } catch (const FatalFileError& error) {
-        prompter.tell(path.string() + " could not be written (" + Reason(error) + "). Nothing was exported.");
+        program.ports.prompter.tell(path.string() + " could not be written (" + Reason(error) +
+                                    "). Nothing was exported.");
+        return false;
     }
 }
 

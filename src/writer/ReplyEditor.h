@@ -3,6 +3,7 @@
 // tearline and tagline line that finish a message, and moving plain text files into and out of
 // the editor. The editor's text is code page 437 bytes with CR LF between lines (MessageArea).
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,9 +67,17 @@ void NewMessage(Program& program);
 /// becomes the mask of the next file box when it fits TextFileMask's five characters.
 void ImportText(Program& program);
 
+/// Import Ascii's insertion of the text file `path` at the caret, as ImportText above, without
+/// the file box and the mask. False, with the user told why, when nothing was imported.
+bool ImportTextFile(Program& program, const std::filesystem::path& path);
+
 /// Menu File "&Export Ascii...": writes every editor line, the last one included, ended by CR LF
 /// (long lines whole) to the chosen file, replacing it as a whole.
 void ExportText(Program& program);
+
+/// Export Ascii's writing of the editor's lines to `path`, as ExportText above, without the
+/// file box. False, with the user told why, when the file could not be written.
+bool ExportTextFile(Program& program, const std::filesystem::path& path);
 
 /// The quote initials of an author field: its first byte, then the byte after its first blank
 /// when it holds one ("JOHN DOE" gives "JD", a blank-padded "SYSOP" gives "S ").

@@ -69,14 +69,12 @@ TEST(CommandTable, EachRowNamesItsOperationAndTheGreyedOnesAreTheCommandsNotBuil
             }
         }
     }
-    // Print, Undo, Select All, Bulletins, Character Picker, Phone List, Search and Results,
-    // Forward, the conference and database commands but the list boxes, five setup dialogs, the
-    // Run menu and Write Help.
-    EXPECT_EQ(notBuiltMenu, (std::set<int> { 104, 203, 207, 253, 251, 256, 201, 202, 408, 505, 501,
-                                             502, 503, 601, 605, 602, 603, 701, 702, 705, 706, 707,
-                                             801, 802, 803, 804, 805, 806, 807, 810, 811, 903 }));
-    // Dial, Spell, Steal, Results, Database and Query.
-    EXPECT_EQ(notBuiltControls, (std::set<int> { 507, 508, 509, 510, 512, 513 }));
+    // Undo, Select All, Bulletins, Search and Results, Forward, the conference and database
+    // commands but the list boxes, and five setup dialogs.
+    EXPECT_EQ(notBuiltMenu, (std::set<int> { 203, 207, 253, 201, 202, 408, 505, 501, 502, 503, 601, 605, 602,
+                                             603, 701, 702, 705, 706, 707 }));
+    // Spell, Steal, Results, Database and Query.
+    EXPECT_EQ(notBuiltControls, (std::set<int> { 508, 509, 510, 512, 513 }));
 }
 
 TEST(CommandTable, FindCommandKeepsMenuNumbersAndControlNumbersApart)

@@ -141,6 +141,18 @@ void RecordingDialogs::run(Program& program, DialogModel& model)
     case DialogKind::send_message:
         sendMessage(program, static_cast<SendMessageModel&>(model));
         return;
+    case DialogKind::phone_list:
+        opened.push_back("phone list");
+        break;
+    case DialogKind::character_picker:
+        opened.push_back("character picker");
+        break;
+    case DialogKind::print_message:
+        opened.push_back("print message");
+        break;
+    }
+    if (modelAction) {
+        modelAction(model);
     }
 }
 

@@ -155,6 +155,9 @@ public:
     /// Scripts the Send Message box to be cancelled.
     void cancelSend() { sendMessageAction = nullptr; }
 
+    /// Runs on the model of the dialogs that have no entry of their own above (the phone list,
+    /// the character picker, the print box), after the dialog is recorded in `opened`.
+    std::function<void(DialogModel&)> modelAction;
     std::function<void(PacketManagerModel&)> packetManagerAction;
     std::function<void(SendMessageModel&)> sendMessageAction;
     int sendMessageOpened = 0;

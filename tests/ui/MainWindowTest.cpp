@@ -257,8 +257,9 @@ TEST(MainWindow, TitleClockAlternatesTheNameAndTheDateAndTime)
 TEST(MainWindow, MenuHoldsEveryItemAndOnlyBuiltCommandsAreEnabled)
 {
     Fixture<> f;
-    const std::set<int> built { 101, 102, 103, 105, 106, 204, 205, 206, 250, 252, 254, 255, 258, 259,
-                                401, 402, 403, 404, 405, 406, 407, 409, 504, 604, 703, 704, 901, 902 };
+    // The Run menu's accessories are built but greyed here: the test's desktop has no programs.
+    const std::set<int> built { 101, 102, 103, 104, 105, 106, 204, 205, 206, 250, 251, 252, 254, 255, 256, 258, 259,
+                                401, 402, 403, 404, 405, 406, 407, 409, 504, 604, 703, 704, 810, 811, 901, 902, 903 };
     int items = 0;
     for (const Menu& menu : MainMenu()) {
         for (const MenuItem& item : menu.items) {
@@ -271,6 +272,9 @@ TEST(MainWindow, MenuHoldsEveryItemAndOnlyBuiltCommandsAreEnabled)
             EXPECT_EQ(action->text().toStdString(), item.text);
             EXPECT_EQ(action->data().toInt(), item.command);
             EXPECT_EQ(action->isEnabled(), built.count(item.command) == 1) << item.command;
+            if (item.command >= 801 && item.command <= 807) {
+                EXPECT_TRUE(action->toolTip().startsWith("Not on this desktop: install ")) << item.command;
+            }
         }
     }
     EXPECT_EQ(items, 60);
@@ -284,7 +288,7 @@ TEST(MainWindow, MenuHoldsEveryItemAndOnlyBuiltCommandsAreEnabled)
 
     for (const ControlSpec& made : MainWindowControls()) {
         if (auto* button = qobject_cast<PictureButton*>(f.window->control(made.id))) {
-            const std::set<int> builtButtons { 501, 502, 503, 504, 505, 506, 511, 580, 581, 582 };
+            const std::set<int> builtButtons { 501, 502, 503, 504, 505, 506, 507, 511, 580, 581, 582 };
             EXPECT_EQ(button->isEnabled(), builtButtons.count(made.id) == 1) << made.id;
         }
     }

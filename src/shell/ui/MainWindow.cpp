@@ -134,6 +134,7 @@ void MainWindow::buildMenus()
             bar->setCornerWidget(holder, Qt::TopRightCorner);
         }
         QMenu* qmenu = holder->addMenu(Utf8ToQString(menu.title));
+        qmenu->setToolTipsVisible(true);
         for (const MenuItem& item : menu.items) {
             if (item.isSeparator()) {
                 qmenu->addSeparator();
@@ -206,6 +207,19 @@ void MainWindow::setProgram(Program& program)
         auto* model = new StringListModel(*list, this);
         models_[id] = model;
         lists_.at(id)->setListModel(model);
+    }
+    // Commands whose program this desktop lacks stay greyed, their tooltip saying what to install.
+    missing_.clear();
+    for (const CommandBinding& row : commands_) {
+        if (row.missing != nullptr && row.source == CommandSource::menu) {
+            if (std::optional<std::string> why = row.missing(program, row.number)) {
+                missing_[row.number] = QString::fromStdString(*why);
+            }
+        }
+    }
+    for (auto& [number, action] : actions_) {
+        const auto it = missing_.find(number);
+        action->setToolTip(it != missing_.end() ? it->second : QString());
     }
     updateCommandStates();
 }
@@ -402,7 +416,7 @@ void MainWindow::updateCommandStates()
 {
     for (auto& [number, action] : actions_) {
         const MenuItem* item = FindMenuItem(number);
-        action->setEnabled(!fatal_ && item != nullptr && !item->greyed &&
+        action->setEnabled(!fatal_ && item != nullptr && !item->greyed && !missing_.contains(number) &&
                            handlerFor(Source::menu, number) != nullptr);
     }
     for (auto& [id, button] : buttons_) {

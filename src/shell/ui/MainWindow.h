@@ -137,6 +137,8 @@ private:
     std::map<int, PictureButton*> buttons_;
     std::map<int, DropDownList*> lists_;
     std::map<int, QAction*> actions_;
+    /// Menu commands that cannot run on this desktop, with the tooltip that says why.
+    std::map<int, QString> missing_;
     std::map<int, StringListModel*> models_;
     MainWindowLayout layout_;
     std::unique_ptr<ColorViewPainter> viewPainter_;

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/OpenFileLimit.h"
 #include "platform/ProcessRunner.h"
+#include "platform/print/CupsPrintService.h"
 #include "platform/sound/PulseSoundDevice.h"
 #include "platform/ui/QtInstanceLock.h"
 #include "program/Program.h"
@@ -128,8 +129,11 @@ int RunApplication(int argc, char** argv)
     SystemClock clock;
     QtDialogs dialogs(&window);
     ProcessRunner runner;
-    Program program(Ports { prompter, sound, clock, window, window.messageArea(), dialogs, runner }, files);
+    CupsPrintService printer;
+    Program program(Ports { prompter, sound, clock, window, window.messageArea(), dialogs, runner, &printer },
+                    files);
     program.run.AlreadyRunning = alreadyRunning;
+    program.desktop = DesktopSearch::FromEnvironment();
 
     CloseOnSignal closer(window);
     TerminationSignals terminations;

@@ -1,3 +1,9 @@
+#include "accessories/CharacterPicker.h"
+#include "accessories/PhoneList.h"
+#include "accessories/Printing.h"
+#include "accessories/ui/CharacterPickerDialog.h"
+#include "accessories/ui/PhoneListDialog.h"
+#include "accessories/ui/PrintMessageDialog.h"
 #include "startup/ui/QtDialogs.h"
 
 #include "program/Program.h"
@@ -46,6 +52,9 @@ constexpr DialogRow kDialogTable[] = {
     { DialogKind::packet_manager, Make<PacketManagerDialog, PacketManagerModel> },
     { DialogKind::send_message, Make<SendMessageDialog, SendMessageModel> },
     { DialogKind::internet_address, Make<InternetAddressDialog, InternetAddressForm> },
+    { DialogKind::phone_list, Make<PhoneListDialog, PhoneListModel> },
+    { DialogKind::character_picker, Make<CharacterPickerDialog, CharacterPickerModel> },
+    { DialogKind::print_message, Make<PrintMessageDialog, PrintMessageModel> },
 };
 
 } // namespace
