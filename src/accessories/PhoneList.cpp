@@ -30,9 +30,8 @@ bool BeforeNoCase(std::string_view a, std::string_view b)
 
 bool SameNoCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return Lower(x) == Lower(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 /// The lines of iw.phn: CR LF, LF or CR end a line; a last line without an end counts, an end
@@ -73,14 +72,17 @@ bool IsHostWord(std::string_view word)
     const std::string_view host = word.substr(0, colon);
     if (colon != std::string_view::npos) {
         const std::string_view port = word.substr(colon + 1);
-        if (port.empty() || port.size() > 5 ||
-            !std::all_of(port.begin(), port.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+        if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), [](char c) {
+                return std::isdigit(static_cast<unsigned char>(c));
+            })) {
             return false;
         }
     }
     return host.size() >= 3 && host.find('.') != std::string_view::npos && host.front() != '.' &&
-           host.back() != '.' && host.front() != '-' && std::all_of(host.begin(), host.end(), HostCharacter) &&
-           std::any_of(host.begin(), host.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+           host.back() != '.' && host.front() != '-' &&
+           std::all_of(host.begin(), host.end(), HostCharacter) &&
+           std::any_of(host.begin(), host.end(),
+                       [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
 }
 
 } // namespace
@@ -105,13 +107,16 @@ std::optional<std::string> DialAddress(std::string_view entry)
                     rest.remove_suffix(1);
                 }
                 const size_t at = rest.find('@');
-                const std::string_view user = at == std::string_view::npos ? std::string_view() : rest.substr(0, at);
+                const std::string_view user =
+                    at == std::string_view::npos ? std::string_view() : rest.substr(0, at);
                 const std::string_view host = at == std::string_view::npos ? rest : rest.substr(at + 1);
                 const bool plainUser = std::all_of(user.begin(), user.end(), [](char c) {
-                    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-' || c == '_';
+                    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-' ||
+                           c == '_';
                 });
                 // An address never begins with "-": no terminal can take it for an option.
-                if (plainUser && (IsHostWord(host) || host.rfind("localhost", 0) == 0) && host.front() != '-') {
+                if (plainUser && (IsHostWord(host) || host.rfind("localhost", 0) == 0) &&
+                    host.front() != '-') {
                     return std::string(word.substr(0, scheme.size())) + std::string(rest);
                 }
             }
@@ -165,8 +170,9 @@ PhoneListModel::PhoneListModel(Program& program, std::vector<std::string> lines)
 
 int PhoneListModel::insertSorted(std::string entry)
 {
-    const auto at = std::upper_bound(entries_.begin(), entries_.end(), entry,
-                                     [](const std::string& a, const std::string& b) { return BeforeNoCase(a, b); });
+    const auto at =
+        std::upper_bound(entries_.begin(), entries_.end(), entry,
+                         [](const std::string& a, const std::string& b) { return BeforeNoCase(a, b); });
     const int index = static_cast<int>(at - entries_.begin());
     entries_.insert(at, std::move(entry));
     return index;
@@ -198,7 +204,8 @@ void PhoneListModel::add()
         program_.ports.prompter.tell(kNothingToAdd);
         return;
     }
-    if (std::any_of(entries_.begin(), entries_.end(), [&](const std::string& e) { return SameNoCase(e, text); })) {
+    if (std::any_of(entries_.begin(), entries_.end(),
+                    [&](const std::string& e) { return SameNoCase(e, text); })) {
         program_.ports.prompter.tell(kEntryExists);
         return;
     }
@@ -213,8 +220,8 @@ void PhoneListModel::erase()
         program_.ports.prompter.tell(kNothingToErase);
         return;
     }
-    const auto it =
-        std::find_if(entries_.begin(), entries_.end(), [&](const std::string& e) { return SameNoCase(e, typed); });
+    const auto it = std::find_if(entries_.begin(), entries_.end(),
+                                 [&](const std::string& e) { return SameNoCase(e, typed); });
     if (it == entries_.end()) {
         program_.ports.prompter.tell(kNotAddedYet);
         return;
@@ -250,7 +257,8 @@ void PhoneListModel::dial()
         return;
     }
     ProgramRequest request;
-    request.arguments = BuildArgumentVector(program_.paths.TerminalCommand, std::vector<std::string> { *address });
+    request.arguments =
+        BuildArgumentVector(program_.paths.TerminalCommand, std::vector<std::string> { *address });
     request.workingDirectory = program_.startupDir();
     const ProgramResult result = program_.ports.runner.start(request);
     if (!result.started()) {

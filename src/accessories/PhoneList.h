@@ -20,7 +20,8 @@ struct Program;
 
 inline constexpr std::string_view kPhoneFileName = "iw.phn";
 inline constexpr std::string_view kPhoneListCaption = "Phone List";
-inline constexpr std::string_view kNoPhoneFile = "No iw.phn phone file found!\r\nCreating default phone file!";
+inline constexpr std::string_view kNoPhoneFile =
+    "No iw.phn phone file found!\r\nCreating default phone file!";
 inline constexpr std::string_view kEntryExists = "That entry already exists!";
 inline constexpr std::string_view kNotAddedYet = "That string hasn't been ADDed yet!";
 inline constexpr std::string_view kNoAddressToDial =

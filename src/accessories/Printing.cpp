@@ -59,7 +59,10 @@ std::vector<std::string> DatabasePrintLines(const Program& program, const std::f
 {
     struct Collect final : RecordVisitor {
         std::vector<std::pair<int64_t, int32_t>> records;
-        void record(int64_t offset, std::string_view, int32_t blocks) override { records.emplace_back(offset, blocks); }
+        void record(int64_t offset, std::string_view, int32_t blocks) override
+        {
+            records.emplace_back(offset, blocks);
+        }
         void damaged(int64_t, int64_t) override {}
     } collect;
     WalkRecordFile(file, collect);
@@ -76,7 +79,8 @@ std::vector<std::string> DatabasePrintLines(const Program& program, const std::f
         }
         lines.insert(lines.end(), std::make_move_iterator(head.begin()), std::make_move_iterator(head.end()));
         lines.emplace_back();
-        const BodyLines body = ComposeBodyLines(std::string_view(record).substr(128), std::numeric_limits<size_t>::max());
+        const BodyLines body =
+            ComposeBodyLines(std::string_view(record).substr(128), std::numeric_limits<size_t>::max());
         std::vector<std::string> text = SplitAreaLines(body.text);
         if (!text.empty() && text.back().empty()) {
             text.pop_back(); // the CR LF after the last line
@@ -102,7 +106,8 @@ bool PrintMessageModel::ok()
     return true;
 }
 
-std::vector<std::string> HeaderPrintLines(const Program& program, const CurrentHeader& header, int32_t conference)
+std::vector<std::string> HeaderPrintLines(const Program& program, const CurrentHeader& header,
+                                          int32_t conference)
 {
     using F = HeaderField;
     std::vector<std::string> lines {
@@ -172,11 +177,12 @@ void PrintBuffer(Program& program)
                                     file.string() + ".");
         return;
     }
-    const PrintOutcome outcome =
-        program.ports.printer->print(PrintJob { Cp437ToUtf8(bytes), std::string(kPrintJobTitle), model.copies() });
+    const PrintOutcome outcome = program.ports.printer->print(
+        PrintJob { Cp437ToUtf8(bytes), std::string(kPrintJobTitle), model.copies() });
     if (outcome.printed) {
-        program.ports.prompter.tell("Printed on " + outcome.printer + " as job " + std::to_string(outcome.job) +
-                                    (model.copies() > 1 ? " (" + std::to_string(model.copies()) + " copies)." : "."));
+        program.ports.prompter.tell(
+            "Printed on " + outcome.printer + " as job " + std::to_string(outcome.job) +
+            (model.copies() > 1 ? " (" + std::to_string(model.copies()) + " copies)." : "."));
     } else {
         program.ports.prompter.tell("The message was not printed: " + outcome.reason);
     }

@@ -51,7 +51,8 @@ std::vector<std::string> MessagePrintLines(const Program& program, bool header, 
 
 /// The header strip's four lines for `header` in conference `conference` (named from the
 /// conference tables): Date, To, From and Subj with Num, Conf and Ref beside them.
-std::vector<std::string> HeaderPrintLines(const Program& program, const CurrentHeader& header, int32_t conference);
+std::vector<std::string> HeaderPrintLines(const Program& program, const CurrentHeader& header,
+                                          int32_t conference);
 
 /// File, Print Buffer (104): the Print Message dialog; on OK print.txt in WORK from the choices
 /// ("Print Entire DataBase": every message of the current database, header and text, a page

@@ -23,7 +23,8 @@ bool HasCategory(const DesktopEntry& entry, std::string_view category)
 bool SameLetters(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -66,9 +67,8 @@ std::vector<std::string> TextEditor(const DesktopSearch& search, const std::vect
             }
         }
     }
-    if (std::vector<std::string> args = FirstEntry(search, files, [](const DesktopEntry& e) {
-            return HasCategory(e, "TextEditor");
-        });
+    if (std::vector<std::string> args =
+            FirstEntry(search, files, [](const DesktopEntry& e) { return HasCategory(e, "TextEditor"); });
         !args.empty()) {
         return args;
     }
@@ -121,15 +121,16 @@ std::vector<std::string> DesktopCommandFor(DesktopJob job, const DesktopSearch& 
         }
         return FirstEntry(search, files, [](const DesktopEntry& e) { return HasCategory(e, "FileManager"); });
     case DesktopJob::program_manager:
-        return FirstEntry(search, files, [](const DesktopEntry& e) { return HasCategory(e, "PackageManager"); });
+        return FirstEntry(search, files,
+                          [](const DesktopEntry& e) { return HasCategory(e, "PackageManager"); });
     case DesktopJob::text_editor:
         return TextEditor(search, files);
     case DesktopJob::calculator:
         return FirstEntry(search, files, [](const DesktopEntry& e) { return HasCategory(e, "Calculator"); });
     case DesktopJob::task_manager:
-        if (std::vector<std::string> args = FirstEntry(search, files, [](const DesktopEntry& e) {
-                return HasCategory(e, "System") && HasCategory(e, "Monitor");
-            });
+        if (std::vector<std::string> args = FirstEntry(
+                search, files,
+                [](const DesktopEntry& e) { return HasCategory(e, "System") && HasCategory(e, "Monitor"); });
             !args.empty()) {
             return args;
         }
@@ -140,13 +141,15 @@ std::vector<std::string> DesktopCommandFor(DesktopJob job, const DesktopSearch& 
     case DesktopJob::control_panel:
         // The settings programs of the common desktops by name: many single settings panels
         // carry the Settings category too.
-        for (const std::string_view name : { "gnome-control-center", "systemsettings", "xfce4-settings-manager",
-                                             "mate-control-center", "cinnamon-settings", "lxqt-config" }) {
+        for (const std::string_view name :
+             { "gnome-control-center", "systemsettings", "xfce4-settings-manager", "mate-control-center",
+               "cinnamon-settings", "lxqt-config" }) {
             if (search.findProgram(name)) {
                 return WithFiles({ std::string(name) }, files);
             }
         }
-        return FirstEntry(search, files, [](const DesktopEntry& e) { return HasCategory(e, "DesktopSettings"); });
+        return FirstEntry(search, files,
+                          [](const DesktopEntry& e) { return HasCategory(e, "DesktopSettings"); });
     }
     return {};
 }

@@ -22,7 +22,15 @@ inline constexpr std::string_view kUserTelecomFailed = "User telecom failed";
 /// The program name of the default editor command, which stands for the desktop's text editor.
 inline constexpr std::string_view kNotepadName = "NOTEPAD";
 
-enum class DesktopJob { calendar, file_manager, program_manager, text_editor, calculator, task_manager, control_panel };
+enum class DesktopJob {
+    calendar,
+    file_manager,
+    program_manager,
+    text_editor,
+    calculator,
+    task_manager,
+    control_panel
+};
 
 /// One accessory of the Run menu: its command, the failure message, the job it stands for and
 /// what to install when the desktop has no program for it.
@@ -35,12 +43,14 @@ struct AccessoryCommand {
 
 inline constexpr AccessoryCommand kAccessoryCommands[] = {
     { 801, "Calendar failed", DesktopJob::calendar, "a calendar program, such as gnome-calendar" },
-    { 802, "File Manager failed", DesktopJob::file_manager, "xdg-utils and a file manager, such as nautilus" },
+    { 802, "File Manager failed", DesktopJob::file_manager,
+      "xdg-utils and a file manager, such as nautilus" },
     { 803, "Program Manager failed", DesktopJob::program_manager,
       "a software centre, such as gnome-software" },
     { 804, "Notepad failed", DesktopJob::text_editor, "a text editor, such as gnome-text-editor" },
     { 805, "Calculator failed", DesktopJob::calculator, "a calculator, such as gnome-calculator" },
-    { 806, "Task Manager failed", DesktopJob::task_manager, "a system monitor, such as gnome-system-monitor" },
+    { 806, "Task Manager failed", DesktopJob::task_manager,
+      "a system monitor, such as gnome-system-monitor" },
     { 807, "Control Panel failed", DesktopJob::control_panel,
       "the desktop's settings program, such as gnome-control-center" },
 };

@@ -225,7 +225,8 @@ std::vector<DesktopEntry> DesktopSearch::installedEntries() const
                 continue;
             }
             const std::vector<std::string> args = ExecArguments(entry->exec, {});
-            const std::string& program = entry->tryExec.empty() ? (args.empty() ? "" : args.front()) : entry->tryExec;
+            const std::string& program =
+                entry->tryExec.empty() ? (args.empty() ? "" : args.front()) : entry->tryExec;
             if (findProgram(program)) {
                 entries.push_back(std::move(*entry));
             }

@@ -65,9 +65,16 @@ enum class DialogKind {
 
 /// Every dialog kind, for the tests that check the ui's table has a row for each.
 inline constexpr DialogKind kDialogKinds[] = {
-    DialogKind::about,          DialogKind::setup_sounds, DialogKind::packet_info,      DialogKind::taglines,
-    DialogKind::packet_manager, DialogKind::send_message, DialogKind::internet_address,
-    DialogKind::phone_list,     DialogKind::character_picker, DialogKind::print_message,
+    DialogKind::about,
+    DialogKind::setup_sounds,
+    DialogKind::packet_info,
+    DialogKind::taglines,
+    DialogKind::packet_manager,
+    DialogKind::send_message,
+    DialogKind::internet_address,
+    DialogKind::phone_list,
+    DialogKind::character_picker,
+    DialogKind::print_message,
 };
 
 /// The state and rules of one opening of a modal dialog, built by the core before the dialog

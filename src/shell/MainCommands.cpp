@@ -34,9 +34,11 @@ void ShowHelpIndex(Program& program)
 
 void OpenWriteHelp(Program& program)
 {
-    const std::optional<std::filesystem::path> index = FindHelpIndex(program.installed.helpDir, SourceHelpDir());
+    const std::optional<std::filesystem::path> index =
+        FindHelpIndex(program.installed.helpDir, SourceHelpDir());
     if (!index) {
-        program.ports.prompter.tell(HelpPagesMissingText(HelpDirCandidates(program.installed.helpDir, SourceHelpDir())));
+        program.ports.prompter.tell(
+            HelpPagesMissingText(HelpDirCandidates(program.installed.helpDir, SourceHelpDir())));
         return;
     }
     ProgramRequest request;

@@ -21,7 +21,7 @@ TEST(CharacterPicker, APressFindsTheCodeOfItsCell)
         { 16, 16, 0 },
         { 15, 16, std::nullopt }, // left of the grid: the unsigned column is huge
         { 16, 15, std::nullopt },
-        { 22 * 20 + 16, 16, std::nullopt },       // right of the last column
+        { 22 * 20 + 16, 16, std::nullopt }, // right of the last column
         { PickerGrid::x(255), PickerGrid::y(255), 255 },
         { 14 * 20 + 16, 11 * 20 + 16, std::nullopt }, // the empty cells after 255
         { 16, 12 * 20 + 16, std::nullopt },

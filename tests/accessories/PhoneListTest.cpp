@@ -36,7 +36,8 @@ TEST_F(PhoneList, AMissingFileIsMadeWithTheDefaultLinesAfterTheMessage)
     const PhoneListModel model = open();
     EXPECT_EQ(t.prompter.messages(), Strings { std::string(kNoPhoneFile) });
     EXPECT_EQ(model.entries(), Strings(std::begin(kDefaultPhoneLines), std::end(kDefaultPhoneLines)));
-    EXPECT_EQ(ReadAll(phn()), std::string(kDefaultPhoneLines[0]) + "\r\n" + std::string(kDefaultPhoneLines[1]) + "\r\n");
+    EXPECT_EQ(ReadAll(phn()),
+              std::string(kDefaultPhoneLines[0]) + "\r\n" + std::string(kDefaultPhoneLines[1]) + "\r\n");
     EXPECT_EQ(model.selected(), 0);
     EXPECT_EQ(model.editText(), kDefaultPhoneLines[0]);
 }
@@ -150,7 +151,8 @@ TEST_F(PhoneList, DialStartsTheTerminalCommandWithTheEntrysAddress)
     model.dial();
     ASSERT_EQ(t.runner.calls.size(), 1u);
     EXPECT_FALSE(t.runner.calls[0].waited);
-    EXPECT_EQ(t.runner.calls[0].request.arguments, (Strings { "syncterm", "-iC", "telnet://vert.synchro.net:23" }));
+    EXPECT_EQ(t.runner.calls[0].request.arguments,
+              (Strings { "syncterm", "-iC", "telnet://vert.synchro.net:23" }));
 
     model.setEditText(cases[3].entry);
     model.dial();

@@ -121,14 +121,18 @@ TEST_F(Printing, CancelPrintsNothing)
 
 TEST_F(Printing, AFailureOfThePrintServiceIsToldWithItsReason)
 {
-    service.outcome = PrintOutcome { false, "", 0, "no printer is set up on this system (No destinations added)." };
+    service.outcome =
+        PrintOutcome { false, "", 0, "no printer is set up on this system (No destinations added)." };
     printWith([](PrintMessageModel&) {});
-    EXPECT_EQ(t.prompter.messages(),
-              Strings { "The message was not printed: no printer is set up on this system (No destinations added)." });
+    EXPECT_EQ(
+        t.prompter.messages(),
+        Strings {
+            "The message was not printed: no printer is set up on this system (No destinations added)." });
 
     t.program.ports.printer = nullptr;
     printWith([](PrintMessageModel&) {});
-    EXPECT_EQ(t.prompter.messages().back().rfind("The message was not printed: there is no print service", 0), 0u);
+    EXPECT_EQ(t.prompter.messages().back().rfind("The message was not printed: there is no print service", 0),
+              0u);
 }
 
 TEST_F(Printing, TheEntireDatabaseIsEveryMessageAPageEach)
@@ -142,7 +146,8 @@ TEST_F(Printing, TheEntireDatabaseIsEveryMessageAPageEach)
     two.to = "MARY";
     two.subject = "Second";
     two.lines = { "two" };
-    test::WriteFile(file, test::MakeFile("Produced by a board", { test::MakeRecord(one), test::MakeRecord(two) }));
+    test::WriteFile(file,
+                    test::MakeFile("Produced by a board", { test::MakeRecord(one), test::MakeRecord(two) }));
     t.program.lists.Loaded = LoadedFile { DatabaseRef::Inbox(), file };
     printWith([](PrintMessageModel& m) { m.entireDatabase = true; });
     const std::string printed = printFile();

@@ -54,10 +54,11 @@ struct RunPrograms : ::testing::Test {
 
 TEST(DesktopEntries, ExecFieldCodesAndQuotesFollowTheDesktopEntryRules)
 {
-    const std::optional<DesktopEntry> entry = ParseDesktopEntry("[Desktop Entry]\nType=Application\nName=Calc\n"
-                                                                "Name[de]=Rechner\nExec=\"my calc\" --new %U\n"
-                                                                "Categories=Utility;Calculator;\n[Desktop Action x]\n"
-                                                                "Exec=other\n");
+    const std::optional<DesktopEntry> entry =
+        ParseDesktopEntry("[Desktop Entry]\nType=Application\nName=Calc\n"
+                          "Name[de]=Rechner\nExec=\"my calc\" --new %U\n"
+                          "Categories=Utility;Calculator;\n[Desktop Action x]\n"
+                          "Exec=other\n");
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->name, "Calc");
     EXPECT_EQ(entry->exec, "\"my calc\" --new %U");
@@ -77,7 +78,8 @@ TEST_F(RunPrograms, EachAccessoryIsTheDesktopsProgramForItsJobOrGreyedWithWhatTo
                                       "Categories=Calculator;\n");
     desktop.entry("calc.desktop", "[Desktop Entry]\nType=Application\nExec=gnome-calculator %U\n"
                                   "Categories=GNOME;Utility;Calculator;\n");
-    desktop.entry("cal.desktop", "[Desktop Entry]\nType=Application\nExec=not-installed\nCategories=Calendar;\n");
+    desktop.entry("cal.desktop",
+                  "[Desktop Entry]\nType=Application\nExec=not-installed\nCategories=Calendar;\n");
     useDesktop();
 
     EXPECT_EQ(AccessoryMissing(t.program, 805), std::nullopt);
@@ -104,7 +106,8 @@ TEST_F(RunPrograms, TheTerminalCommandIsSplitIntoWordsWithoutAShell)
     t.program.paths.TerminalCommand = "syncterm \"my board.lst\" ; rm -rf ~";
     RunUserTelecom(t.program);
     ASSERT_EQ(t.runner.calls.size(), 1u);
-    EXPECT_EQ(t.runner.calls[0].request.arguments, (Strings { "syncterm", "my board.lst", ";", "rm", "-rf", "~" }));
+    EXPECT_EQ(t.runner.calls[0].request.arguments,
+              (Strings { "syncterm", "my board.lst", ";", "rm", "-rf", "~" }));
     EXPECT_EQ(t.runner.calls[0].request.workingDirectory, t.program.startupDir());
     EXPECT_TRUE(t.prompter.messages().empty());
 
@@ -122,7 +125,8 @@ TEST_F(RunPrograms, NotepadIsTheDesktopsTextEditor)
     desktop.program("x-terminal-emulator");
     desktop.program("vim");
     desktop.program("mousepad");
-    desktop.entry("mousepad.desktop", "[Desktop Entry]\nType=Application\nExec=mousepad %F\nCategories=TextEditor;\n");
+    desktop.entry("mousepad.desktop",
+                  "[Desktop Entry]\nType=Application\nExec=mousepad %F\nCategories=TextEditor;\n");
     useDesktop();
     struct Case {
         std::string visual, editor;

@@ -53,8 +53,10 @@ TEST(AccessoryDialogs, APressOnTheGridAddsThatCharacterToTheSample)
     CharacterPickerDialog dialog(t.program, model, nullptr);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Character Picker");
-    QTest::mouseClick(&dialog, Qt::LeftButton, Qt::NoModifier, QPoint(PickerGrid::x(65) + 3, PickerGrid::y(65) + 3));
-    QTest::mouseClick(&dialog, Qt::LeftButton, Qt::NoModifier, QPoint(PickerGrid::x(201) + 3, PickerGrid::y(201) + 3));
+    QTest::mouseClick(&dialog, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(PickerGrid::x(65) + 3, PickerGrid::y(65) + 3));
+    QTest::mouseClick(&dialog, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(PickerGrid::x(201) + 3, PickerGrid::y(201) + 3));
     EXPECT_EQ(model.sample(), "A\xC9");
     Control<QPushButton>(&dialog, "backup")->click();
     EXPECT_EQ(model.sample(), "A");

@@ -19,7 +19,8 @@ constexpr int kHeight = kButtonTop + 40;
 
 } // namespace
 
-CharacterPickerDialog::CharacterPickerDialog(Program& /*program*/, CharacterPickerModel& model, QWidget* parent)
+CharacterPickerDialog::CharacterPickerDialog(Program& /*program*/, CharacterPickerModel& model,
+                                             QWidget* parent)
     : GuardedDialog(parent), model_(model), font_(std::make_unique<CellFont>())
 {
     setObjectName(QStringLiteral("ASCII"));
@@ -70,14 +71,15 @@ void CharacterPickerDialog::paintEvent(QPaintEvent* /*event*/)
     QPainter painter(this);
     const QColor ink = palette().color(QPalette::WindowText);
     for (int code = 0; code < 256; ++code) {
-        painter.drawImage(PickerGrid::x(code), PickerGrid::y(code), font_->glyph(static_cast<unsigned char>(code), ink));
+        painter.drawImage(PickerGrid::x(code), PickerGrid::y(code),
+                          font_->glyph(static_cast<unsigned char>(code), ink));
     }
     // The sample, twice the cell's size so that a picked character can be told apart.
     const std::string& sample = model_.sample();
     for (size_t i = 0; i < sample.size(); ++i) {
         const QImage& glyph = font_->glyph(static_cast<unsigned char>(sample[i]), ink);
-        painter.drawImage(QRect(PickerGrid::kSampleX + static_cast<int>(i) * glyph.width() * 2, PickerGrid::kSampleY - 8,
-                                glyph.width() * 2, glyph.height() * 2),
+        painter.drawImage(QRect(PickerGrid::kSampleX + static_cast<int>(i) * glyph.width() * 2,
+                                PickerGrid::kSampleY - 8, glyph.width() * 2, glyph.height() * 2),
                           glyph);
     }
 }

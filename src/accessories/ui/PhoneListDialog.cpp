@@ -27,7 +27,8 @@ PhoneListDialog::PhoneListDialog(Program& program, PhoneListModel& model, QWidge
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     field_->setObjectName(QStringLiteral("field"));
     field_->setFont(FixedTextFont());
-    KeepToCp437(field_, program.ports.prompter, [this](std::string text) { model_.setEditText(std::move(text)); });
+    KeepToCp437(field_, program.ports.prompter,
+                [this](std::string text) { model_.setEditText(std::move(text)); });
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
         guarded([this, row] { model_.choose(row); });
         field_->setText(Cp437ToQString(model_.editText()));
@@ -35,8 +36,9 @@ PhoneListDialog::PhoneListDialog(Program& program, PhoneListModel& model, QWidge
 
     auto* buttons = new QHBoxLayout;
     const std::pair<const char*, void (PhoneListModel::*)()> rules[] = {
-        { "Add", &PhoneListModel::add },     { "Erase", &PhoneListModel::erase }, { "Paste", &PhoneListModel::paste },
-        { "Dial", &PhoneListModel::dial },   { "Help", &PhoneListModel::help },
+        { "Add", &PhoneListModel::add },     { "Erase", &PhoneListModel::erase },
+        { "Paste", &PhoneListModel::paste }, { "Dial", &PhoneListModel::dial },
+        { "Help", &PhoneListModel::help },
     };
     for (const auto& [text, rule] : rules) {
         auto* button = new QPushButton(QString::fromLatin1(text), this);

@@ -40,7 +40,8 @@ PrintMessageDialog::PrintMessageDialog(Program& /*program*/, PrintMessageModel& 
     copies->setObjectName(QStringLiteral("copies"));
     copies->setMaxLength(2);
     copies->setFixedWidth(48);
-    connect(copies, &QLineEdit::textChanged, this, [this](const QString& text) { model_.copiesText = QStringToUtf8(text); });
+    connect(copies, &QLineEdit::textChanged, this,
+            [this](const QString& text) { model_.copiesText = QStringToUtf8(text); });
     printRow->addWidget(copies);
     printRow->addWidget(new QLabel(QStringLiteral("Copies"), print));
     printRow->addStretch(1);

@@ -11,7 +11,8 @@ namespace {
 std::string LastError(std::string_view what)
 {
     const char* text = cupsLastErrorString();
-    return std::string(what) + (text != nullptr && *text != '\0' ? std::string(" (") + text + ")." : std::string("."));
+    return std::string(what) +
+           (text != nullptr && *text != '\0' ? std::string(" (") + text + ")." : std::string("."));
 }
 
 } // namespace
@@ -23,8 +24,9 @@ PrintOutcome CupsPrintService::print(const PrintJob& job)
     const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     const cups_dest_t* dest = cupsGetDest(nullptr, nullptr, count, dests);
     if (dest == nullptr) {
-        outcome.reason = count == 0 ? LastError("no printer is set up on this system")
-                                    : "no default printer is chosen (set one in the system's printer settings).";
+        outcome.reason = count == 0
+                             ? LastError("no printer is set up on this system")
+                             : "no default printer is chosen (set one in the system's printer settings).";
         cupsFreeDests(count, dests);
         return outcome;
     }

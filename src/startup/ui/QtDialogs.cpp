@@ -1,10 +1,10 @@
+#include "startup/ui/QtDialogs.h"
 #include "accessories/CharacterPicker.h"
 #include "accessories/PhoneList.h"
 #include "accessories/Printing.h"
 #include "accessories/ui/CharacterPickerDialog.h"
 #include "accessories/ui/PhoneListDialog.h"
 #include "accessories/ui/PrintMessageDialog.h"
-#include "startup/ui/QtDialogs.h"
 
 #include "program/Program.h"
 #include "program/Sounds.h"
