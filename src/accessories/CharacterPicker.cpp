@@ -2,6 +2,7 @@
 
 #include "platform/Cp437.h"
 #include "program/Program.h"
+#include "reader/MessageView.h"
 #include "program/Sounds.h"
 #include "writer/ReplyEditor.h"
 
@@ -54,6 +55,7 @@ void OpenCharacterPicker(Program& program)
     CharacterPickerModel model(program);
     program.ports.dialogs.run(program, model);
     program.ports.messageArea.replaceSelection(model.sample());
+    PaintMessageArea(program);
 }
 
 } // namespace iw

@@ -6,6 +6,7 @@
 #include "platform/TextFileReader.h"
 #include "program/HelpBox.h"
 #include "program/Program.h"
+#include "reader/MessageView.h"
 #include "writer/MessageBytes.h"
 
 #include <algorithm>
@@ -241,6 +242,7 @@ void PhoneListModel::paste()
         return;
     }
     program_.ports.messageArea.replaceSelection(text);
+    PaintMessageArea(program_);
 }
 
 void PhoneListModel::dial()
