@@ -2,8 +2,8 @@
 
 #include "platform/Cp437.h"
 #include "program/Program.h"
-#include "reader/MessageView.h"
 #include "program/Sounds.h"
+#include "reader/MessageView.h"
 #include "writer/ReplyEditor.h"
 
 namespace iw {
