@@ -21,6 +21,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # dependency names; arj for the ARJ packets that the archive layer unpacks with it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "arj")
+# xdg-open: the help pages in the browser and the file manager of the Run menu.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The extended description, below the summary line that CPack puts first.
 set(CPACK_PACKAGE_DESCRIPTION

@@ -32,7 +32,7 @@ fi
 
 # The library dependencies are read from the programs, not kept by hand.
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 libarchive13 libpulse0 libsndfile1 \
+for dep in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 libarchive13 libpulse0 libsndfile1 libcups2 \
   fonts-dejavu-core qt6-qpa-plugins; do
   case ", $depends," in
   *", $dep "* | *", $dep,"*) ;;
