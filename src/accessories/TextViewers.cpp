@@ -55,6 +55,7 @@ void ShowTextFile(Program& program, const fs::path& file)
         std::min(static_cast<std::size_t>(std::max(area.capacity(), 0)), kTextFileShownLimit);
     std::string text;
     bool pcbCodes = false;
+    bool ansiCodes = false;
     bool first = true;
     for (std::size_t lines = 0; text.size() < room && lines < kTextFileShownLines; ++lines) {
         const std::optional<std::string_view> line = reader.nextLine(kTextFileLineLimit);
@@ -63,7 +64,11 @@ void ShowTextFile(Program& program, const fs::path& file)
         }
         first = false; // a file is read as at least one line
         const std::string_view taken = line.value_or(std::string_view());
-        pcbCodes = pcbCodes || taken.find("@X") != std::string_view::npos;
+        if (taken.find("@X") != std::string_view::npos) {
+            pcbCodes = true;
+        } else if (taken.find("\x1B[") != std::string_view::npos) {
+            ansiCodes = true; // as a message's lines are scanned
+        }
         text += taken;
         text += "\r\n";
         if (!line) {
@@ -74,6 +79,9 @@ void ShowTextFile(Program& program, const fs::path& file)
         text.resize(room); // what does not fit is not taken in
     }
     program.run.HasPcbCodes = pcbCodes;
+    program.run.HasAnsiCodes = ansiCodes;
+    program.run.ShownUnicode = false;
+    MarkOtherColorCodes(program.run, text);
     area.setText(text);
     PaintMessageArea(program);
 }

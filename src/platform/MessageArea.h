@@ -3,6 +3,7 @@
 // written. Text crosses this port as code page 437 bytes with lines separated by CR LF;
 // positions count bytes of that text (a CR LF counts two).
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +21,16 @@ public:
 
     virtual std::string text() const = 0;
     virtual void setText(std::string_view bytes) = 0;
+
+    /// Replaces the text with a UTF-8 text (CR LF between lines; an invalid sequence shows as
+    /// U+FFFD): the area shows its own characters. Across the byte functions of this port a
+    /// character code page 437 lacks reads as "?", one a character.
+    virtual void setUnicodeText(std::string_view utf8) = 0;
+    /// The text as UTF-8 with CR LF between lines, its characters as the area shows them.
+    virtual std::string unicodeText() const = 0;
+    /// A number that changes whenever the text changes, so that what is made from the text
+    /// can be kept until then.
+    virtual uint64_t revision() const = 0;
 
     virtual int lineCount() const = 0;
     /// Position of the first byte of line `line` (from 0).

@@ -30,6 +30,10 @@ inline constexpr int Goodbye = 255;
 inline constexpr int PhoneList = 256;
 inline constexpr int ColorText = 258;
 inline constexpr int EditBox = 259;
+inline constexpr int WrapLines = 260;
+inline constexpr int ZoomIn = 261;
+inline constexpr int ZoomOut = 262;
+inline constexpr int NormalSize = 263;
 // Messages
 inline constexpr int SearchQuery = 201;
 inline constexpr int SearchResults = 202;

@@ -19,6 +19,7 @@
 #include "program/PacketScreens.h"
 #include "program/RunState.h"
 #include "program/SettingsRecord.h"
+#include "program/ViewChoices.h"
 
 #include <filesystem>
 #include <random>
@@ -56,6 +57,8 @@ struct Program {
     Paths paths;
     ColorsInUse colors;
     RunState run;
+    /// The message view's size and wrapping, kept in their own file.
+    ViewChoices view;
     CurrentHeader header;
     /// What the packet tells about the message in hand beyond its header block: filled with the
     /// current header whenever a message is shown, empty for a message the packet said nothing

@@ -44,6 +44,15 @@ struct RunState {
     int32_t DatabaseListIndex = 0;
     bool HasPcbCodes = false;
     bool HasAnsiCodes = false;
+    /// The other colour codes of current boards the text shown holds: Synchronet Ctrl-A, WWIV
+    /// heart and Renegade pipe codes (reader/ColorCodes.h).
+    bool HasCtrlACodes = false;
+    bool HasHeartCodes = false;
+    bool HasPipeCodes = false;
+    /// The message area holds a UTF-8 message, decoded: its characters are Unicode ones.
+    bool ShownUnicode = false;
+    /// The first row the colour view shows (0 the top); a new text starts at the top.
+    int32_t ViewTop = 0;
 };
 
 } // namespace iw

@@ -74,4 +74,36 @@ BodyLines ComposeBodyLines(std::string_view body, size_t maxLines)
     return out;
 }
 
+BodyLines ComposeUtf8BodyLines(std::string_view body, size_t maxLines)
+{
+    std::string_view text = body.substr(0, body.find('\0'));
+    BodyLines out;
+    out.hadZeroBytes = false;
+    size_t count = 0;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (end == std::string_view::npos && line.find_first_not_of(' ') == std::string_view::npos) {
+            break; // the fill after the last line
+        }
+        if (count == maxLines) {
+            out.cut = true;
+            break;
+        }
+        ++count;
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        out.text += line;
+        out.text += "\r\n";
+        if (line.find("@X") != std::string_view::npos) {
+            out.hasPcbCodes = true;
+        } else if (line.find("\x1B[") != std::string_view::npos) {
+            out.hasAnsiCodes = true;
+        }
+    }
+    return out;
+}
+
 } // namespace iw

@@ -25,4 +25,10 @@ struct BodyLines {
 /// first zero byte, and what follows the last line end is fill and not shown.
 BodyLines ComposeBodyLines(std::string_view body, size_t maxLines);
 
+/// The same for a UTF-8 body, whose lines end with LF (a CR before it is dropped): the text
+/// ends at the first zero byte, and what follows the last line end is shown as a last line
+/// unless it is only blanks (the fill of the last block). The bytes are kept as they are;
+/// showing decodes them.
+BodyLines ComposeUtf8BodyLines(std::string_view body, size_t maxLines);
+
 } // namespace iw

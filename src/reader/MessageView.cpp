@@ -6,6 +6,8 @@
 #include "program/Program.h"
 #include "program/Sounds.h"
 #include "reader/BodyLines.h"
+#include "reader/ColorCodes.h"
+#include "reader/ColorView.h"
 #include "reader/Loading.h"
 #include "reader/Painters.h"
 #include "store/DatabaseFiles.h"
@@ -25,19 +27,6 @@ constexpr int kConferenceTextLeft = 365;
 constexpr int kHeaderStripRightMargin = 65 + 8;
 constexpr int kHeaderCellWidth = 8;
 constexpr std::string_view kCutMark = "..";
-
-/// The first `count` lines of the message area as the edit control splits them (at CR LF),
-/// fetched line by line: a paint costs the lines drawn, not the whole text.
-std::vector<std::string> FirstLines(const MessageArea& area, size_t count)
-{
-    std::vector<std::string> lines;
-    const int available = area.lineCount();
-    for (int k = 0; k < available && lines.size() < count; ++k) {
-        const int start = area.lineStart(k);
-        lines.push_back(area.textRange(start, start + area.lineLength(k)));
-    }
-    return lines;
-}
 
 /// Whether the body goes on beyond the `shown` bytes read of it with further lines: a line end
 /// before the first zero byte of the rest, which is read in pieces (nothing of it is kept).
@@ -138,16 +127,32 @@ void ShowMessage(Program& program)
 
 void RenderBody(Program& program, std::string_view body, bool goesOn)
 {
-    BodyLines lines = ComposeBodyLines(body, kShownLines);
+    const bool unicode = program.extras.Utf8;
+    BodyLines lines = unicode ? ComposeUtf8BodyLines(body, kShownLines) : ComposeBodyLines(body, kShownLines);
     if (lines.hadZeroBytes) {
         program.ports.prompter.tell(kNullBytesWarning);
     }
     if (lines.cut || goesOn) {
         lines.text += kMessageCutNote;
     }
-    program.ports.messageArea.setText(lines.text);
+    if (unicode) {
+        program.ports.messageArea.setUnicodeText(lines.text);
+    } else {
+        program.ports.messageArea.setText(lines.text);
+    }
+    program.run.ShownUnicode = unicode;
     program.run.HasPcbCodes = lines.hasPcbCodes;
     program.run.HasAnsiCodes = lines.hasAnsiCodes;
+    MarkOtherColorCodes(program.run, lines.text);
+}
+
+void MarkOtherColorCodes(RunState& run, std::string_view text)
+{
+    const ColorCodeSet codes = FindColorCodes(text);
+    run.HasCtrlACodes = codes.ctrlA;
+    run.HasHeartCodes = codes.heart;
+    run.HasPipeCodes = codes.pipe;
+    run.ViewTop = 0; // a new text is read from its top
 }
 
 void PaintMessageArea(Program& program)
@@ -162,19 +167,8 @@ void PaintMessageArea(Program& program)
 
 Paint ComputeColorView(const Program& program, int width, int height)
 {
-    if (!program.run.ColorView) {
-        return {};
-    }
-    const ClientSize size { width, height };
-    const std::vector<std::string> lines =
-        FirstLines(program.ports.messageArea, static_cast<size_t>(ColorViewRows(size)));
-    if (program.run.HasPcbCodes) {
-        return PaintPcBoard(lines, size);
-    }
-    if (program.run.HasAnsiCodes) {
-        return PaintAnsi(lines, size);
-    }
-    return PaintPlain(lines, size, program.colors, program.header.field(HeaderField::to));
+    ColorViewCache cache;
+    return ComputeColorView(program, width, height, cache);
 }
 
 std::string FitConferenceName(std::string_view entry, size_t columns)

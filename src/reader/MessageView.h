@@ -13,6 +13,7 @@
 namespace iw {
 
 struct Program;
+struct RunState;
 
 inline constexpr std::string_view kSeekErrorText = "Error showing message with seek.";
 inline constexpr std::string_view kNullBytesWarning =
@@ -53,13 +54,18 @@ void ShowMessage(Program& program);
 /// out).
 void RenderBody(Program& program, std::string_view body, bool goesOn = false);
 
+/// Sets the marks of the colour codes of current boards (Ctrl-A, heart, pipe) from the text
+/// shown, and starts the colour view at its top: what every new text in the message area needs.
+void MarkOtherColorCodes(RunState& run, std::string_view text);
+
 /// In the edit view shows the edit control; in the colour view hides it and asks the window to
 /// repaint, which draws ComputeColorView.
 void PaintMessageArea(Program& program);
 
-/// What the colour view draws for a client area of `width` by `height`: the painter chosen by
-/// the marks (PCBoard codes, else ANSI codes, else plain) over the message area's lines. Empty
-/// in the edit view.
+/// What the colour view draws for a client area of `width` by `height`: the layout chosen by
+/// the marks (PCBoard codes, else ANSI codes, else the other boards' codes, else plain) over
+/// the message area's lines, from the row scrolled to (ColorView.h). Empty in the edit view.
+/// Lays the text out afresh; the window keeps a ColorViewCache instead.
 Paint ComputeColorView(const Program& program, int width, int height);
 
 /// The conference name-table entry `entry` ("name - number") in at most `columns` characters:

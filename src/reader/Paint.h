@@ -82,6 +82,12 @@ struct Cell {
     char byte = ' ';
     uint8_t foreground = 15; ///< palette index
     uint8_t background = 0;  ///< palette index; 0 draws no background (the fill shows through)
+    /// A character code page 437 lacks (from a UTF-8 text), drawn in place of `byte`; 0 for none.
+    char32_t character = 0;
+    /// An exact colour 0xRRGGBB (256-colour or true colour) drawn in place of the palette index
+    /// beside it, which holds the nearest palette colour; -1 for none.
+    int32_t foregroundRgb = -1;
+    int32_t backgroundRgb = -1;
     bool operator==(const Cell&) const = default;
 };
 
@@ -96,6 +102,10 @@ struct TextRun {
 };
 
 struct Paint {
+    /// The cells' size in whole steps of the 8 by 12 cell: cell (row, column) of a paint with
+    /// scale s covers s * 8 by s * 12 pixels from (kFirstColumnLeft + s * 8 * column,
+    /// kFirstRowTop + s * 12 * row). Fills and runs are never scaled.
+    int cellScale = 1;
     std::vector<Fill> fills;
     std::vector<Cell> cells;
     std::vector<TextRun> runs;

@@ -40,6 +40,11 @@ constexpr std::array kView {
     kSeparator,
     MenuItem { 258, "&Color Text" },
     MenuItem { 259, "&Edit Box" },
+    kSeparator,
+    MenuItem { 260, "&Wrap Long Lines" },
+    MenuItem { 261, "Zoom &In" },
+    MenuItem { 262, "Zoom O&ut" },
+    MenuItem { 263, "Nor&mal Size" },
 };
 
 constexpr std::array kMessages {

@@ -7,6 +7,7 @@
 #include "accessories/TextViewers.h"
 #include "program/CommandIds.h"
 #include "reader/DeleteMessage.h"
+#include "reader/ColorView.h"
 #include "reader/MessageView.h"
 #include "reader/Navigation.h"
 #include "shell/MainCommands.h"
@@ -69,6 +70,10 @@ constexpr std::array kTable {
     CommandBinding { M, command::PhoneList, "OpenPhoneList", Run<OpenPhoneList> },
     CommandBinding { M, command::ColorText, "ChooseColorView", Run<ChooseColorView> },
     CommandBinding { M, command::EditBox, "ChooseEditView", Run<ChooseEditView> },
+    CommandBinding { M, command::WrapLines, "ToggleLineWrap", Run<ToggleLineWrap> },
+    CommandBinding { M, command::ZoomIn, "ZoomViewIn", Run<ZoomViewIn> },
+    CommandBinding { M, command::ZoomOut, "ZoomViewOut", Run<ZoomViewOut> },
+    CommandBinding { M, command::NormalSize, "ZoomViewNormal", Run<ZoomViewNormal> },
     // Messages
     CommandBinding { M, command::Personal, "ReadPersonalMessages", Run<ReadPersonalMessages> },
     CommandBinding { M, command::All, "ReadMessagesToAll", Run<ReadMessagesToAll> },

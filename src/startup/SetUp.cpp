@@ -1,6 +1,7 @@
 #include "startup/SetUp.h"
 
 #include "program/Program.h"
+#include "reader/ViewChoicesFile.h"
 #include "shell/Settings.h"
 #include "startup/ReplyPacket.h"
 #include "startup/StartupChecks.h"
@@ -28,6 +29,7 @@ SetUpResult SetUpMainWindow(Program& program, const std::function<void()>& start
     program.random.seed(seed);
 
     LoadSettings(program);
+    LoadViewChoices(program);
     StartupChecks(program);
     return SetUpResult::running;
 }

@@ -50,17 +50,28 @@ TEST_F(TextViewers, ShowTextFileEndsEveryLineWithCrLfAndCutsLongLines)
     EXPECT_TRUE(t.prompter.asked().empty());
 }
 
-TEST_F(TextViewers, ShowTextFileMarksPcBoardCodesAndLeavesAnsiMarkAlone)
+// A text file is scanned for colour codes as a message is: its marks are its own, whatever the
+// text shown before held.
+TEST_F(TextViewers, ShowTextFileMarksItsColourCodes)
 {
     t.program.run.HasAnsiCodes = true;
-    put("A.TXT", "plain\r\n@X0FBright white\r\n");
+    put("A.TXT", "plain\r\n@X0FBright \x1B[1mwhite\r\n"); // the ESC of a line with "@X" is no ANSI
     ShowTextFile(t.program, "A.TXT");
     EXPECT_TRUE(t.program.run.HasPcbCodes);
+    EXPECT_FALSE(t.program.run.HasAnsiCodes);
 
     put("B.TXT", "plain\r\n@x0F is not a code\r\n@\r\nX\r\n");
     ShowTextFile(t.program, "B.TXT");
     EXPECT_FALSE(t.program.run.HasPcbCodes);
+    EXPECT_FALSE(t.program.run.HasAnsiCodes);
+
+    t.program.run.ViewTop = 40;
+    put("NEWS.ANS", "\x1B[2J\x1B[1;33mNews\r\n\x01Hbright\r\n");
+    ShowTextFile(t.program, "NEWS.ANS");
     EXPECT_TRUE(t.program.run.HasAnsiCodes);
+    EXPECT_TRUE(t.program.run.HasCtrlACodes);
+    EXPECT_FALSE(t.program.run.HasPipeCodes);
+    EXPECT_EQ(t.program.run.ViewTop, 0); // a new text is read from its top
 }
 
 TEST_F(TextViewers, ShowTextFileTakesInOnlyWhatFitsTheArea)

@@ -275,7 +275,10 @@ TEST(AnsiPainterTest, CursorForwardSkipsColumns)
 
 TEST(AnsiPainterTest, OtherSequencesAreConsumed)
 {
-    EXPECT_EQ(PaintAnsi({ "\x1B[2JHe\x1B[?25hll\x1B[1;1Ho" }, kVga).cells, Cells(0, 0, "Hello", 15));
+    EXPECT_EQ(PaintAnsi({ "\x1B[2JHe\x1B[?25hll\x1B[4lo" }, kVga).cells, Cells(0, 0, "Hello", 15));
+    // The cursor goes home: the "o" takes the place of the "H".
+    EXPECT_EQ(PaintAnsi({ "\x1B[2JHe\x1B[?25hll\x1B[1;1Ho" }, kVga).cells,
+              Join({ Cells(0, 0, "o", 15), Cells(0, 1, "ell", 15) }));
 }
 
 TEST(AnsiPainterTest, UnfinishedSequenceOrLoneEscapeIsNotDrawn)
@@ -308,32 +311,35 @@ TEST(AnsiPainterTest, ExtendedColorsTakeTheirSubParameters)
         std::string codes;
         uint8_t foreground;
         uint8_t background;
+        int32_t foregroundRgb = -1; // beyond the sixteen, the exact colour is drawn
+        int32_t backgroundRgb = -1;
     };
     const std::vector<Case> cases {
-        { "38;5;33", 11, 0 },        // cube (0, 135, 255): nearest is bright cyan
-        { "38;5;21", 9, 0 },         // cube blue (0, 0, 255)
-        { "38;5;1", 4, 0 },          // the first sixteen are the ANSI colours
-        { "38;5;11", 14, 0 },        // bright yellow
-        { "38;5;232", 0, 0 },        // the darkest grey: black
-        { "38;5;250", 7, 0 },        // light grey (188, 188, 188)
-        { "38;5;46", 10, 0 },        // cube green (0, 255, 0)
-        { "38;2;255;0;0", 12, 0 },   // true colour red
-        { "38;2;130;125;60", 6, 0 }, // olive
-        { "38;2;31;32;33", 0, 0 },   // near black
-        { "48;5;44", 15, 11 },       // cube cyan (0, 215, 215) as background
-        { "48;2;0;0;120", 15, 1 },   // dark blue background
-        { "1;38;5;33;41", 11, 4 },   // parameters before and after the extended one still count
-        { "38;5;196;1", 12, 0 },     // bright after an extended colour changes nothing of it
-        { "38;5", 15, 0 },           // cut short: nothing else is read
-        { "38;2;255;0", 15, 0 },     // cut short
-        { "31;38;7;33", 6, 0 },      // an unknown kind is passed over with it: the 33 counts
-        { "38;5;300", 15, 0 },       // no such colour: the colour stays
-        { "48;5;33;39", 15, 11 },    // 39 resets the foreground only
+        { "38;5;33", 11, 0, 0x0087FF },          // cube (0, 135, 255): nearest is bright cyan
+        { "38;5;21", 9, 0, 0x0000FF },           // cube blue (0, 0, 255)
+        { "38;5;1", 4, 0 },                      // the first sixteen are the ANSI colours
+        { "38;5;11", 14, 0 },                    // bright yellow
+        { "38;5;232", 0, 0, 0x080808 },          // the darkest grey: black
+        { "38;5;250", 7, 0, 0xBCBCBC },          // light grey (188, 188, 188)
+        { "38;5;46", 10, 0, 0x00FF00 },          // cube green (0, 255, 0)
+        { "38;2;255;0;0", 12, 0, 0xFF0000 },     // true colour red
+        { "38;2;130;125;60", 6, 0, 0x827D3C },   // olive
+        { "38;2;31;32;33", 0, 0, 0x1F2021 },     // near black
+        { "48;5;44", 15, 11, -1, 0x00D7D7 },     // cube cyan (0, 215, 215) as background
+        { "48;2;0;0;120", 15, 1, -1, 0x000078 }, // dark blue background
+        { "1;38;5;33;41", 11, 4, 0x0087FF },     // parameters before and after the extended one still count
+        { "38;5;196;1", 12, 0, 0xFF0000 },       // bright after an extended colour changes nothing of it
+        { "38;5", 15, 0 },                       // cut short: nothing else is read
+        { "38;2;255;0", 15, 0 },                 // cut short
+        { "31;38;7;33", 6, 0 },                  // an unknown kind is passed over with it: the 33 counts
+        { "38;5;300", 15, 0 },                   // no such colour: the colour stays
+        { "48;5;33;39", 15, 11, -1, 0x0087FF },  // 39 resets the foreground only
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PaintAnsi({ "\x1B[" + c.codes + "mX" }, kVga).cells,
-                  Cells(0, 0, "X", c.foreground, c.background))
-            << c.codes;
+        std::vector<Cell> expected = Cells(0, 0, "X", c.foreground, c.background);
+        expected[0].foregroundRgb = c.foregroundRgb;
+        expected[0].backgroundRgb = c.backgroundRgb;
+        EXPECT_EQ(PaintAnsi({ "\x1B[" + c.codes + "mX" }, kVga).cells, expected) << c.codes;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "support/FakePorts.h"
 
+#include "platform/Cp437.h"
+
 #include <algorithm>
 
 namespace iw::test {
@@ -29,7 +31,26 @@ std::vector<std::string> RecordingSoundDevice::names() const
 void MemoryMessageArea::setText(std::string_view bytes)
 {
     text_ = std::string(bytes.substr(0, static_cast<size_t>(capacity_)));
+    unicode_.reset();
+    ++revision_;
     selFrom_ = selTo_ = caret_ = 0;
+}
+
+void MemoryMessageArea::setUnicodeText(std::string_view utf8)
+{
+    std::string bytes;
+    for (size_t pos = 0; pos < utf8.size();) {
+        const Utf8Character ch = NextUtf8Character(utf8, pos);
+        const std::optional<unsigned char> byte = ch.codePoint ? UnicodeToCp437(*ch.codePoint) : std::nullopt;
+        bytes += byte ? static_cast<char>(*byte) : '?';
+    }
+    setText(bytes);
+    unicode_ = std::string(utf8);
+}
+
+std::string MemoryMessageArea::unicodeText() const
+{
+    return unicode_ ? *unicode_ : Cp437ToUtf8(text_);
 }
 
 int MemoryMessageArea::lineCount() const
@@ -90,6 +111,8 @@ void MemoryMessageArea::replaceSelection(std::string_view bytes)
         static_cast<size_t>(capacity_) - (text_.size() - static_cast<size_t>(selTo_ - selFrom_));
     std::string_view kept = bytes.substr(0, std::min(bytes.size(), room));
     text_.replace(static_cast<size_t>(selFrom_), static_cast<size_t>(selTo_ - selFrom_), kept);
+    unicode_.reset();
+    ++revision_;
     caret_ = selFrom_ + static_cast<int>(kept.size());
     selFrom_ = selTo_ = caret_;
 }

@@ -65,6 +65,9 @@ class MemoryMessageArea final : public MessageArea {
 public:
     std::string text() const override { return text_; }
     void setText(std::string_view bytes) override;
+    void setUnicodeText(std::string_view utf8) override;
+    std::string unicodeText() const override;
+    uint64_t revision() const override { return revision_; }
     int lineCount() const override;
     int lineStart(int line) const override;
     int lineLength(int line) const override;
@@ -86,6 +89,9 @@ public:
 
 private:
     std::string text_;
+    /// The UTF-8 text last set while the text is still that one; empty otherwise.
+    std::optional<std::string> unicode_;
+    uint64_t revision_ = 0;
     int selFrom_ = 0, selTo_ = 0, caret_ = 0;
     bool shown_ = true;
     int capacity_ = kMessageAreaCapacity;

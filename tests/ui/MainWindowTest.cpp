@@ -258,9 +258,9 @@ TEST(MainWindow, MenuHoldsEveryItemAndOnlyBuiltCommandsAreEnabled)
 {
     Fixture<> f;
     // The Run menu's accessories are built but greyed here: the test's desktop has no programs.
-    const std::set<int> built { 101, 102, 103, 104, 105, 106, 204, 205, 206, 250, 251, 252,
-                                254, 255, 256, 258, 259, 401, 402, 403, 404, 405, 406, 407,
-                                409, 504, 604, 703, 704, 810, 811, 901, 902, 903 };
+    const std::set<int> built { 101, 102, 103, 104, 105, 106, 204, 205, 206, 250, 251, 252, 254, 255, 256, 258,
+                                259, 260, 261, 262, 263, 401, 402, 403, 404, 405, 406, 407, 409, 504, 604, 703,
+                                704, 810, 811, 901, 902, 903 };
     int items = 0;
     for (const Menu& menu : MainMenu()) {
         for (const MenuItem& item : menu.items) {
@@ -278,7 +278,7 @@ TEST(MainWindow, MenuHoldsEveryItemAndOnlyBuiltCommandsAreEnabled)
             }
         }
     }
-    EXPECT_EQ(items, 60);
+    EXPECT_EQ(items, 64);
     // Help sits at the right end of the menu bar.
     auto* corner = qobject_cast<QMenuBar*>(f.window->menuBar()->cornerWidget(Qt::TopRightCorner));
     ASSERT_NE(corner, nullptr);
@@ -306,7 +306,7 @@ TEST(MainWindow, MenuBarHoldsTheMenusTextsSeparatorsAndGreyedItems)
         "&Edit: &Undo~ | &Cut | C&opy | &Paste | Select &All~",
         "&View: &Welcome | &Bulletins... | &New Files | &Goodbye | - | Packet &Info... | C&haracter "
         "Picker... | "
-        "&Phone List... | - | &Color Text | &Edit Box",
+        "&Phone List... | - | &Color Text | &Edit Box | - | &Wrap Long Lines | Zoom &In | Zoom O&ut | Nor&mal Size",
         "&Messages: &Personal | &All | &Other | - | &Search Query... | &Results... | - | &Foward...~ | "
         "&Internet... | &Vote... | - | Fi&rst | &Last | Li&st Box...",
         "&Conferences: &Route... | &Select... | - | &First | &Last | L&ist Box...",

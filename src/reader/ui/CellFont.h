@@ -57,12 +57,21 @@ public:
     /// Makes the glyph of `byte` in `color` without keeping it.
     QImage render(unsigned char byte, QColor color) const;
 
+    /// The glyph of `byte`, or of `character` when it is not 0 (one code page 437 lacks, taken
+    /// from the fixed-pitch font or, when it lacks it, from a font that has it), in `color`,
+    /// for a cell `scale` times the 8 by 12 cell on a screen of `pixelRatio` device pixels to a
+    /// pixel: made at the screen's own resolution, so that it is drawn crisp. Made on first
+    /// use and kept.
+    const QImage& glyph(unsigned char byte, char32_t character, QColor color, int scale, qreal pixelRatio);
+    QImage render(unsigned char byte, char32_t character, QColor color, int scale, qreal pixelRatio) const;
+
     const QFont& font() const { return font_; }
 
 private:
     QFont font_;
     int baseline_ = 9;
     std::unordered_map<uint64_t, QImage> glyphs_;
+    std::unordered_map<uint64_t, std::unordered_map<uint32_t, QImage>> scaledGlyphs_;
 };
 
 } // namespace iw

@@ -1,5 +1,6 @@
 #include "reader/ui/ColorViewPainter.h"
 
+#include "reader/ColorView.h"
 #include "reader/MessageView.h"
 
 #include <QPainter>
@@ -13,6 +14,12 @@ namespace {
 QColor PaletteColor(uint8_t index)
 {
     return ToQColor(ColorPalette[index & 15]);
+}
+
+/// A cell's colour: its exact one when it has one, else its palette colour.
+QColor CellColor(uint8_t index, int32_t rgb)
+{
+    return rgb >= 0 ? QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF) : PaletteColor(index);
 }
 
 } // namespace
@@ -48,13 +55,22 @@ void ColorViewPainter::draw(QPainter& painter, const Paint& paint)
     for (const Fill& fill : paint.fills) {
         drawFill(painter, fill);
     }
+    const int scale = std::max(paint.cellScale, 1);
+    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
     for (const Cell& cell : paint.cells) {
-        const int x = ColumnLeft(cell.column);
-        const int y = RowTop(cell.row);
-        if (cell.background != 0) {
-            painter.fillRect(QRect(x, y, kCellWidth, kCellHeight), PaletteColor(cell.background));
+        const int x = kFirstColumnLeft + kCellWidth * scale * cell.column;
+        const int y = kFirstRowTop + kCellHeight * scale * cell.row;
+        if (cell.background != 0 || cell.backgroundRgb >= 0) {
+            painter.fillRect(QRect(x, y, kCellWidth * scale, kCellHeight * scale),
+                             CellColor(cell.background, cell.backgroundRgb));
         }
-        font_.draw(painter, x, y, static_cast<unsigned char>(cell.byte), PaletteColor(cell.foreground));
+        const QColor color = CellColor(cell.foreground, cell.foregroundRgb);
+        const auto byte = static_cast<unsigned char>(cell.byte);
+        if (scale == 1 && ratio == 1.0 && cell.character == 0) {
+            font_.draw(painter, x, y, byte, color);
+        } else {
+            painter.drawImage(QPoint(x, y), font_.glyph(byte, cell.character, color, scale, ratio));
+        }
     }
     for (const TextRun& run : paint.runs) {
         const QColor foreground = ToQColor(run.foreground);
@@ -72,7 +88,7 @@ void ColorViewPainter::draw(QPainter& painter, const Paint& paint)
 void ColorViewPainter::drawMessageView(QPainter& painter, const Program& program, int width, int height)
 {
     draw(painter, ComputeHeaderStrip(program, width));
-    draw(painter, ComputeColorView(program, width, height));
+    draw(painter, ComputeColorView(program, width, height, cache_));
 }
 
 } // namespace iw

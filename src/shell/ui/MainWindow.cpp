@@ -5,6 +5,7 @@
 #include "platform/ui/QtText.h"
 #include "program/Program.h"
 #include "reader/Loading.h"
+#include "reader/ColorView.h"
 #include "reader/MessageView.h"
 #include "reader/Navigation.h"
 #include "reader/ui/ColorViewPainter.h"
@@ -24,15 +25,56 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QKeyEvent>
 #include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 namespace iw {
 
 namespace {
 
 const QColor kBackground(64, 128, 64);
+
+/// The colour view's scroll keys.
+std::optional<ScrollStep> ScrollStepOf(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+        return ScrollStep::line_up;
+    case Qt::Key_Down:
+        return ScrollStep::line_down;
+    case Qt::Key_PageUp:
+        return ScrollStep::page_up;
+    case Qt::Key_PageDown:
+        return ScrollStep::page_down;
+    case Qt::Key_Home:
+        return ScrollStep::home;
+    case Qt::Key_End:
+        return ScrollStep::end;
+    default:
+        return std::nullopt;
+    }
+}
+
+/// The keys of the View menu's size commands.
+QList<QKeySequence> ShortcutsOf(int command)
+{
+    switch (command) {
+    case command::ZoomIn:
+        return { QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal) };
+    case command::ZoomOut:
+        return { QKeySequence(Qt::CTRL | Qt::Key_Minus) };
+    case command::NormalSize:
+        return { QKeySequence(Qt::CTRL | Qt::Key_0) };
+    default:
+        return {};
+    }
+}
 
 } // namespace
 
@@ -44,6 +86,7 @@ public:
     {
         setObjectName(QStringLiteral("client"));
         setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::ClickFocus); // the colour view's scroll keys
     }
 
 protected:
@@ -66,9 +109,28 @@ protected:
             window_.onClientPress(event->button(), event->position().toPoint());
         }
     }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const std::optional<ScrollStep> step = ScrollStepOf(event->key());
+        if (!step || !window_.scrollView(*step, 1)) {
+            QWidget::keyPressEvent(event);
+        }
+    }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        // Whole turns of the wheel scroll; a touchpad's small steps add up to them.
+        wheelRest_ += event->angleDelta().y();
+        const int turns = wheelRest_ / QWheelEvent::DefaultDeltasPerStep;
+        wheelRest_ -= turns * QWheelEvent::DefaultDeltasPerStep;
+        if (turns != 0) {
+            window_.scrollView(turns > 0 ? ScrollStep::line_up : ScrollStep::line_down, std::abs(turns) * kWheelLines);
+        }
+        event->accept();
+    }
 
 private:
     MainWindow& window_;
+    int wheelRest_ = 0;
 };
 
 MainWindow::MainWindow(CommandTable commands, QWidget* parent)
@@ -84,6 +146,18 @@ MainWindow::MainWindow(CommandTable commands, QWidget* parent)
     setCentralWidget(client_);
     buildMenus();
     buildControls();
+    viewBar_ = new QScrollBar(Qt::Vertical, client_);
+    viewBar_->setObjectName(QStringLiteral("viewScrollBar"));
+    viewBar_->setAttribute(Qt::WA_NoMousePropagation);
+    viewBar_->setFocusPolicy(Qt::NoFocus);
+    viewBar_->hide();
+    connect(viewBar_, &QScrollBar::valueChanged, this, [this](int top) {
+        if (program_ != nullptr && !fatal_) {
+            runGuarded([this, top] {
+                ScrollColorViewTo(*program_, viewPainter_->cache(), clientSize(), top);
+            });
+        }
+    });
     // Text the user types or pastes that a message cannot carry is refused with its reason.
     edit_->onRefused = [this](const std::string& reason) {
         if (program_ != nullptr) {
@@ -144,6 +218,8 @@ void MainWindow::buildMenus()
             action->setObjectName(QStringLiteral("menu%1").arg(item.command));
             action->setData(item.command);
             const int command = item.command;
+            action->setShortcuts(ShortcutsOf(command));
+            action->setCheckable(command == command::WrapLines);
             connect(action, &QAction::triggered, this,
                     [this, command] { runCommand(Source::menu, command); });
             actions_[item.command] = action;
@@ -221,6 +297,7 @@ void MainWindow::setProgram(Program& program)
         const auto it = missing_.find(number);
         action->setToolTip(it != missing_.end() ? it->second : QString());
     }
+    applyViewChoices();
     updateCommandStates();
 }
 
@@ -274,6 +351,7 @@ void MainWindow::moveTo(const WindowRect& rect)
 
 void MainWindow::redraw()
 {
+    applyViewChoices();
     update();
     client_->update();
     edit_->viewport()->update();
@@ -342,9 +420,68 @@ MainWindow::Handler MainWindow::handlerFor(Source source, int number)
 void MainWindow::paintMessageView(QPainter& painter)
 {
     if (program_ == nullptr) {
+        viewBar_->hide();
         return;
     }
     viewPainter_->drawMessageView(painter, *program_, client_->width(), client_->height());
+    syncViewBar();
+}
+
+ClientSize MainWindow::clientSize() const
+{
+    return ClientSize { client_->width(), client_->height() };
+}
+
+bool MainWindow::scrollView(ScrollStep step, int count)
+{
+    if (program_ == nullptr || fatal_ || !program_->run.ColorView) {
+        return false;
+    }
+    runGuarded([this, step, count] { ScrollColorView(*program_, viewPainter_->cache(), clientSize(), step, count); });
+    return true;
+}
+
+void MainWindow::syncViewBar()
+{
+    if (program_ == nullptr || !program_->run.ColorView) {
+        viewBar_->hide();
+        return;
+    }
+    const ColorViewFrame frame = FrameColorView(*program_, clientSize(), viewPainter_->cache());
+    if (!frame.scrollBar) {
+        viewBar_->hide();
+        return;
+    }
+    // Inside the message area's outline, at its right edge.
+    const QRect place(client_->width() - 65 - 1 - (kScrollBarRoom - 4), 68, kScrollBarRoom - 4,
+                      std::max(0, client_->height() - 24 - 67 - 2));
+    const QSignalBlocker quiet(viewBar_);
+    if (viewBar_->geometry() != place) {
+        viewBar_->setGeometry(place);
+    }
+    viewBar_->setRange(0, frame.lastTop());
+    viewBar_->setPageStep(std::max(frame.rows, 1));
+    viewBar_->setSingleStep(1);
+    viewBar_->setValue(frame.top);
+    if (viewBar_->isHidden()) {
+        viewBar_->show();
+    }
+}
+
+void MainWindow::applyViewChoices()
+{
+    if (program_ == nullptr) {
+        return;
+    }
+    edit_->setWrapping(program_->view.WrapLines);
+    edit_->setZoom(std::clamp(program_->view.Zoom, kLeastZoom, kMostZoom));
+    if (const auto it = actions_.find(command::WrapLines); it != actions_.end()) {
+        it->second->setChecked(program_->view.WrapLines);
+    }
+    // In the colour view the keys scroll it, once the hidden edit control gave up the focus.
+    if (program_->run.ColorView && edit_->isHidden() && (QApplication::focusWidget() == edit_ || focusWidget() == nullptr)) {
+        client_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void MainWindow::pressOnClient(Qt::MouseButton button, QPoint at)

@@ -10,6 +10,7 @@
 #include "platform/MainWindowPort.h"
 #include "platform/MessageArea.h"
 #include "program/CommandTable.h"
+#include "reader/ColorView.h"
 #include "shell/MainWindowLayout.h"
 #include "shell/TitleClock.h"
 
@@ -22,6 +23,7 @@
 
 class QAction;
 class QPainter;
+class QScrollBar;
 
 namespace iw {
 
@@ -110,6 +112,12 @@ public:
     /// The user's choice in a list: a database (539), a conference (532), a message (534).
     void chooseListEntry(int id, int index);
 
+    /// Scrolls the colour view by `step` (`count` lines for a line step); false when the colour
+    /// view is not shown, so the key goes elsewhere.
+    bool scrollView(ScrollStep step, int count);
+    /// The colour view's scroll bar (hidden while the text fits).
+    QScrollBar& viewScrollBar() { return *viewBar_; }
+
     /// The client size last laid out; none before the first size change.
     const MainWindowLayout& layoutState() const { return layout_; }
 
@@ -127,6 +135,11 @@ private:
     void runGuarded(const Handler& step);
     void fail();
     bool minimised() const;
+    ClientSize clientSize() const;
+    /// The scroll bar follows the colour view's frame: shown when the text does not fit.
+    void syncViewBar();
+    /// The edit control wraps and zooms as the view choices say.
+    void applyViewChoices();
 
     CommandTable commands_;
     Program* program_ = nullptr;
@@ -142,6 +155,7 @@ private:
     std::map<int, StringListModel*> models_;
     MainWindowLayout layout_;
     std::unique_ptr<ColorViewPainter> viewPainter_;
+    QScrollBar* viewBar_ = nullptr;
     TitleClock titleClock_;
     QTimer titleTimer_;
     bool closed_ = false;

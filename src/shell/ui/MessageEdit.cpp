@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocument>
 
 namespace iw {
 
@@ -49,6 +50,33 @@ MessageEdit::MessageEdit(QWidget* parent) : QPlainTextEdit(parent), capacity_(kM
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFont(FixedTextFont());
     setTabStopDistance(TabStopOf(font()));
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { ++revision_; });
+}
+
+void MessageEdit::setWrapping(bool wrap)
+{
+    const LineWrapMode mode = wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap;
+    if (lineWrapMode() == mode) {
+        return;
+    }
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setLineWrapMode(mode);
+    setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+
+void MessageEdit::setZoom(int zoom)
+{
+    if (zoom == zoom_ || zoom < 1) {
+        return;
+    }
+    zoom_ = zoom;
+    QFont zoomed = FixedTextFont();
+    if (zoomed.pixelSize() > 0) {
+        zoomed.setPixelSize(zoomed.pixelSize() * zoom);
+    } else {
+        zoomed.setPointSizeF(zoomed.pointSizeF() * zoom);
+    }
+    setFont(zoomed);
 }
 
 void MessageEdit::changeEvent(QEvent* event)

@@ -1,5 +1,5 @@
 #pragma once
-// The edit control of the message area: plain text without wrapping, at most capacity() bytes
+// The edit control of the message area: plain text (wrapped at its width when asked), at most capacity() bytes
 // of CR LF text (a line break counts two; kMessageAreaCapacity unless set otherwise), and only
 // characters that a message can carry (CheckTypedText). Typed, pasted or dropped text holding
 // any other character is refused as a whole, with the reason, and nothing goes in; this counts
@@ -10,6 +10,7 @@
 
 #include <QPlainTextEdit>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -30,6 +31,14 @@ public:
     int bytePosition(int position) const;
     /// How many bytes the user may still put in place of the marked text.
     int room() const;
+
+    /// Long lines wrap at the control's width, at a blank where there is one; or they run on,
+    /// with a horizontal scroll bar. Wrapping only shows: the text's lines stay as they are.
+    void setWrapping(bool wrap);
+    /// The fixed-pitch font at `zoom` times the desktop's fixed-font size.
+    void setZoom(int zoom);
+    /// Changes with every change of the text.
+    uint64_t revision() const { return revision_; }
 
     /// Told, in UTF-8, why typed, pasted or dropped text was refused; unset, the control only
     /// beeps.
@@ -57,6 +66,8 @@ private:
     bool refuse(const QString& text);
 
     int capacity_;
+    uint64_t revision_ = 0;
+    int zoom_ = 1;
 };
 
 } // namespace iw

@@ -93,6 +93,29 @@ void QtMessageArea::setText(std::string_view bytes)
     edit_.setTextCursor(cursor);
 }
 
+void QtMessageArea::setUnicodeText(std::string_view utf8)
+{
+    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.truncate(std::max(0, edit_.capacity())); // a character counts at least one byte
+    edit_.setPlainText(text);
+    QTextCursor cursor = edit_.textCursor();
+    cursor.setPosition(0);
+    edit_.setTextCursor(cursor);
+}
+
+std::string QtMessageArea::unicodeText() const
+{
+    QString text = edit_.document()->toPlainText();
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    return text.toStdString();
+}
+
+uint64_t QtMessageArea::revision() const
+{
+    return edit_.revision();
+}
+
 int QtMessageArea::byteLength() const
 {
     return edit_.byteLength();

@@ -21,6 +21,9 @@ public:
 
     std::string text() const override;
     void setText(std::string_view bytes) override;
+    void setUnicodeText(std::string_view utf8) override;
+    std::string unicodeText() const override;
+    uint64_t revision() const override;
 
     int lineCount() const override;
     int lineStart(int line) const override;
