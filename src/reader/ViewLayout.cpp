@@ -23,6 +23,15 @@ constexpr std::array<uint8_t, 8> kAnsiToPalette { 0, 4, 2, 6, 1, 5, 3, 7 };
 // WWIV's ten standard colours as PC attributes (background in the high nibble, 0x80 blink).
 constexpr std::array<uint8_t, 10> kHeartAttributes { 0x07, 0x0B, 0x0E, 0x05, 0x1F, 0x02, 0x8C, 0x09, 0x01, 0x03 };
 
+/// Empty rows at the end draw nothing and give nothing to scroll to (the line end after a
+/// text's last line leaves one).
+void DropEmptyLastRows(std::vector<ViewRow>& rows)
+{
+    while (!rows.empty() && rows.back().empty()) {
+        rows.pop_back();
+    }
+}
+
 int NextTabColumn(int column)
 {
     return (column / kTabColumns + 1) * kTabColumns;
@@ -233,6 +242,7 @@ ViewLayout LayOutPlain(const ViewLines& text, WrapOptions options, const ColorsI
         }
         AppendWrapped(PlainCells(line, static_cast<uint8_t>(color & 15), limit), options, layout.rows);
     }
+    DropEmptyLastRows(layout.rows);
     return layout;
 }
 
@@ -262,6 +272,7 @@ ViewLayout LayOutCoded(const ViewLines& text, WrapOptions options, ColorCodeSet 
         }
         AppendWrapped(std::move(cells), options, layout.rows);
     }
+    DropEmptyLastRows(layout.rows);
     return layout;
 }
 
