@@ -41,7 +41,8 @@ std::string AnsiScreenBody()
     for (int row = 1; row <= 25; ++row) {
         body += "\x1B[" + std::to_string(row) + ";1H";
         for (int column = 0; column < 80; ++column) {
-            body += "\x1B[" + std::to_string(30 + (row + column) % 8) + ";" + std::to_string(40 + column % 8) + "m";
+            body += "\x1B[" + std::to_string(30 + (row + column) % 8) + ";" +
+                    std::to_string(40 + column % 8) + "m";
             body += static_cast<char>(0xB0 + (row * 80 + column) % 48);
         }
         body += "\x1B[0m";
@@ -110,7 +111,8 @@ void BM_ShowAnsiScreen(benchmark::State& state)
         total += Milliseconds(std::chrono::steady_clock::now() - start);
     }
     Report(state, 5.0, total, state.iterations());
-    state.counters["cells"] = static_cast<double>(iw::ComputeColorView(view.program, kWidth, kHeight).cells.size());
+    state.counters["cells"] =
+        static_cast<double>(iw::ComputeColorView(view.program, kWidth, kHeight).cells.size());
 }
 
 void BM_ScrollStep10000Lines(benchmark::State& state)
@@ -124,7 +126,8 @@ void BM_ScrollStep10000Lines(benchmark::State& state)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         // Down to the middle and back, so that every step moves.
-        const iw::ScrollStep step = (steps / 100) % 2 == 0 ? iw::ScrollStep::line_down : iw::ScrollStep::line_up;
+        const iw::ScrollStep step =
+            (steps / 100) % 2 == 0 ? iw::ScrollStep::line_down : iw::ScrollStep::line_up;
         iw::ScrollColorView(view.program, view.painter.cache(), size, step);
         view.draw();
         total += Milliseconds(std::chrono::steady_clock::now() - start);
@@ -146,9 +149,10 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    auto* ansi = benchmark::RegisterBenchmark("BM_ShowAnsiScreen", BM_ShowAnsiScreen)->Unit(benchmark::kMillisecond);
-    auto* scroll =
-        benchmark::RegisterBenchmark("BM_ScrollStep10000Lines", BM_ScrollStep10000Lines)->Unit(benchmark::kMillisecond);
+    auto* ansi =
+        benchmark::RegisterBenchmark("BM_ShowAnsiScreen", BM_ShowAnsiScreen)->Unit(benchmark::kMillisecond);
+    auto* scroll = benchmark::RegisterBenchmark("BM_ScrollStep10000Lines", BM_ScrollStep10000Lines)
+                       ->Unit(benchmark::kMillisecond);
     if (iw::bench::Smoke()) {
         ansi->Iterations(3);
         scroll->Iterations(3);

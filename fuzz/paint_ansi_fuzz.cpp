@@ -1,6 +1,8 @@
-// PaintAnsi on any lines and size: the cells stay on the grid in palette colours, within their
-// line's length, and no ESC is ever drawn.
+// PaintAnsi on any lines and size: the lines played on the 80-column screen give cells on the
+// grid in palette colours, in order, within the screen (at most a page below the last line),
+// and no ESC is ever drawn.
 
+#include "reader/AnsiScreen.h"
 #include "support/PainterInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -10,17 +12,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const iw::Paint paint = iw::PaintAnsi(in.lines, in.size);
     iw::fuzz::CheckCells(paint, in.size);
 
-    std::vector<size_t> drawn(in.lines.size(), 0);
-    std::vector<int> lastColumn(in.lines.size(), -1);
+    const int lastRow = static_cast<int>(in.lines.size()) + iw::AnsiScreen::kPageRows;
+    const iw::Cell* previous = nullptr;
     for (const iw::Cell& cell : paint.cells) {
         Check(cell.byte != '\x1B', "no ESC is drawn");
-        Check(static_cast<size_t>(cell.row) < in.lines.size(), "a row per line");
-        ++drawn[static_cast<size_t>(cell.row)];
-        Check(cell.column > lastColumn[static_cast<size_t>(cell.row)], "cells left to right");
-        lastColumn[static_cast<size_t>(cell.row)] = cell.column;
-    }
-    for (size_t k = 0; k < drawn.size(); ++k) {
-        Check(drawn[k] <= in.lines[k].size(), "no more cells than bytes");
+        Check(cell.row < lastRow, "at most a page below the last line");
+        Check(cell.column < iw::AnsiScreen::kColumns, "within the screen's columns");
+        Check(previous == nullptr || cell.row > previous->row ||
+                  (cell.row == previous->row && cell.column > previous->column),
+              "cells row by row, left to right");
+        previous = &cell;
     }
 
     // A whole line is read however few of its columns are drawn, and rows are painted in order:

@@ -38,9 +38,10 @@ inline constexpr std::size_t kTextFileShownLines = 20000;
 /// CR) is cut to 255 characters and put in followed by CR LF, an empty file giving one empty
 /// line; reading stops after kTextFileShownLines lines or once kTextFileShownLimit (or the
 /// area's capacity) is filled, and the text is cut there. HasPcbCodes is set when a line taken holds "@X",
-/// HasAnsiCodes when one without "@X" holds ESC "[", and the other boards' codes as for a message (MarkOtherColorCodes). Then the text is shown in the current view. A file that is
-/// not an ordinary one (a folder, a pipe, a device) is not read: the user is told so and the area keeps what
-/// it showed. Throws FatalFileError when the file cannot be opened or read.
+/// HasAnsiCodes when one without "@X" holds ESC "[", and the other boards' codes as for a message
+/// (MarkOtherColorCodes). Then the text is shown in the current view. A file that is not an ordinary one (a
+/// folder, a pipe, a device) is not read: the user is told so and the area keeps what it showed. Throws
+/// FatalFileError when the file cannot be opened or read.
 void ShowTextFile(Program& program, const std::filesystem::path& file);
 
 /// The first regular file (not a link) of the WORK directory, in sorted order, whose name matches `mask`

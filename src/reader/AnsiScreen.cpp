@@ -67,7 +67,8 @@ std::optional<ExtendedColor> Color256(int n)
     }
     constexpr std::array<int, 6> kCubeLevels { 0, 95, 135, 175, 215, 255 };
     const int cube = n - 16;
-    return FromRgb(kCubeLevels[static_cast<size_t>(cube / 36)], kCubeLevels[static_cast<size_t>(cube / 6 % 6)],
+    return FromRgb(kCubeLevels[static_cast<size_t>(cube / 36)],
+                   kCubeLevels[static_cast<size_t>(cube / 6 % 6)],
                    kCubeLevels[static_cast<size_t>(cube % 6)]);
 }
 
@@ -150,10 +151,11 @@ ViewCell AnsiScreen::cellOf(char32_t ch) const
     ViewCell cell;
     cell.ch = ch;
     const Colors& c = colors_;
-    cell.foreground = c.foregroundPalette >= 0 ? static_cast<uint8_t>(c.foregroundPalette & 15)
-                      : c.foreground < 0
-                          ? kDefaultForeground
-                          : static_cast<uint8_t>(kAnsiToPalette[static_cast<size_t>(c.foreground)] + (c.bright ? 8 : 0));
+    cell.foreground =
+        c.foregroundPalette >= 0 ? static_cast<uint8_t>(c.foregroundPalette & 15)
+        : c.foreground < 0
+            ? kDefaultForeground
+            : static_cast<uint8_t>(kAnsiToPalette[static_cast<size_t>(c.foreground)] + (c.bright ? 8 : 0));
     cell.foregroundRgb = c.foregroundPalette >= 0 ? c.foregroundRgb : -1;
     cell.background = c.backgroundPalette >= 0 ? static_cast<uint8_t>(c.backgroundPalette & 15)
                       : c.background < 0       ? uint8_t { 0 }

@@ -28,7 +28,8 @@ ColorCodeSet FindColorCodes(std::string_view text)
         } else if (c == '\x03' && IsDigit(next)) {
             codes.heart = true;
         } else if (c == '|' && IsDigit(next)) {
-            if (i + 2 < text.size() && IsDigit(text[i + 2]) && (next - '0') * 10 + (text[i + 2] - '0') <= kLastPipeCode) {
+            if (i + 2 < text.size() && IsDigit(text[i + 2]) &&
+                (next - '0') * 10 + (text[i + 2] - '0') <= kLastPipeCode) {
                 ++pipes;
             } else {
                 strayPipe = true;

@@ -69,9 +69,9 @@ void ChooseView(Program& program, ViewChoices choices)
 
 bool ColorViewCache::Key::operator==(const Key& other) const
 {
-    return revision == other.revision && width == other.width && height == other.height && zoom == other.zoom &&
-           wrap == other.wrap && unicode == other.unicode && pcb == other.pcb && ansi == other.ansi &&
-           codes == other.codes && colors.background == other.colors.background &&
+    return revision == other.revision && width == other.width && height == other.height &&
+           zoom == other.zoom && wrap == other.wrap && unicode == other.unicode && pcb == other.pcb &&
+           ansi == other.ansi && codes == other.codes && colors.background == other.colors.background &&
            colors.message == other.colors.message && colors.quote == other.colors.quote &&
            colors.tagline == other.colors.tagline && to == other.to;
 }
@@ -92,8 +92,8 @@ const ViewLayout& ColorViewCache::layout(const Program& program, ClientSize size
               program.colors,
               program.header.field(HeaderField::to) };
     if (!valid_ || !(key == key_)) {
-        const ViewLines text = run.ShownUnicode ? SplitViewLines(area.unicodeText(), true)
-                                                : SplitViewLines(area.text(), false);
+        const ViewLines text =
+            run.ShownUnicode ? SplitViewLines(area.unicodeText(), true) : SplitViewLines(area.text(), false);
         frame_ = Fit(size, key.zoom, false);
         layout_ = LayOut(program, text, frame_.columns);
         if (static_cast<int>(layout_.rows.size()) > frame_.rows) {

@@ -78,7 +78,8 @@ enum class ScrollStep { line_up, line_down, page_up, page_down, home, end };
 
 /// Moves the colour view by `step` (`count` times for a line step), within its rows, and
 /// repaints when it moved.
-void ScrollColorView(Program& program, ColorViewCache& cache, ClientSize size, ScrollStep step, int count = 1);
+void ScrollColorView(Program& program, ColorViewCache& cache, ClientSize size, ScrollStep step,
+                     int count = 1);
 /// Shows the colour view from row `top` (kept within its rows), as the scroll bar asks.
 void ScrollColorViewTo(Program& program, ColorViewCache& cache, ClientSize size, int top);
 

@@ -71,7 +71,8 @@ Paint PaintPlain(const std::vector<std::string>& lines, ClientSize size, const C
     Paint paint;
     paint.fills.push_back(MessageAreaFill(size, PaintColor::Palette(PaletteIndex(colors.background))));
     const int columns = ColorViewColumns(size);
-    const ViewLayout layout = LayOutPlain(FirstViewLines(lines, size), WrapOptions { columns, false }, colors, to);
+    const ViewLayout layout =
+        LayOutPlain(FirstViewLines(lines, size), WrapOptions { columns, false }, colors, to);
     PaintRows(layout, 0, ColorViewRows(size), columns, paint.cells);
     return paint;
 }
@@ -81,8 +82,8 @@ Paint PaintPcBoard(const std::vector<std::string>& lines, ClientSize size)
     Paint paint;
     paint.fills.push_back(MessageAreaFill(size, PaintColor::Palette(0)));
     const int columns = ColorViewColumns(size);
-    const ViewLayout layout =
-        LayOutCoded(FirstViewLines(lines, size), WrapOptions { columns, false }, ColorCodeSet { .pcBoard = true });
+    const ViewLayout layout = LayOutCoded(FirstViewLines(lines, size), WrapOptions { columns, false },
+                                          ColorCodeSet { .pcBoard = true });
     PaintRows(layout, 0, ColorViewRows(size), columns, paint.cells);
     return paint;
 }

@@ -53,8 +53,8 @@ ViewChoices ParseViewChoices(std::string_view text)
 
 std::string FormatViewChoices(const ViewChoices& choices)
 {
-    return "Zoom=" + std::to_string(std::clamp(choices.Zoom, kLeastZoom, kMostZoom)) + "\r\nWrap=" +
-           (choices.WrapLines ? "1" : "0") + "\r\n";
+    return "Zoom=" + std::to_string(std::clamp(choices.Zoom, kLeastZoom, kMostZoom)) +
+           "\r\nWrap=" + (choices.WrapLines ? "1" : "0") + "\r\n";
 }
 
 void LoadViewChoices(Program& program)

@@ -21,7 +21,8 @@ constexpr char32_t kHeart = 0x03;
 // indices, for the Ctrl-A colour letters.
 constexpr std::array<uint8_t, 8> kAnsiToPalette { 0, 4, 2, 6, 1, 5, 3, 7 };
 // WWIV's ten standard colours as PC attributes (background in the high nibble, 0x80 blink).
-constexpr std::array<uint8_t, 10> kHeartAttributes { 0x07, 0x0B, 0x0E, 0x05, 0x1F, 0x02, 0x8C, 0x09, 0x01, 0x03 };
+constexpr std::array<uint8_t, 10> kHeartAttributes { 0x07, 0x0B, 0x0E, 0x05, 0x1F,
+                                                     0x02, 0x8C, 0x09, 0x01, 0x03 };
 
 /// Empty rows at the end draw nothing and give nothing to scroll to (the line end after a
 /// text's last line leaves one).
@@ -59,7 +60,8 @@ void AppendWrapped(ViewRow cells, WrapOptions options, std::vector<ViewRow>& out
             --brk;
         }
         if (brk > start) {
-            out.emplace_back(cells.begin() + static_cast<ptrdiff_t>(start), cells.begin() + static_cast<ptrdiff_t>(brk));
+            out.emplace_back(cells.begin() + static_cast<ptrdiff_t>(start),
+                             cells.begin() + static_cast<ptrdiff_t>(brk));
             start = brk + 1;
         } else {
             out.emplace_back(cells.begin() + static_cast<ptrdiff_t>(start),
@@ -141,7 +143,8 @@ size_t ReadCode(std::u32string_view line, size_t i, ColorCodeSet codes, CodedCol
         const char32_t code = line[i + 1];
         const int color = CtrlAColor(code);
         if (color >= 0) {
-            colors.foreground = static_cast<uint8_t>(kAnsiToPalette[static_cast<size_t>(color)] | (colors.high ? 8 : 0));
+            colors.foreground =
+                static_cast<uint8_t>(kAnsiToPalette[static_cast<size_t>(color)] | (colors.high ? 8 : 0));
         } else if (Digit(code) >= 0 && Digit(code) <= 7) {
             colors.background = kAnsiToPalette[static_cast<size_t>(Digit(code))];
         } else if (code == U'H' || code == U'h') {
@@ -214,7 +217,8 @@ ViewLines SplitViewLines(std::string_view bytes, bool unicode)
     return out;
 }
 
-ViewLayout LayOutPlain(const ViewLines& text, WrapOptions options, const ColorsInUse& colors, std::string_view to)
+ViewLayout LayOutPlain(const ViewLines& text, WrapOptions options, const ColorsInUse& colors,
+                       std::string_view to)
 {
     ViewLayout layout;
     layout.unicode = text.unicode;
@@ -251,8 +255,8 @@ ViewLayout LayOutCoded(const ViewLines& text, WrapOptions options, ColorCodeSet 
     ViewLayout layout;
     layout.unicode = text.unicode;
     layout.rows.reserve(text.lines.size());
-    const size_t limit = options.wrap ? std::numeric_limits<size_t>::max()
-                                      : static_cast<size_t>(std::max(options.columns, 0));
+    const size_t limit =
+        options.wrap ? std::numeric_limits<size_t>::max() : static_cast<size_t>(std::max(options.columns, 0));
     CodedColors colors;
     for (const std::u32string& line : text.lines) {
         ViewRow cells;
@@ -299,7 +303,8 @@ void PaintRows(const ViewLayout& layout, int top, int rows, int columns, std::ve
             if (cell.ch == 0) {
                 continue;
             }
-            Cell drawn { r - top, c, ' ', cell.foreground, cell.background, 0, cell.foregroundRgb, cell.backgroundRgb };
+            Cell drawn { r - top,           c, ' ', cell.foreground, cell.background, 0, cell.foregroundRgb,
+                         cell.backgroundRgb };
             if (!layout.unicode || cell.ch < 0x80) {
                 drawn.byte = static_cast<char>(static_cast<unsigned char>(cell.ch));
             } else if (const std::optional<unsigned char> byte = UnicodeToCp437(cell.ch)) {

@@ -66,7 +66,8 @@ struct WrapOptions {
 /// (and holds no "----") among the last five lines, and for every line after it; else the
 /// quote colour for a line with a ">" before any "<", or holding PlainInitials(to); else the
 /// message colour.
-ViewLayout LayOutPlain(const ViewLines& text, WrapOptions options, const ColorsInUse& colors, std::string_view to);
+ViewLayout LayOutPlain(const ViewLines& text, WrapOptions options, const ColorsInUse& colors,
+                       std::string_view to);
 
 /// Text with the colour codes of `codes`, foreground 15 on background 0 at the start, the
 /// colours carrying over from line to line. Without wrapping a line is read only up to the

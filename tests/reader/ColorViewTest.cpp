@@ -79,9 +79,9 @@ TEST_F(ColorViewTest, LongTextScrollsByLinePageAndEnds)
         int top;
     };
     const Step steps[] = {
-        { ScrollStep::line_up, 1, 0 },   { ScrollStep::line_down, 3, 3 }, { ScrollStep::page_down, 1, 34 },
+        { ScrollStep::line_up, 1, 0 },    { ScrollStep::line_down, 3, 3 },  { ScrollStep::page_down, 1, 34 },
         { ScrollStep::page_down, 1, 65 }, { ScrollStep::page_down, 1, 68 }, { ScrollStep::line_down, 1, 68 },
-        { ScrollStep::page_up, 1, 37 },  { ScrollStep::home, 1, 0 },      { ScrollStep::end, 1, 68 },
+        { ScrollStep::page_up, 1, 37 },   { ScrollStep::home, 1, 0 },       { ScrollStep::end, 1, 68 },
     };
     for (const Step& s : steps) {
         ScrollColorView(t.program, cache, kVga, s.step, s.count);
@@ -119,7 +119,8 @@ TEST_F(ColorViewTest, NewTextIsLaidOutAgainAndStartsAtTheTop)
 
 TEST_F(ColorViewTest, LongLinesWrapUnlessTurnedOff)
 {
-    const std::string words = "The quick brown fox jumps over the lazy dog and keeps on running through the field.";
+    const std::string words =
+        "The quick brown fox jumps over the lazy dog and keeps on running through the field.";
     t.area.setText(words + "\r\n");
     Paint paint = ComputeColorView(t.program, 640, 480, cache);
     EXPECT_EQ(RowText(paint, 0), "The quick brown fox jumps over the lazy dog and keeps on running");
@@ -184,15 +185,15 @@ TEST_P(ParseViewChoicesTest, DamageGivesTheDefaults)
     EXPECT_EQ(ParseViewChoices(GetParam().text), GetParam().choices);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ParseViewChoicesTest,
-                         ::testing::Values(ChoicesCase { "both", "Zoom=4\r\nWrap=0\r\n", { 4, false } },
-                                           ChoicesCase { "lf_only", "Wrap=0\nZoom=2", { 2, false } },
-                                           ChoicesCase { "empty", "", {} },
-                                           ChoicesCase { "too_large", "Zoom=9\r\n", {} },
-                                           ChoicesCase { "not_a_number", "Zoom=2x\r\nWrap=yes\r\n", {} },
-                                           ChoicesCase { "binary", std::string("\0\xFF=\x01", 4), {} },
-                                           ChoicesCase { "unknown_keys", "Colour=3\r\nZoom=3\r\n", { 3, true } }),
-                         [](const ::testing::TestParamInfo<ChoicesCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, ParseViewChoicesTest,
+    ::testing::Values(ChoicesCase { "both", "Zoom=4\r\nWrap=0\r\n", { 4, false } },
+                      ChoicesCase { "lf_only", "Wrap=0\nZoom=2", { 2, false } },
+                      ChoicesCase { "empty", "", {} }, ChoicesCase { "too_large", "Zoom=9\r\n", {} },
+                      ChoicesCase { "not_a_number", "Zoom=2x\r\nWrap=yes\r\n", {} },
+                      ChoicesCase { "binary", std::string("\0\xFF=\x01", 4), {} },
+                      ChoicesCase { "unknown_keys", "Colour=3\r\nZoom=3\r\n", { 3, true } }),
+    [](const ::testing::TestParamInfo<ChoicesCase>& info) { return std::string(info.param.name); });
 
 // UTF-8 bodies ---------------------------------------------------------------------------------
 
@@ -223,11 +224,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ColorViewTest, Utf8BodyIsDecodedAndShownWithItsCharacters)
 {
     t.program.extras.Utf8 = true;
-    RenderBody(t.program, "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\nbad \xFF!\n        ");
+    RenderBody(t.program, "Gr\xC3\xBC\xC3\x9F"
+                          "e \xE2\x82\xAC\nbad \xFF!\n        ");
     EXPECT_TRUE(t.program.run.ShownUnicode);
-    EXPECT_EQ(t.area.unicodeText(), "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\r\nbad \xFF!\r\n");
+    EXPECT_EQ(t.area.unicodeText(), "Gr\xC3\xBC\xC3\x9F"
+                                    "e \xE2\x82\xAC\r\nbad \xFF!\r\n");
     // Across the byte port, the code page 437 letters and "?" for the rest.
-    EXPECT_EQ(t.area.text(), "Gr\x81\xE1" "e ?\r\nbad ?!\r\n");
+    EXPECT_EQ(t.area.text(), "Gr\x81\xE1"
+                             "e ?\r\nbad ?!\r\n");
 
     const Paint paint = ComputeColorView(t.program, 640, 480, cache);
     ASSERT_EQ(paint.cells.size(), 7u + 6u);

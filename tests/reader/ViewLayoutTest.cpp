@@ -1,5 +1,5 @@
-#include "reader/ColorCodes.h"
 #include "reader/ViewLayout.h"
+#include "reader/ColorCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,8 @@ TEST_P(WrapTest, LongLinesWrapAtTheLastBlankThatFits)
 {
     const WrapCase& c = GetParam();
     EXPECT_EQ(RowTexts(LayOutPlain(Bytes(c.lines), WrapOptions { c.columns, true }, kColors, "")), c.rows);
-    EXPECT_EQ(RowTexts(LayOutCoded(Bytes(c.lines), WrapOptions { c.columns, true }, ColorCodeSet { .pcBoard = true })),
+    EXPECT_EQ(RowTexts(LayOutCoded(Bytes(c.lines), WrapOptions { c.columns, true },
+                                   ColorCodeSet { .pcBoard = true })),
               c.rows);
 }
 
@@ -78,7 +79,8 @@ TEST(ViewLayoutTest, QuoteColourFollowsAWrappedQuoteOntoItsContinuation)
 {
     const ViewLayout layout = LayOutPlain(Bytes({ "JS> a quoted line that goes on", "plain" }),
                                           WrapOptions { 10, true }, kColors, "JOHN SMITH");
-    ASSERT_EQ(RowTexts(layout), (std::vector<std::string> { "JS> a", "quoted", "line that", "goes on", "plain" }));
+    ASSERT_EQ(RowTexts(layout),
+              (std::vector<std::string> { "JS> a", "quoted", "line that", "goes on", "plain" }));
     for (size_t r = 0; r < 4; ++r) {
         for (const ViewCell& cell : layout.rows[r]) {
             EXPECT_EQ(cell.foreground, 3) << "row " << r;
@@ -127,13 +129,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Synchronet: colour letters (either case), backgrounds 0-7, H high, I blink, N normal.
         CodedCase { "ctrl_a",
-                    "\x01Rr\x01hr\x01" "4b\x01Nn\x01gg\x01Ii\x01Lx",
+                    "\x01Rr\x01hr\x01"
+                    "4b\x01Nn\x01gg\x01Ii\x01Lx",
                     ColorCodeSet { .ctrlA = true },
                     "rrbngix",
                     { { 12, 0 }, { 12, 0 }, { 12, 1 }, { 7, 0 }, { 2, 0 }, { 2, 8 }, { 2, 8 } } },
         // WWIV: the heart and a digit pick one of the ten standard colours.
         CodedCase { "heart",
-                    "\x03" "1c\x03" "4w\x03" "6r",
+                    "\x03"
+                    "1c\x03"
+                    "4w\x03"
+                    "6r",
                     ColorCodeSet { .heart = true },
                     "cwr",
                     { { 11, 0 }, { 15, 1 }, { 12, 8 } } },
@@ -169,7 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FindCase { "plain", "Hello | world 12", {} },
                       FindCase { "ctrl_a", "a\x01Hb", ColorCodeSet { .ctrlA = true } },
                       FindCase { "ctrl_a_unknown_character", "a\x01~b", {} },
-                      FindCase { "heart", "\x03" "5green", ColorCodeSet { .heart = true } },
+                      FindCase { "heart",
+                                 "\x03"
+                                 "5green",
+                                 ColorCodeSet { .heart = true } },
                       FindCase { "heart_without_digit", "I \x03 you", {} },
                       FindCase { "pipes", "|04red |15white", ColorCodeSet { .pipe = true } },
                       FindCase { "one_pipe_is_not_enough", "|04red", {} },
@@ -179,7 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ViewLinesTest, Utf8TextIsDecodedAndInvalidBytesShowReplacementCharacters)
 {
-    const ViewLines text = SplitViewLines("Gr\xC3\xBC\xC3\x9F" "e\r\n\xE2\x82\xAC \xE2\x94\x80\r\nbad \xFF\xC3(", true);
+    const ViewLines text = SplitViewLines("Gr\xC3\xBC\xC3\x9F"
+                                          "e\r\n\xE2\x82\xAC \xE2\x94\x80\r\nbad \xFF\xC3(",
+                                          true);
     ASSERT_EQ(text.lines.size(), 3u);
     EXPECT_EQ(text.lines[0], U"Grüße");
     EXPECT_EQ(text.lines[1], U"€ ─");

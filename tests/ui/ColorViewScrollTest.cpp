@@ -184,7 +184,8 @@ TEST(ColorViewScroll, ZoomDrawsLargerCellsAndIsKept)
 TEST(ColorViewScroll, BothViewsWrapUnlessTurnedOff)
 {
     Viewing v;
-    const std::string words = "The quick brown fox jumps over the lazy dog and keeps on running through the field.";
+    const std::string words =
+        "The quick brown fox jumps over the lazy dog and keeps on running through the field.";
     v.show(words + "\xE3");
     EXPECT_TRUE(test::ShowsText(v.client(), 6, 83, "through the field.", kWhite, kBlack));
     EXPECT_EQ(v.window->messageEdit().lineWrapMode(), QPlainTextEdit::WidgetWidth);
@@ -223,7 +224,8 @@ TEST(ColorViewScroll, Utf8CharactersAreDrawnFromAFontThatHasThem)
     // The line-drawing character keeps the code page 437 glyph drawn in code.
     EXPECT_TRUE(test::ShowsText(image, 6 + 8 * 4, 71, "\xC4", kWhite, kBlack));
     // The edit view shows the characters themselves.
-    EXPECT_EQ(v.window->messageEdit().toPlainText(), QString::fromUtf8("\xE2\x82\xAC \xCE\xA9 \xE2\x94\x80\n"));
+    EXPECT_EQ(v.window->messageEdit().toPlainText(),
+              QString::fromUtf8("\xE2\x82\xAC \xCE\xA9 \xE2\x94\x80\n"));
 }
 
 TEST(ColorViewScroll, GlyphsAreMadeAtTheScreensResolution)

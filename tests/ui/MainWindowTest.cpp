@@ -306,7 +306,8 @@ TEST(MainWindow, MenuBarHoldsTheMenusTextsSeparatorsAndGreyedItems)
         "&Edit: &Undo~ | &Cut | C&opy | &Paste | Select &All~",
         "&View: &Welcome | &Bulletins... | &New Files | &Goodbye | - | Packet &Info... | C&haracter "
         "Picker... | "
-        "&Phone List... | - | &Color Text | &Edit Box | - | &Wrap Long Lines | Zoom &In | Zoom O&ut | Nor&mal Size",
+        "&Phone List... | - | &Color Text | &Edit Box | - | &Wrap Long Lines | Zoom &In | Zoom O&ut | "
+        "Nor&mal Size",
         "&Messages: &Personal | &All | &Other | - | &Search Query... | &Results... | - | &Foward...~ | "
         "&Internet... | &Vote... | - | Fi&rst | &Last | Li&st Box...",
         "&Conferences: &Route... | &Select... | - | &First | &Last | L&ist Box...",

@@ -39,6 +39,47 @@ protected:
     QtMessageArea area { edit };
 };
 
+// A UTF-8 message shows its own characters; across the byte port each character is one byte,
+// its code page 437 one or "?", so positions and lines stay as they are for the editor.
+TEST_F(QtMessageAreaTest, UnicodeTextShowsItsCharactersAndReadsAsCodePage437)
+{
+    const uint64_t before = area.revision();
+    area.setUnicodeText("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\r\nbad \xFF!");
+    EXPECT_NE(area.revision(), before);
+    EXPECT_EQ(edit.toPlainText(), QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\nbad \xEF\xBF\xBD!"));
+    EXPECT_EQ(area.unicodeText(), "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\r\nbad \xEF\xBF\xBD!");
+    EXPECT_EQ(area.text(), "Gr\x81\xE1" "e ?\r\nbad ?!");
+    EXPECT_EQ(area.lineCount(), 2);
+    EXPECT_EQ(area.lineStart(1), 9);
+    EXPECT_EQ(area.lineLength(0), 7);
+
+    const uint64_t shown = area.revision();
+    area.setText("x");
+    EXPECT_NE(area.revision(), shown);
+}
+
+TEST(MessageEdit, WrapsAndZoomsAsAsked)
+{
+    MessageEdit edit;
+    EXPECT_EQ(edit.lineWrapMode(), QPlainTextEdit::NoWrap);
+    edit.setWrapping(true);
+    EXPECT_EQ(edit.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(edit.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    edit.setWrapping(false);
+    EXPECT_EQ(edit.lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(edit.horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded); // long lines stay reachable
+
+    const QFont normal = edit.font();
+    edit.setZoom(2);
+    if (normal.pixelSize() > 0) {
+        EXPECT_EQ(edit.font().pixelSize(), normal.pixelSize() * 2);
+    } else {
+        EXPECT_DOUBLE_EQ(edit.font().pointSizeF(), normal.pointSizeF() * 2);
+    }
+    edit.setZoom(1);
+    EXPECT_EQ(edit.font(), normal);
+}
+
 TEST_F(QtMessageAreaTest, EveryByteComesBackAsItWentIn)
 {
     std::string all;

@@ -263,7 +263,8 @@ QImage CellFont::render(unsigned char byte, QColor color) const
     return render(byte, 0, color, 1, 1.0);
 }
 
-QImage CellFont::render(unsigned char byte, char32_t character, QColor color, int scale, qreal pixelRatio) const
+QImage CellFont::render(unsigned char byte, char32_t character, QColor color, int scale,
+                        qreal pixelRatio) const
 {
     const qreal factor = scale * pixelRatio;
     QImage image(qRound(kWidth * factor), qRound(kHeight * factor), QImage::Format_ARGB32_Premultiplied);
@@ -306,13 +307,15 @@ QImage CellFont::render(unsigned char byte, char32_t character, QColor color, in
     return image;
 }
 
-const QImage& CellFont::glyph(unsigned char byte, char32_t character, QColor color, int scale, qreal pixelRatio)
+const QImage& CellFont::glyph(unsigned char byte, char32_t character, QColor color, int scale,
+                              qreal pixelRatio)
 {
     if (character == 0 && scale == 1 && pixelRatio == 1.0) {
         return glyph(byte, color);
     }
     const uint64_t key = (static_cast<uint64_t>(character != 0 ? character : byte) << 11) |
-                         (character != 0 ? 1u << 10 : 0u) | static_cast<uint64_t>(qRound(scale * pixelRatio * 64) & 0x3FF);
+                         (character != 0 ? 1u << 10 : 0u) |
+                         static_cast<uint64_t>(qRound(scale * pixelRatio * 64) & 0x3FF);
     auto& byColor = scaledGlyphs_[key];
     auto it = byColor.find(color.rgba());
     if (it == byColor.end()) {

@@ -4,8 +4,8 @@
 
 #include "platform/ui/QtText.h"
 #include "program/Program.h"
-#include "reader/Loading.h"
 #include "reader/ColorView.h"
+#include "reader/Loading.h"
 #include "reader/MessageView.h"
 #include "reader/Navigation.h"
 #include "reader/ui/ColorViewPainter.h"
@@ -22,10 +22,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QKeyEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -123,7 +123,8 @@ protected:
         const int turns = wheelRest_ / QWheelEvent::DefaultDeltasPerStep;
         wheelRest_ -= turns * QWheelEvent::DefaultDeltasPerStep;
         if (turns != 0) {
-            window_.scrollView(turns > 0 ? ScrollStep::line_up : ScrollStep::line_down, std::abs(turns) * kWheelLines);
+            window_.scrollView(turns > 0 ? ScrollStep::line_up : ScrollStep::line_down,
+                               std::abs(turns) * kWheelLines);
         }
         event->accept();
     }
@@ -153,9 +154,8 @@ MainWindow::MainWindow(CommandTable commands, QWidget* parent)
     viewBar_->hide();
     connect(viewBar_, &QScrollBar::valueChanged, this, [this](int top) {
         if (program_ != nullptr && !fatal_) {
-            runGuarded([this, top] {
-                ScrollColorViewTo(*program_, viewPainter_->cache(), clientSize(), top);
-            });
+            runGuarded(
+                [this, top] { ScrollColorViewTo(*program_, viewPainter_->cache(), clientSize(), top); });
         }
     });
     // Text the user types or pastes that a message cannot carry is refused with its reason.
@@ -437,7 +437,9 @@ bool MainWindow::scrollView(ScrollStep step, int count)
     if (program_ == nullptr || fatal_ || !program_->run.ColorView) {
         return false;
     }
-    runGuarded([this, step, count] { ScrollColorView(*program_, viewPainter_->cache(), clientSize(), step, count); });
+    runGuarded([this, step, count] {
+        ScrollColorView(*program_, viewPainter_->cache(), clientSize(), step, count);
+    });
     return true;
 }
 
@@ -479,7 +481,8 @@ void MainWindow::applyViewChoices()
         it->second->setChecked(program_->view.WrapLines);
     }
     // In the colour view the keys scroll it, once the hidden edit control gave up the focus.
-    if (program_->run.ColorView && edit_->isHidden() && (QApplication::focusWidget() == edit_ || focusWidget() == nullptr)) {
+    if (program_->run.ColorView && edit_->isHidden() &&
+        (QApplication::focusWidget() == edit_ || focusWidget() == nullptr)) {
         client_->setFocus(Qt::OtherFocusReason);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The edit control of the message area: plain text (wrapped at its width when asked), at most capacity() bytes
-// of CR LF text (a line break counts two; kMessageAreaCapacity unless set otherwise), and only
+// The edit control of the message area: plain text (wrapped at its width when asked), at most capacity()
+// bytes of CR LF text (a line break counts two; kMessageAreaCapacity unless set otherwise), and only
 // characters that a message can carry (CheckTypedText). Typed, pasted or dropped text holding
 // any other character is refused as a whole, with the reason, and nothing goes in; this counts
 // the glyphs U+266A and U+25D9 too, which the area itself shows only for lone CR and LF bytes of
