@@ -44,11 +44,15 @@ protected:
 TEST_F(QtMessageAreaTest, UnicodeTextShowsItsCharactersAndReadsAsCodePage437)
 {
     const uint64_t before = area.revision();
-    area.setUnicodeText("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\r\nbad \xFF!");
+    area.setUnicodeText("Gr\xC3\xBC\xC3\x9F"
+                        "e \xE2\x82\xAC\r\nbad \xFF!");
     EXPECT_NE(area.revision(), before);
-    EXPECT_EQ(edit.toPlainText(), QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\nbad \xEF\xBF\xBD!"));
-    EXPECT_EQ(area.unicodeText(), "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\r\nbad \xEF\xBF\xBD!");
-    EXPECT_EQ(area.text(), "Gr\x81\xE1" "e ?\r\nbad ?!");
+    EXPECT_EQ(edit.toPlainText(), QString::fromUtf8("Gr\xC3\xBC\xC3\x9F"
+                                                    "e \xE2\x82\xAC\nbad \xEF\xBF\xBD!"));
+    EXPECT_EQ(area.unicodeText(), "Gr\xC3\xBC\xC3\x9F"
+                                  "e \xE2\x82\xAC\r\nbad \xEF\xBF\xBD!");
+    EXPECT_EQ(area.text(), "Gr\x81\xE1"
+                           "e ?\r\nbad ?!");
     EXPECT_EQ(area.lineCount(), 2);
     EXPECT_EQ(area.lineStart(1), 9);
     EXPECT_EQ(area.lineLength(0), 7);
