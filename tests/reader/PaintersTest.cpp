@@ -281,6 +281,16 @@ TEST(AnsiPainterTest, OtherSequencesAreConsumed)
               Join({ Cells(0, 0, "o", 15), Cells(0, 1, "ell", 15) }));
 }
 
+// A box placed by cursor moves, as board art draws it, is drawn where it was placed (a painter
+// that passes the moves over draws it as one row, "+--+||+--+").
+TEST(AnsiPainterTest, CursorMovesPlaceTheTextOnTheScreen)
+{
+    const Paint paint = PaintAnsi({ "\x1B[2J\x1B[1;1H+--+\x1B[2;1H|\x1B[2;4H|\x1B[3;1H+--+" }, kVga);
+    EXPECT_EQ(RowCells(paint, 0), Cells(0, 0, "+--+", 15));
+    EXPECT_EQ(RowCells(paint, 1), Join({ Cells(1, 0, "|", 15), Cells(1, 3, "|", 15) }));
+    EXPECT_EQ(RowCells(paint, 2), Cells(2, 0, "+--+", 15));
+}
+
 TEST(AnsiPainterTest, UnfinishedSequenceOrLoneEscapeIsNotDrawn)
 {
     const Paint paint = PaintAnsi({ "Hi\x1B[1;3", "Ho\x1B",

@@ -62,6 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string(300, 'x') + "\r\n" }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A UTF-8 body's lines end with LF; its 0xE3 bytes are parts of characters.
+TEST_F(RenderBodyTest, Utf8BodyLinesEndWithLf)
+{
+    t.program.extras.Utf8 = true;
+    EXPECT_EQ(Render(Blocks("one\n\xE3\x81\x82 two\n")), "one\r\n? two\r\n");
+    EXPECT_EQ(t.area.unicodeText(), "one\r\n\xE3\x81\x82 two\r\n");
+}
+
 TEST_F(RenderBodyTest, ZeroBytesWithoutLineEndAreReportedAndShownAsBlanks)
 {
     // A zero byte in the last position becomes the line end.

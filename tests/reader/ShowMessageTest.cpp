@@ -369,6 +369,23 @@ INSTANTIATE_TEST_SUITE_P(Presses, PressTest,
                                            PressCase { MouseButton::other, 10, true, true },
                                            PressCase { MouseButton::other, 10, false, false }));
 
+// A line longer than the view goes on in the next row, broken at a blank, rather than being
+// cut at the right edge.
+TEST_F(ShowMessageTest, ColourViewWrapsALongLineAtABlank)
+{
+    t.area.setText(
+        "The quick brown fox jumps over the lazy dog and keeps on running through the field.\r\nnext\r\n");
+    const Paint paint = ComputeColorView(t.program, 640, 480);
+    std::string rows[3];
+    for (const Cell& cell : paint.cells) {
+        ASSERT_LT(cell.row, 3);
+        rows[cell.row] += cell.byte;
+    }
+    EXPECT_EQ(rows[0], "The quick brown fox jumps over the lazy dog and keeps on running");
+    EXPECT_EQ(rows[1], "through the field.");
+    EXPECT_EQ(rows[2], "next");
+}
+
 TEST_F(ShowMessageTest, ColourViewPainterFollowsTheMarks)
 {
     t.area.setText("@X1FHi\x1B[31mA\r\n> q\r\n");
