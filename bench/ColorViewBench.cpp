@@ -5,7 +5,8 @@
 //   cursor moves) stays under 5 ms;
 // - one scroll step of a message of 10,000 lines (the step and the repaint) stays under 2 ms.
 // Each run reports its time and the goal beside it (goal_ms); share_of_goal is the time over
-// the goal (below 1 meets it).
+// the goal (below 1 meets it). A third run shows the first paint of the longest message shown
+// (20,000 lines), whose layout every later step reuses.
 //
 // In the smoke run of the tests (IW_BENCH_SMOKE set) each runs a few times.
 
@@ -137,6 +138,25 @@ void BM_ScrollStep10000Lines(benchmark::State& state)
     state.counters["rows"] = iw::FrameColorView(view.program, size, view.painter.cache()).totalRows;
 }
 
+/// The first paint after a message of the most lines shown (20,000) came in: the layout of
+/// the whole text, made once, then kept for every scroll step. No goal of its own; it shows
+/// what a new long message costs the colour view beside the edit control's own work.
+void BM_FirstPaintOfTheLongestMessage(benchmark::State& state)
+{
+    View view;
+    const std::string body = LongBody(static_cast<int>(iw::kShownLines));
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        iw::RenderBody(view.program, body); // a new text to lay out
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        view.draw();
+        total += Milliseconds(std::chrono::steady_clock::now() - start);
+    }
+    state.counters["first_paint_ms"] = total / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -153,9 +173,15 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("BM_ShowAnsiScreen", BM_ShowAnsiScreen)->Unit(benchmark::kMillisecond);
     auto* scroll = benchmark::RegisterBenchmark("BM_ScrollStep10000Lines", BM_ScrollStep10000Lines)
                        ->Unit(benchmark::kMillisecond);
+    auto* longest =
+        benchmark::RegisterBenchmark("BM_FirstPaintOfTheLongestMessage", BM_FirstPaintOfTheLongestMessage)
+            ->Unit(benchmark::kMillisecond);
     if (iw::bench::Smoke()) {
         ansi->Iterations(3);
         scroll->Iterations(3);
+        longest->Iterations(1);
+    } else {
+        longest->Iterations(5);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
