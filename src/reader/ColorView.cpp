@@ -2,6 +2,7 @@
 
 #include "platform/FatalFileError.h"
 #include "program/Program.h"
+#include "reader/MessageView.h"
 #include "reader/Painters.h"
 #include "reader/ViewChoicesFile.h"
 #include "store/QwkRecord.h"
@@ -41,6 +42,29 @@ ViewLayout LayOut(const Program& program, const ViewLines& text, int columns)
         return LayOutCoded(text, options, others);
     }
     return LayOutPlain(text, options, program.colors, program.header.field(HeaderField::to));
+}
+
+/// The most of the message area the colour view lays out: the lines a message shows at most,
+/// in at most twice the bytes of a body shown, so that a huge text pasted into the editor
+/// cannot take the memory of its cells (16 bytes a character).
+constexpr int64_t kLaidOutBytes = 2 * kShownBodyBytes;
+
+/// The text the colour view shows, as bytes of CR LF text (or UTF-8 when the area holds a
+/// UTF-8 message).
+ViewLines ReadShownText(const Program& program)
+{
+    const MessageArea& area = program.ports.messageArea;
+    if (program.run.ShownUnicode) {
+        return SplitViewLines(area.unicodeText(), true); // a message shown, within its limits
+    }
+    const int lines = area.lineCount();
+    if (lines <= 0) {
+        return ViewLines {};
+    }
+    const int last = std::min(lines, static_cast<int>(kShownLines) + 1);
+    const int end =
+        last < lines ? area.lineStart(last) : area.lineStart(lines - 1) + area.lineLength(lines - 1);
+    return SplitViewLines(area.textRange(0, static_cast<int>(std::min<int64_t>(end, kLaidOutBytes))), false);
 }
 
 int ClampedZoom(int zoom)
@@ -92,8 +116,7 @@ const ViewLayout& ColorViewCache::layout(const Program& program, ClientSize size
               program.colors,
               program.header.field(HeaderField::to) };
     if (!valid_ || !(key == key_)) {
-        const ViewLines text =
-            run.ShownUnicode ? SplitViewLines(area.unicodeText(), true) : SplitViewLines(area.text(), false);
+        const ViewLines text = ReadShownText(program);
         frame_ = Fit(size, key.zoom, false);
         layout_ = LayOut(program, text, frame_.columns);
         if (static_cast<int>(layout_.rows.size()) > frame_.rows) {

@@ -96,6 +96,15 @@ TEST_F(ColorViewTest, LongTextScrollsByLinePageAndEnds)
     EXPECT_EQ(paint.runs[0].x + 8 * 14, 640 - 65 - 8); // right-aligned on the strip
 }
 
+// A text pasted into the editor can be far longer than a message shown; the colour view lays
+// out no more lines than a message shows (and the note line after them).
+TEST_F(ColorViewTest, AHugeTextIsLaidOutOnlyAsFarAsAMessageIsShown)
+{
+    t.area.setText(NumberedLines(static_cast<int>(kShownLines) + 5000));
+    const ColorViewFrame frame = FrameColorView(t.program, kVga, cache);
+    EXPECT_EQ(frame.totalRows, static_cast<int>(kShownLines) + 1);
+}
+
 TEST_F(ColorViewTest, ScrollingAtAnEndRepaintsNothing)
 {
     t.area.setText(NumberedLines(100));
