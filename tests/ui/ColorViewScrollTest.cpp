@@ -68,11 +68,11 @@ struct Viewing {
     {
         return window->findChild<QAction*>(QStringLiteral("menu%1").arg(command));
     }
-    void wheel(int delta) const
+    void wheel(int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
     {
         const QPointF at(100, 200);
         QWheelEvent event(at, window->clientArea().mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+                          modifiers, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&window->clientArea(), &event);
         QApplication::processEvents();
     }
@@ -175,6 +175,12 @@ TEST(ColorViewScroll, ZoomDrawsLargerCellsAndIsKept)
         }
     }
     EXPECT_GT(ink, 20);
+
+    v.wheel(120, Qt::ControlModifier); // Ctrl and the wheel zoom too
+    EXPECT_EQ(v.program.view.Zoom, 3);
+    v.wheel(-120, Qt::ControlModifier);
+    EXPECT_EQ(v.program.view.Zoom, 2);
+    EXPECT_EQ(v.program.run.ViewTop, 0);
 
     v.action(command::NormalSize)->trigger();
     EXPECT_EQ(v.program.view.Zoom, 1);

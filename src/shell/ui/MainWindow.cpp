@@ -122,7 +122,10 @@ protected:
         wheelRest_ += event->angleDelta().y();
         const int turns = wheelRest_ / QWheelEvent::DefaultDeltasPerStep;
         wheelRest_ -= turns * QWheelEvent::DefaultDeltasPerStep;
-        if (turns != 0) {
+        if (turns != 0 && (event->modifiers() & Qt::ControlModifier) != 0) {
+            // Ctrl and the wheel zoom, as in other viewers: away from the user is larger.
+            window_.runCommand(MainWindow::Source::menu, turns > 0 ? command::ZoomIn : command::ZoomOut);
+        } else if (turns != 0) {
             window_.scrollView(turns > 0 ? ScrollStep::line_up : ScrollStep::line_down,
                                std::abs(turns) * kWheelLines);
         }
