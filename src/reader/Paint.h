@@ -84,6 +84,8 @@ struct Cell {
     uint8_t background = 0;  ///< palette index; 0 draws no background (the fill shows through)
     /// A character code page 437 lacks (from a UTF-8 text), drawn in place of `byte`; 0 for none.
     char32_t character = 0;
+    /// The columns the character takes: 2 for a wide one (East Asian letters, emoji).
+    uint8_t span = 1;
     /// An exact colour 0xRRGGBB (256-colour or true colour) drawn in place of the palette index
     /// beside it, which holds the nearest palette colour; -1 for none.
     int32_t foregroundRgb = -1;

@@ -14,6 +14,8 @@ namespace iw {
 namespace {
 
 constexpr int kTabColumns = 8;
+/// The right half of a wide character: a column taken, nothing drawn, no place to break.
+constexpr char32_t kWideRest = 0x110000;
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr char32_t kCtrlA = 0x01;
 constexpr char32_t kHeart = 0x03;
@@ -36,6 +38,30 @@ void DropEmptyLastRows(std::vector<ViewRow>& rows)
 int NextTabColumn(int column)
 {
     return (column / kTabColumns + 1) * kTabColumns;
+}
+
+/// Whether a character takes two columns, as terminals show it: the East Asian wide and
+/// full-width letters and the emoji.
+bool IsWide(char32_t ch)
+{
+    return (ch >= 0x1100 && ch <= 0x115F) || (ch >= 0x2E80 && ch <= 0x303E) ||
+           (ch >= 0x3041 && ch <= 0x33FF) || (ch >= 0x3400 && ch <= 0x4DBF) ||
+           (ch >= 0x4E00 && ch <= 0x9FFF) || (ch >= 0xA000 && ch <= 0xA4CF) ||
+           (ch >= 0xAC00 && ch <= 0xD7A3) || (ch >= 0xF900 && ch <= 0xFAFF) ||
+           (ch >= 0xFE30 && ch <= 0xFE4F) || (ch >= 0xFF00 && ch <= 0xFF60) ||
+           (ch >= 0xFFE0 && ch <= 0xFFE6) || (ch >= 0x1F300 && ch <= 0x1F64F) ||
+           (ch >= 0x1F900 && ch <= 0x1F9FF) || (ch >= 0x20000 && ch <= 0x3FFFD);
+}
+
+/// Appends the cell of `ch`, and for a wide character the rest that takes its second column.
+void PushCharacter(ViewRow& cells, const ViewCell& cell, bool unicode)
+{
+    cells.push_back(cell);
+    if (unicode && IsWide(cell.ch)) {
+        ViewCell rest = cell;
+        rest.ch = kWideRest;
+        cells.push_back(rest);
+    }
 }
 
 bool IsBlank(const ViewCell& cell)
@@ -64,16 +90,19 @@ void AppendWrapped(ViewRow cells, WrapOptions options, std::vector<ViewRow>& out
                              cells.begin() + static_cast<ptrdiff_t>(brk));
             start = brk + 1;
         } else {
+            // A wide character stays whole: it goes to the next row rather than being split.
+            const size_t end =
+                cells[start + width].ch == kWideRest && width > 1 ? start + width - 1 : start + width;
             out.emplace_back(cells.begin() + static_cast<ptrdiff_t>(start),
-                             cells.begin() + static_cast<ptrdiff_t>(start + width));
-            start += width;
+                             cells.begin() + static_cast<ptrdiff_t>(end));
+            start = end;
         }
     }
     out.emplace_back(cells.begin() + static_cast<ptrdiff_t>(start), cells.end());
 }
 
 /// Cells of plain characters in one colour, TABs moved over.
-ViewRow PlainCells(std::u32string_view line, uint8_t color, int limit)
+ViewRow PlainCells(std::u32string_view line, uint8_t color, int limit, bool unicode)
 {
     ViewRow cells;
     cells.reserve(line.size());
@@ -85,7 +114,7 @@ ViewRow PlainCells(std::u32string_view line, uint8_t color, int limit)
             cells.resize(static_cast<size_t>(NextTabColumn(static_cast<int>(cells.size()))));
             continue;
         }
-        cells.push_back(ViewCell { ch, color, 0, -1, -1 });
+        PushCharacter(cells, ViewCell { ch, color, 0, -1, -1 }, unicode);
     }
     return cells;
 }
@@ -244,7 +273,8 @@ ViewLayout LayOutPlain(const ViewLines& text, WrapOptions options, const ColorsI
             color = colors.tagline;
             tagline = true;
         }
-        AppendWrapped(PlainCells(line, static_cast<uint8_t>(color & 15), limit), options, layout.rows);
+        AppendWrapped(PlainCells(line, static_cast<uint8_t>(color & 15), limit, text.unicode), options,
+                      layout.rows);
     }
     DropEmptyLastRows(layout.rows);
     return layout;
@@ -271,7 +301,8 @@ ViewLayout LayOutCoded(const ViewLines& text, WrapOptions options, ColorCodeSet 
                 ++i;
                 continue;
             }
-            cells.push_back(ViewCell { line[i], colors.foreground, colors.background, -1, -1 });
+            PushCharacter(cells, ViewCell { line[i], colors.foreground, colors.background, -1, -1 },
+                          text.unicode);
             ++i;
         }
         AppendWrapped(std::move(cells), options, layout.rows);
@@ -300,10 +331,16 @@ void PaintRows(const ViewLayout& layout, int top, int rows, int columns, std::ve
         const int shown = std::min(static_cast<int>(row.size()), columns);
         for (int c = 0; c < shown; ++c) {
             const ViewCell& cell = row[static_cast<size_t>(c)];
-            if (cell.ch == 0) {
+            if (cell.ch == 0 || cell.ch == kWideRest) {
                 continue;
             }
-            Cell drawn { r - top,           c, ' ', cell.foreground, cell.background, 0, cell.foregroundRgb,
+            const bool wide =
+                c + 1 < static_cast<int>(row.size()) && row[static_cast<size_t>(c) + 1].ch == kWideRest;
+            if (wide && c + 1 >= columns) {
+                continue; // half of it would not fit
+            }
+            Cell drawn { r - top,           c, ' ', cell.foreground,
+                         cell.background,   0, 1,   cell.foregroundRgb,
                          cell.backgroundRgb };
             if (!layout.unicode || cell.ch < 0x80) {
                 drawn.byte = static_cast<char>(static_cast<unsigned char>(cell.ch));
@@ -312,6 +349,7 @@ void PaintRows(const ViewLayout& layout, int top, int rows, int columns, std::ve
             } else {
                 drawn.byte = '?';
                 drawn.character = cell.ch;
+                drawn.span = wide ? 2 : 1;
             }
             out.push_back(drawn);
         }

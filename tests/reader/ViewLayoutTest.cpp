@@ -209,6 +209,31 @@ TEST(ViewLinesTest, Utf8TextIsDecodedAndInvalidBytesShowReplacementCharacters)
     EXPECT_EQ(cells[12].character, U'\uFFFD');
 }
 
+// A wide character (Japanese, emoji) takes two columns, as a terminal shows it, and a wrap
+// never splits it.
+TEST(ViewLinesTest, WideCharactersTakeTwoColumnsAndStayWhole)
+{
+    const ViewLines text = SplitViewLines("a\xE6\x97\xA5\xE6\x9C\xAC"
+                                          "b",
+                                          true); // a, two kanji, b
+    const ViewLayout layout = LayOutPlain(text, WrapOptions { 4, true }, ColorsInUse {}, "");
+    ASSERT_EQ(layout.rows.size(), 2u);
+    EXPECT_EQ(layout.rows[0].size(), 3u); // "a" and the first kanji; the second goes on
+    std::vector<Cell> cells;
+    PaintRows(layout, 0, 2, 4, cells);
+    ASSERT_EQ(cells.size(), 4u);
+    EXPECT_EQ(cells[1].character, U'\u65E5');
+    EXPECT_EQ(cells[1].span, 2);
+    EXPECT_EQ(cells[2].row, 1);
+    EXPECT_EQ(cells[2].column, 0);
+    EXPECT_EQ(cells[3].column, 2); // "b" after the two columns of the second
+    // Half a wide character at the last column is not drawn.
+    cells.clear();
+    PaintRows(LayOutPlain(text, WrapOptions { 80, false }, ColorsInUse {}, ""), 0, 1, 2, cells);
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(cells[0].byte, 'a');
+}
+
 TEST(ViewLinesTest, CodePage437BytesStayBytes)
 {
     const ViewLines text = SplitViewLines("\xC4\xE3\r\nx", false);

@@ -234,6 +234,28 @@ TEST(ColorViewScroll, Utf8CharactersAreDrawnFromAFontThatHasThem)
               QString::fromUtf8("\xE2\x82\xAC \xCE\xA9 \xE2\x94\x80\n"));
 }
 
+TEST(ColorViewScroll, AWideCharacterIsDrawnAcrossTwoCells)
+{
+    Viewing v;
+    v.program.extras.Utf8 = true;
+    v.show("\xE6\x97\xA5x\n");
+    const QImage image = v.client();
+    CellFont font;
+    const QImage glyph = font.render('?', U'\u65E5', kWhite, 1, 1.0, 2);
+    ASSERT_EQ(glyph.size(), QSize(16, 12));
+    int right = 0; // ink in the second cell: the character is not squeezed into the first
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            right += x >= 8 && glyph.pixelColor(x, y).alpha() > 0 ? 1 : 0;
+            if (glyph.pixelColor(x, y).alpha() == 255) {
+                EXPECT_EQ(image.pixelColor(6 + x, 71 + y), kWhite) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(right, 3);
+    EXPECT_TRUE(test::ShowsText(image, 6 + 16, 71, "x", kWhite, kBlack));
+}
+
 TEST(ColorViewScroll, GlyphsAreMadeAtTheScreensResolution)
 {
     CellFont font;

@@ -263,16 +263,17 @@ QImage CellFont::render(unsigned char byte, QColor color) const
     return render(byte, 0, color, 1, 1.0);
 }
 
-QImage CellFont::render(unsigned char byte, char32_t character, QColor color, int scale,
-                        qreal pixelRatio) const
+QImage CellFont::render(unsigned char byte, char32_t character, QColor color, int scale, qreal pixelRatio,
+                        int span) const
 {
     const qreal factor = scale * pixelRatio;
-    QImage image(qRound(kWidth * factor), qRound(kHeight * factor), QImage::Format_ARGB32_Premultiplied);
+    const int cellWidth = kWidth * std::clamp(span, 1, 2);
+    QImage image(qRound(cellWidth * factor), qRound(kHeight * factor), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     // The cell's own 8 by 12 drawing, scaled: fills stay whole pixels at whole factors, and the
     // font is rasterised at the scaled size, not enlarged from 8 by 12.
-    p.scale(image.width() / static_cast<qreal>(kWidth), image.height() / static_cast<qreal>(kHeight));
+    p.scale(image.width() / static_cast<qreal>(cellWidth), image.height() / static_cast<qreal>(kHeight));
     image.setDevicePixelRatio(pixelRatio);
     if (character == 0 && IsDrawnInCode(byte)) {
         DrawInCode(p, byte, color);
@@ -297,29 +298,30 @@ QImage CellFont::render(unsigned char byte, char32_t character, QColor color, in
     if (baseline + ink.top() < 0) {
         baseline = std::ceil(-ink.top());
     }
-    if (advance > kWidth) {
-        // A wide character (from a fallback font) is drawn narrowed into its cell.
-        p.scale(kWidth / advance, 1.0);
+    if (advance > cellWidth) {
+        // A character wider than its cells (from a fallback font) is drawn narrowed into them.
+        p.scale(cellWidth / advance, 1.0);
         p.drawText(QPointF(0, baseline), text);
         return image;
     }
-    p.drawText(QPointF((kWidth - advance) / 2.0, baseline), text);
+    p.drawText(QPointF((cellWidth - advance) / 2.0, baseline), text);
     return image;
 }
 
 const QImage& CellFont::glyph(unsigned char byte, char32_t character, QColor color, int scale,
-                              qreal pixelRatio)
+                              qreal pixelRatio, int span)
 {
     if (character == 0 && scale == 1 && pixelRatio == 1.0) {
         return glyph(byte, color);
     }
-    const uint64_t key = (static_cast<uint64_t>(character != 0 ? character : byte) << 11) |
+    const uint64_t key = (static_cast<uint64_t>(span > 1 ? 1 : 0) << 40) |
+                         (static_cast<uint64_t>(character != 0 ? character : byte) << 11) |
                          (character != 0 ? 1u << 10 : 0u) |
                          static_cast<uint64_t>(qRound(scale * pixelRatio * 64) & 0x3FF);
     auto& byColor = scaledGlyphs_[key];
     auto it = byColor.find(color.rgba());
     if (it == byColor.end()) {
-        it = byColor.emplace(color.rgba(), render(byte, character, color, scale, pixelRatio)).first;
+        it = byColor.emplace(color.rgba(), render(byte, character, color, scale, pixelRatio, span)).first;
     }
     return it->second;
 }

@@ -62,8 +62,11 @@ public:
     /// for a cell `scale` times the 8 by 12 cell on a screen of `pixelRatio` device pixels to a
     /// pixel: made at the screen's own resolution, so that it is drawn crisp. Made on first
     /// use and kept.
-    const QImage& glyph(unsigned char byte, char32_t character, QColor color, int scale, qreal pixelRatio);
-    QImage render(unsigned char byte, char32_t character, QColor color, int scale, qreal pixelRatio) const;
+    /// A wide character (`span` 2) takes two cells side by side.
+    const QImage& glyph(unsigned char byte, char32_t character, QColor color, int scale, qreal pixelRatio,
+                        int span = 1);
+    QImage render(unsigned char byte, char32_t character, QColor color, int scale, qreal pixelRatio,
+                  int span = 1) const;
 
     const QFont& font() const { return font_; }
 

@@ -61,15 +61,17 @@ void ColorViewPainter::draw(QPainter& painter, const Paint& paint)
         const int x = kFirstColumnLeft + kCellWidth * scale * cell.column;
         const int y = kFirstRowTop + kCellHeight * scale * cell.row;
         if (cell.background != 0 || cell.backgroundRgb >= 0) {
-            painter.fillRect(QRect(x, y, kCellWidth * scale, kCellHeight * scale),
-                             CellColor(cell.background, cell.backgroundRgb));
+            painter.fillRect(
+                QRect(x, y, kCellWidth * scale * std::max<int>(cell.span, 1), kCellHeight * scale),
+                CellColor(cell.background, cell.backgroundRgb));
         }
         const QColor color = CellColor(cell.foreground, cell.foregroundRgb);
         const auto byte = static_cast<unsigned char>(cell.byte);
         if (scale == 1 && ratio == 1.0 && cell.character == 0) {
             font_.draw(painter, x, y, byte, color);
         } else {
-            painter.drawImage(QPoint(x, y), font_.glyph(byte, cell.character, color, scale, ratio));
+            painter.drawImage(QPoint(x, y),
+                              font_.glyph(byte, cell.character, color, scale, ratio, cell.span));
         }
     }
     for (const TextRun& run : paint.runs) {
