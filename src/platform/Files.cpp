@@ -290,10 +290,20 @@ void SyncFile(const fs::path& path)
 
 void RenameFile(const fs::path& from, const fs::path& to)
 {
+    RenameFileUnsynced(from, to);
+    SyncDirectory(to.parent_path());
+}
+
+void RenameFileUnsynced(const fs::path& from, const fs::path& to)
+{
     if (::rename(from.c_str(), to.c_str()) != 0) {
         throw FatalFileError("rename", from, errno);
     }
-    SyncDirectory(to.parent_path());
+}
+
+void SyncFolder(const fs::path& dir)
+{
+    SyncDirectory(dir);
 }
 
 fs::path MoveIntoDirectoryKeepingBoth(const fs::path& file, const fs::path& dir)

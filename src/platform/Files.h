@@ -61,6 +61,13 @@ void SyncFile(const std::filesystem::path& path);
 /// Renames `from` to `to`, replacing `to`. Throws FatalFileError.
 void RenameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
+/// RenameFile without the sync of the folder: for a batch of renames into one folder, which the
+/// caller syncs once after the last (SyncFolder). Throws FatalFileError.
+void RenameFileUnsynced(const std::filesystem::path& from, const std::filesystem::path& to);
+
+/// Syncs the entries of the folder `dir` (best effort: some file systems refuse).
+void SyncFolder(const std::filesystem::path& dir);
+
 /// Moves the file `file` into the directory `dir`. When `dir` already holds an entry of that
 /// name (without regard to case), the moved file takes the first free name made of its stem and
 /// the extensions .001, .002, ... so nothing is lost. Gives the new path. Throws FatalFileError.

@@ -17,6 +17,8 @@ struct ConferenceTables {
     /// that is exactly the decimal text of `n`. That decimal text itself when the tables do not
     /// hold the number (the tables may be empty, as before any control file was read).
     std::string NameOf(int32_t n) const;
+
+    bool operator==(const ConferenceTables&) const = default;
 };
 
 } // namespace iw

@@ -17,11 +17,13 @@
 #include "program/MessageExtras.h"
 #include "program/MessageLists.h"
 #include "program/PacketScreens.h"
+#include "program/PreparedLoad.h"
 #include "program/RunState.h"
 #include "program/SettingsRecord.h"
 #include "program/ViewChoices.h"
 
 #include <filesystem>
+#include <optional>
 #include <random>
 
 namespace iw {
@@ -73,6 +75,8 @@ struct Program {
     PacketScreens screens;
     /// Where the desktop's own programs are found (the Run menu); empty in tests unless set.
     DesktopSearch desktop;
+    /// The INBOX's lists, built while the packet was unpacked, until the next load takes or drops them.
+    std::optional<PreparedLoad> preparedLoad;
     /// The program's random numbers (the tagline choice), seeded from the time of day at set-up.
     std::mt19937 random;
 

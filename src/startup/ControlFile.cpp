@@ -29,10 +29,6 @@ constexpr int32_t kMaxLastConferenceIndex = 32767;
 constexpr char kEndOfText = '\x1a'; // Ctrl-Z: the end of a DOS text file
 constexpr std::string_view kPacketInfoSound = "fatman.wav";
 
-/// Enough for every conference line the file can name (32768 pairs of 255 characters and their
-/// line ends) with the first lines and the screens; a longer file is refused.
-constexpr size_t kMaxControlFileBytes = size_t { 32 } << 20;
-
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t';

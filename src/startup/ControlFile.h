@@ -19,6 +19,7 @@
 #include "program/PacketScreens.h"
 #include "program/SettingsRecord.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,6 +33,10 @@ struct Program;
 inline constexpr std::string_view kDamagedControlFile = "The packet's control file is damaged: ";
 
 /// What a control file gives.
+/// Enough for every conference line the file can name (32768 pairs of 255 characters and their
+/// line ends) with the first lines and the screens; a longer file is refused.
+inline constexpr size_t kMaxControlFileBytes = size_t { 32 } << 20;
+
 struct ControlFileContents {
     /// The nine texts; "Conferences" is the decimal text of lastConferenceIndex.
     PacketInfoTexts info;

@@ -13,15 +13,20 @@
 #include "reader/MessageView.h"
 #include "startup/ControlFile.h"
 #include "startup/PacketManager.h"
+#include "store/StreamedLoad.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <set>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace iw {
 namespace fs = std::filesystem;
@@ -204,7 +209,9 @@ void TellKept(Program& program, const std::string& packetName, const std::vector
 
 /// Puts the files unpacked into `staging` in place of the previous packet's in `work`. The old
 /// control file goes first and the new one comes last, so that a crash on the way leaves no
-/// control file beside a mix of the two packets' files.
+/// control file beside a mix of the two packets' files. The files' bytes are on disk already
+/// (the archive layer synced them all at once); WORK is synced before the control file comes,
+/// and once more after it, before anything can remove the packet they came from.
 void ReplacePacketFiles(const fs::path& work, const fs::path& staging, const std::vector<std::string>& names)
 {
     const std::set<std::string, LessNoCase> incoming(names.begin(), names.end());
@@ -229,17 +236,113 @@ void ReplacePacketFiles(const fs::path& work, const fs::path& staging, const std
     std::vector<std::string> order(names.begin(), names.end());
     std::stable_partition(order.begin(), order.end(),
                           [](const std::string& n) { return CompareNoCase(n, kControlFile) != 0; });
+    bool controlComing = false;
     for (const std::string& name : order) {
         std::error_code ec;
         if (fs::is_directory(fs::symlink_status(work / name, ec))) {
             continue; // a folder of that name is in the way; the packet does without the file
         }
-        RenameFile(staging / name, work / name);
+        if (!controlComing && CompareNoCase(name, kControlFile) == 0) {
+            SyncFolder(work); // every other file is in place before the control file is
+            controlComing = true;
+        }
+        RenameFileUnsynced(staging / name, work / name);
     }
+    SyncFolder(work);
 }
 
+/// Watches the built-in unpack for the INBOX's load: keeps the control file's bytes, and when
+/// the message file comes after it, walks it into a StreamedLoad as it is inflated. A packet
+/// whose message file comes first, or that holds either file twice in other spellings, or
+/// whose archive gives no size for it, is loaded after the unpack as before.
+class PacketWatcher final : public UnpackWatcher {
+public:
+    explicit PacketWatcher(const Program& program) : program_(program) {}
+
+    bool begins(std::string_view name, std::int64_t claimedSize) override
+    {
+        watching_ = Watching::nothing;
+        try {
+            if (CompareNoCase(name, kControlFile) == 0) {
+                ++controlFiles_;
+                control_.clear();
+                controlWhole_ = false;
+                watching_ = Watching::control;
+            } else if (CompareNoCase(name, kMessagesFile) == 0) {
+                ++messageFiles_;
+                load_.reset();
+                prepared_.reset();
+                if (messageFiles_ == 1 && controlFiles_ == 1 && controlWhole_ && claimedSize >= 0) {
+                    ControlFileContents contents = ParseControlFile(control_);
+                    load_.emplace(program_, std::string(name), claimedSize, std::move(contents.userName),
+                                  std::move(contents.conferences));
+                    watching_ = Watching::messages;
+                }
+            }
+        } catch (...) {
+            load_.reset(); // out of memory: the load comes after the unpack
+        }
+        return watching_ != Watching::nothing;
+    }
+
+    void bytes(std::string_view data) override
+    {
+        try {
+            if (watching_ == Watching::control) {
+                if (control_.size() + data.size() > kMaxControlFileBytes) {
+                    watching_ = Watching::nothing; // refused when it is read
+                    control_.clear();
+                    return;
+                }
+                control_.append(data);
+            } else if (watching_ == Watching::messages && load_) {
+                load_->push(data);
+            }
+        } catch (...) {
+            load_.reset();
+        }
+    }
+
+    void ends() override
+    {
+        try {
+            if (watching_ == Watching::control) {
+                controlWhole_ = true;
+            } else if (watching_ == Watching::messages && load_) {
+                prepared_ = load_->finish();
+                load_.reset();
+            }
+        } catch (...) {
+            load_.reset();
+        }
+        watching_ = Watching::nothing;
+    }
+
+    /// The load made, none when the packet's files were not as it needs.
+    std::optional<PreparedLoad> take()
+    {
+        if (controlFiles_ != 1 || messageFiles_ != 1) {
+            return std::nullopt;
+        }
+        return std::exchange(prepared_, std::nullopt);
+    }
+
+private:
+    enum class Watching { nothing, control, messages };
+
+    const Program& program_;
+    Watching watching_ = Watching::nothing;
+    int controlFiles_ = 0;
+    int messageFiles_ = 0;
+    std::string control_;
+    bool controlWhole_ = false;
+    std::optional<StreamedLoad> load_;
+    std::optional<PreparedLoad> prepared_;
+};
+
 /// The built-in archive layer: unpacks into a private folder of WORK, checks the packet there,
-/// and only then replaces the previous packet's files.
+/// and only then replaces the previous packet's files. The INBOX's lists are built on the way
+/// and kept for the load that follows (PreparedLoad), when the packet is taken.
 bool UnpackBuiltIn(Program& program, const fs::path& packet, const fs::path& work,
                    const std::string& packetName)
 {
@@ -250,7 +353,8 @@ bool UnpackBuiltIn(Program& program, const fs::path& packet, const fs::path& wor
         return false;
     }
 
-    ExtractResult extracted = ExtractArchive(packet, staging.path(), program.ports.runner);
+    PacketWatcher watcher(program);
+    ExtractResult extracted = ExtractArchive(packet, staging.path(), program.ports.runner, {}, &watcher);
     if (!extracted.ok) {
         prompter.tell(extracted.reason);
         return false;
@@ -279,6 +383,13 @@ bool UnpackBuiltIn(Program& program, const fs::path& packet, const fs::path& wor
         }
     }
     ReplacePacketFiles(work, staging.path(), names);
+    if (std::optional<PreparedLoad> prepared = watcher.take()) {
+        std::error_code ec;
+        prepared->fileTime = fs::last_write_time(work / prepared->fileName, ec);
+        if (!ec) {
+            program.preparedLoad = std::move(prepared);
+        }
+    }
     TellRefusals(program, packetName, extracted.skipped);
     TellKept(program, packetName, kept);
     return true;
@@ -423,6 +534,7 @@ bool RunUnarchiver(Program& program, const fs::path& packet)
     CreateDirectoryIfMissing(work);
     const std::string packetName = packet.filename().string();
     BusyWindow busy(program.ports.window);
+    program.preparedLoad.reset();
     if (NamesBuiltInArchiver(program.paths.UnarchiverCommand, kBuiltInUnarchiver)) {
         return UnpackBuiltIn(program, packet, work, packetName);
     }

@@ -7,6 +7,7 @@
 #include "store/DatabaseFiles.h"
 #include "store/QwkRecord.h"
 #include "store/RecordWalk.h"
+#include "store/StreamedLoad.h"
 
 #include <algorithm>
 #include <memory>
@@ -217,12 +218,17 @@ void LoadDatabase(Program& program)
     lists.Loaded.reset();
     if (const std::optional<fs::path> path = FindCurrentDatabase(program)) {
         lists.Loaded = LoadedFile { CurrentDatabase(program.settings), *path };
-        LoadVisitor visitor(program, box.get());
-        const WalkEnd end = WalkRecordFile(*path, visitor);
-        visitor.finish();
-        position = end.position;
-        size = end.size;
+        // The INBOX of a packet just opened was walked while it was unpacked.
+        std::optional<WalkEnd> end = TakePreparedLoad(program, *path);
+        if (!end) {
+            LoadVisitor visitor(program, box.get());
+            end = WalkRecordFile(*path, visitor);
+            visitor.finish();
+        }
+        position = end->position;
+        size = end->size;
     }
+    program.preparedLoad.reset();
 
     // 7-8. The box shows the final position and count, and closes.
     program.settings.PacketInfo[PacketInfoTexts::messages] = std::to_string(program.run.MessageCount);

@@ -17,106 +17,104 @@ namespace {
 /// The walk reads its file in pieces of this size: few system calls, little memory.
 constexpr size_t kReadSize = size_t { 1 } << 20;
 
-/// A file read once from front to back through one buffer.
-class SequentialFile {
-public:
-    explicit SequentialFile(fs::path path) : file_(std::move(path))
-    {
-        // A small database needs no large buffer; a block always fits.
-        capacity_ =
-            std::clamp(static_cast<size_t>(std::max<int64_t>(file_.size(), 0)), kBlockSize, kReadSize);
-        buffer_ = std::make_unique<char[]>(capacity_);
-    }
-
-    /// The file's size when it was opened.
-    int64_t size() const { return file_.size(); }
-
-    /// The next `length` bytes (at most one block), valid until the next call.
-    std::string_view next(size_t length)
-    {
-        if (end_ - begin_ < length) {
-            fill(length);
-        }
-        const std::string_view bytes(buffer_.get() + begin_, length);
-        begin_ += length;
-        return bytes;
-    }
-
-    /// Reads past the next `length` bytes.
-    void skip(int64_t length)
-    {
-        while (length > 0) {
-            if (begin_ == end_) {
-                fill(1);
-            }
-            const size_t n =
-                static_cast<size_t>(std::min<int64_t>(length, static_cast<int64_t>(end_ - begin_)));
-            begin_ += n;
-            length -= static_cast<int64_t>(n);
-        }
-    }
-
-private:
-    /// Makes at least `wanted` bytes available: keeps what is left, reads as much as fits after it.
-    void fill(size_t wanted)
-    {
-        const size_t left = end_ - begin_;
-        std::copy(buffer_.get() + begin_, buffer_.get() + end_, buffer_.get());
-        begin_ = 0;
-        end_ = left + file_.readAt(offset_, buffer_.get() + left, capacity_ - left);
-        offset_ += static_cast<int64_t>(end_ - left);
-        if (end_ < wanted) {
-            throw FatalFileError("read", file_.path(), 0); // shorter than it was when opened
-        }
-    }
-
-    BlockFile file_;
-    size_t capacity_ = 0;
-    std::unique_ptr<char[]> buffer_;
-    int64_t offset_ = 0; ///< where the next read starts
-    size_t begin_ = 0;
-    size_t end_ = 0;
-};
-
 } // namespace
+
+RecordStream::RecordStream(RecordVisitor& visitor, int64_t size) : visitor_(visitor), size_(size)
+{
+    if (size_ > static_cast<int64_t>(kBlockSize)) {
+        // The packet's header, the name block or the BBS id.
+        position_ = static_cast<int64_t>(kBlockSize);
+        skipping_ = position_;
+    }
+}
+
+void RecordStream::push(std::string_view bytes)
+{
+    if (static_cast<int64_t>(bytes.size()) > size_ - received_) {
+        overrun_ = true;
+        bytes = bytes.substr(0, static_cast<size_t>(size_ - received_));
+    }
+    received_ += static_cast<int64_t>(bytes.size());
+    constexpr auto kBlock = static_cast<int64_t>(kBlockSize);
+    if (size_ <= kBlock) {
+        return; // a file of one block or less holds no record
+    }
+    while (!bytes.empty()) {
+        if (skipping_ > 0) {
+            const auto n =
+                static_cast<size_t>(std::min<int64_t>(skipping_, static_cast<int64_t>(bytes.size())));
+            bytes.remove_prefix(n);
+            skipping_ -= static_cast<int64_t>(n);
+            continue;
+        }
+        if (size_ - position_ < kBlock) {
+            // A tail shorter than a block cannot be a record; the walk ends with it.
+            visitor_.damaged(position_, size_ - position_);
+            skipping_ = size_ - position_;
+            position_ = size_;
+            visitor_.advanced(position_, size_, records_);
+            continue;
+        }
+        std::string_view block;
+        if (pending_.empty() && bytes.size() >= kBlockSize) {
+            block = bytes.substr(0, kBlockSize);
+            bytes.remove_prefix(kBlockSize);
+        } else {
+            const size_t n = std::min(kBlockSize - pending_.size(), bytes.size());
+            pending_.append(bytes.substr(0, n));
+            bytes.remove_prefix(n);
+            if (pending_.size() < kBlockSize) {
+                break; // the rest of the block comes with the next piece
+            }
+            block = pending_;
+        }
+        const int32_t blocks = ParseBlockCount(block);
+        if (IsRecordAt(blocks, position_, size_)) {
+            visitor_.record(position_, block, blocks);
+            skipping_ = static_cast<int64_t>(blocks - 1) * kBlock; // the body is not otherwise used
+            position_ += kBlock + skipping_;
+            ++records_;
+        } else {
+            visitor_.damaged(position_, kBlock);
+            position_ += kBlock; // only this block is passed over
+        }
+        pending_.clear();
+        visitor_.advanced(position_, size_, records_);
+    }
+}
+
+RecordStream::End RecordStream::finish()
+{
+    End end;
+    end.walk.size = size_;
+    end.walk.records = records_;
+    end.walk.position = size_ > static_cast<int64_t>(kBlockSize) ? position_ : 0;
+    end.whole = !overrun_ && received_ == size_;
+    return end;
+}
 
 WalkEnd WalkRecordFile(const fs::path& path, RecordVisitor& visitor)
 {
-    SequentialFile file(path);
-    WalkEnd end;
-    end.size = file.size();
-    if (end.size <= static_cast<int64_t>(kBlockSize)) {
-        return end;
+    BlockFile file(path);
+    const int64_t size = file.size();
+    RecordStream stream(visitor, size);
+    if (size <= static_cast<int64_t>(kBlockSize)) {
+        return stream.finish().walk;
     }
-    const int64_t size = end.size;
-    file.skip(static_cast<int64_t>(kBlockSize)); // the packet's header, the name block or the BBS id
-    int64_t position = static_cast<int64_t>(kBlockSize);
-    int32_t records = 0;
-    while (position < size) {
-        if (size - position < static_cast<int64_t>(kBlockSize)) {
-            // A tail shorter than a block cannot be a record; the walk ends with it.
-            visitor.damaged(position, size - position);
-            position = size;
-        } else {
-            const std::string_view block = file.next(kBlockSize);
-            const int32_t blocks = ParseBlockCount(block);
-            if (IsRecordAt(blocks, position, size)) {
-                visitor.record(position, block, blocks);
-                const int64_t bodyLength =
-                    static_cast<int64_t>(blocks - 1) * static_cast<int64_t>(kBlockSize);
-                file.skip(bodyLength); // the body is read, and not otherwise used
-                position += static_cast<int64_t>(kBlockSize) + bodyLength;
-                ++records;
-            } else {
-                visitor.damaged(position, static_cast<int64_t>(kBlockSize));
-                position += static_cast<int64_t>(kBlockSize); // only this block is passed over
-            }
+    // A small database needs no large buffer; a block always fits.
+    const size_t capacity = std::clamp(static_cast<size_t>(size), kBlockSize, kReadSize);
+    const auto buffer = std::make_unique<char[]>(capacity);
+    for (int64_t offset = 0; offset < size;) {
+        const auto wanted =
+            static_cast<size_t>(std::min<int64_t>(size - offset, static_cast<int64_t>(capacity)));
+        const size_t got = file.readAt(offset, buffer.get(), wanted);
+        if (got == 0) {
+            throw FatalFileError("read", file.path(), 0); // shorter than it was when opened
         }
-        visitor.advanced(position, size, records);
+        stream.push(std::string_view(buffer.get(), got));
+        offset += static_cast<int64_t>(got);
     }
-    end.position = position;
-    end.records = records;
-    return end;
+    return stream.finish().walk;
 }
 
 } // namespace iw

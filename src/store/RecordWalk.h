@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace iw {
@@ -32,6 +33,36 @@ struct WalkEnd {
     int64_t position = 0; ///< where the walk ended: the file's size, or 0 when nothing was walked
     int64_t size = 0;     ///< the file's size when it was opened
     int32_t records = 0;
+};
+
+/// The walk fed with the file's bytes as they come, in pieces of any size, front to back: the
+/// same walk as WalkRecordFile, for a file whose size is known before its bytes are (a file
+/// being unpacked, read as it is written). The visitor is called as soon as a record's header
+/// block has come; its body is passed over as it comes.
+class RecordStream {
+public:
+    /// A walk over a file of `size` bytes.
+    RecordStream(RecordVisitor& visitor, int64_t size);
+
+    /// The next bytes of the file. Bytes beyond its size are not walked (finish tells).
+    void push(std::string_view bytes);
+
+    /// The walk's end. Not `whole` when the bytes pushed were not exactly the size given.
+    struct End {
+        WalkEnd walk;
+        bool whole = false;
+    };
+    End finish();
+
+private:
+    RecordVisitor& visitor_;
+    int64_t size_;
+    int64_t received_ = 0; ///< bytes pushed so far, up to the size
+    bool overrun_ = false; ///< more bytes came than the size
+    int64_t position_ = 0; ///< where the walk stands: the next block to look at
+    int32_t records_ = 0;
+    int64_t skipping_ = 0; ///< bytes still to pass over before position_
+    std::string pending_;  ///< the part of a block that came at the end of a piece
 };
 
 /// Walks the records of the file `path`: its first block (the packet's header, the folder name

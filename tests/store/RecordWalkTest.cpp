@@ -84,8 +84,54 @@ INSTANTIATE_TEST_SUITE_P(
                       WalkCase { "short_tail",
                                  test::MakeFile("Produced by X", { Record() }) + std::string(50, 'x'),
                                  { "record 128 2", "at 384/434 1", "damaged 384 50", "at 434/434 1" },
-                                 1 }),
+                                 1 },
+                      // A count reaching past the end: the block alone is damaged, and the walk
+                      // goes on inside what it claimed.
+                      WalkCase { "count_past_the_end",
+                                 test::MakeFile("Produced by X",
+                                                { Record().substr(0, 116) + "3     " +
+                                                  Record().substr(122, 6) + Record().substr(0, kBlockSize) }),
+                                 { "damaged 128 128", "at 256/384 0", "damaged 256 128", "at 384/384 0" },
+                                 0 }),
     [](const auto& info) { return std::string(info.param.what); });
+
+// The same walk fed in pieces, as an unpack gives the bytes: every piece size gives the calls
+// that the walk over the file gives, a header block split across pieces included.
+TEST_P(RecordWalkTest, AStreamInPiecesOfAnySizeVisitsTheSame)
+{
+    const std::string& bytes = GetParam().bytes;
+    for (size_t piece :
+         { size_t { 1 }, size_t { 7 }, size_t { 100 }, kBlockSize, kBlockSize + 1, bytes.size() }) {
+        SCOPED_TRACE("pieces of " + std::to_string(piece));
+        Recorder recorder;
+        RecordStream stream(recorder, static_cast<int64_t>(bytes.size()));
+        for (size_t at = 0; at < bytes.size(); at += piece) {
+            stream.push(std::string_view(bytes).substr(at, piece));
+        }
+        const RecordStream::End end = stream.finish();
+        EXPECT_TRUE(end.whole);
+        EXPECT_EQ(recorder.calls, GetParam().calls);
+        EXPECT_EQ(end.walk.records, GetParam().records);
+    }
+}
+
+// A stream is whole only when exactly the size it was given came: an archive's size field may lie.
+TEST(RecordStream, IsNotWholeWhenTheBytesDifferFromTheSize)
+{
+    const std::string bytes = test::MakeFile("Produced by X", { Record(), Record() });
+    struct Case {
+        int64_t size;
+        bool whole;
+    };
+    for (const Case c : { Case { static_cast<int64_t>(bytes.size()), true },
+                          Case { static_cast<int64_t>(bytes.size()) + 1, false },
+                          Case { static_cast<int64_t>(bytes.size()) - 1, false }, Case { 0, false } }) {
+        Recorder recorder;
+        RecordStream stream(recorder, c.size);
+        stream.push(bytes);
+        EXPECT_EQ(stream.finish().whole, c.whole) << c.size;
+    }
+}
 
 TEST(RecordWalk, AMissingFileIsAFatalFileError)
 {

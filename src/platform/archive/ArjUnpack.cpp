@@ -237,7 +237,7 @@ bool ExtractWithArj(int archive_fd, const fs::path& archive, std::uint64_t archi
             return false;
         }
         UniqueFd f(::openat(out_fd.get(), wanted[i].c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        if (!f.valid() || ::fchmod(f.get(), 0644) != 0 || ::fsync(f.get()) != 0) {
+        if (!f.valid() || ::fchmod(f.get(), 0644) != 0) {
             result.reason = archive_name + " could not be unpacked: " + ErrorText(errno) + ".";
             return false;
         }

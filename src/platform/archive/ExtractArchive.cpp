@@ -99,7 +99,7 @@ bool WasEncrypted(const ExtractResult& result, std::string_view name)
 }
 
 ExtractResult ExtractArchive(const fs::path& archive, const fs::path& destination, ProgramRunner& runner,
-                             const ExtractLimits& limits)
+                             const ExtractLimits& limits, UnpackWatcher* watcher)
 {
     ExtractResult result;
     const std::string name = DisplayName(archive);
@@ -133,11 +133,18 @@ ExtractResult ExtractArchive(const fs::path& archive, const fs::path& destinatio
         done = ExtractWithArj(archive_fd.get(), archive, archive_size, name, staging, runner, limits, staged,
                               arj_out, result);
     } else {
-        done = ExtractWithLibarchive(archive_fd.get(), archive_size, name, staging, limits, staged, result);
+        done = ExtractWithLibarchive(archive_fd.get(), archive_size, name, staging, limits, staged, result,
+                                     watcher);
     }
     if (!done) {
         result.written.clear();
         return result; // the staging folder goes, with all it holds
+    }
+    // One sync for all the files, before any of them is moved where it counts: after a crash
+    // the destination holds each file whole or not at all.
+    if (::syncfs(staging.fd()) != 0) {
+        result.reason = name + " could not be unpacked: " + ErrorText(errno) + ".";
+        return result;
     }
     result.ok =
         Commit(arj_out.valid() ? arj_out.get() : staging.fd(), destination_fd.get(), staged, name, result);

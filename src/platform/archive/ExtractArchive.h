@@ -78,6 +78,25 @@ struct ExtractResult {
     std::vector<SkippedEntry> skipped;
 };
 
+/// Sees the bytes of chosen files of an archive as they come out of the decoder, while they are
+/// written: a reader of such a file needs no second pass over it. Only for the archives
+/// libarchive reads; the arj program's files are not shown. What the watcher saw counts only
+/// when the extraction succeeds: after a failure the caller drops it.
+class UnpackWatcher {
+public:
+    virtual ~UnpackWatcher() = default;
+
+    /// A file `name` (as it will be written) begins; `claimedSize` is the size the archive gives
+    /// for it, -1 when it gives none. True when the watcher wants its bytes.
+    virtual bool begins(std::string_view name, std::int64_t claimedSize) = 0;
+
+    /// The next bytes of the file begun, valid until the call returns.
+    virtual void bytes(std::string_view data) = 0;
+
+    /// The file begun has been written whole.
+    virtual void ends() = 0;
+};
+
 /// Whether `result` passed over a file named `name` (at the archive's top level, letters
 /// compared without regard to case) because it is protected by a password: an encrypted packet
 /// is told as such, not as one that lacks its files.
@@ -99,8 +118,14 @@ bool WasEncrypted(const ExtractResult& result, std::string_view name);
 /// file of the same name is replaced by the whole new file (a rename; a symbolic link there is
 /// replaced, never followed). When a limit is passed, or the archive is damaged, or a write
 /// fails, ok is false, nothing in the destination has changed and nothing of this extraction is
-/// left behind. Does not throw.
+/// left behind. Does not throw (nor may `watcher`).
+///
+/// What is written is made durable once for the whole archive, not file by file: the files
+/// are synced together (one sync of their file system) after the last one has passed every
+/// check, then moved into the destination, which is synced once. An archive refused half-way
+/// therefore costs no sync at all.
 ExtractResult ExtractArchive(const std::filesystem::path& archive, const std::filesystem::path& destination,
-                             ProgramRunner& runner, const ExtractLimits& limits = {});
+                             ProgramRunner& runner, const ExtractLimits& limits = {},
+                             UnpackWatcher* watcher = nullptr);
 
 } // namespace iw

@@ -1,5 +1,6 @@
 #include "platform/archive/LibarchiveUnpack.h"
 
+#include "platform/archive/DecodeAhead.h"
 #include "platform/archive/LibarchiveHandles.h"
 
 #include <archive.h>
@@ -15,9 +16,13 @@ namespace iw::unpacking {
 namespace {
 
 // While a file is unpacked, the disk is asked to start writing it out every this many bytes, so
-// that it works while the archive is still inflating and the fsync at the end has little left
-// to wait for. The fsync stays the only promise that the file is on disk.
+// that it works while the archive is still inflating and the sync at the end has little left
+// to wait for. The sync stays the only promise that the file is on disk.
 constexpr std::uint64_t kWritebackChunk = std::uint64_t { 8 } << 20;
+
+// Files from this size on are inflated on a thread of their own, ahead of their writing; a
+// smaller one is not worth a thread.
+constexpr std::uint64_t kDecodeAheadFrom = std::uint64_t { 4 } << 20;
 
 // Starts writing `length` bytes of `fd` from `offset` out to the disk, without waiting. A hint:
 // a failure is left to the fsync that follows to report.
@@ -77,7 +82,7 @@ enum class Staged { written, skipped, stop };
 // from this archive or too long for the system.
 Staged StageEntry(archive* a, archive_entry* entry, const std::string& plain, int staging_fd,
                   std::uint64_t archive_size, const ExtractLimits& limits, const std::string& archive_name,
-                  std::uint64_t& total, SkipReason& skip_reason, std::string& reason)
+                  std::uint64_t& total, SkipReason& skip_reason, std::string& reason, UnpackWatcher* watcher)
 {
     UniqueFd out(
         ::openat(staging_fd, plain.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
@@ -90,31 +95,39 @@ Staged StageEntry(archive* a, archive_entry* entry, const std::string& plain, in
         reason = archive_name + " could not be unpacked: " + ErrorText(e) + ".";
         return Staged::stop;
     }
-    std::vector<char> buffer(kBlock);
+    const std::int64_t claimed = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
+    const bool watched = watcher != nullptr && watcher->begins(plain, claimed);
     std::uint64_t written = 0;
     std::uint64_t written_out = 0; // the bytes whose writeback has been started
-    for (;;) {
-        la_ssize_t n = archive_read_data(a, buffer.data(), buffer.size());
-        if (n == 0) {
-            break;
-        }
-        if (n < 0) {
-            reason = archive_name + " is damaged and could not be unpacked (" + ArchiveError(a) + ").";
-            return Staged::stop;
-        }
-        total += static_cast<std::uint64_t>(n);
-        if (auto passed = LimitPassed(total, archive_size, archive_name, limits)) {
-            reason = *passed;
-            return Staged::stop;
-        }
-        if (!WriteAll(out.get(), buffer.data(), static_cast<size_t>(n))) {
-            reason = archive_name + " could not be unpacked: " + ErrorText(errno) + ".";
-            return Staged::stop;
-        }
-        written += static_cast<std::uint64_t>(n);
-        if (written - written_out >= kWritebackChunk) {
-            StartWriteback(out.get(), written_out, written - written_out);
-            written_out = written;
+    {
+        // A large file is inflated a few pieces ahead while the pieces before are written out.
+        DecodeAhead data(a, claimed < 0 || static_cast<std::uint64_t>(claimed) >= kDecodeAheadFrom);
+        for (;;) {
+            const DecodeAhead::Piece piece = data.next();
+            if (piece.end) {
+                break;
+            }
+            if (piece.failed) {
+                reason = archive_name + " is damaged and could not be unpacked (" + piece.error + ").";
+                return Staged::stop;
+            }
+            total += piece.bytes.size();
+            if (auto passed = LimitPassed(total, archive_size, archive_name, limits)) {
+                reason = *passed;
+                return Staged::stop;
+            }
+            if (!WriteAll(out.get(), piece.bytes.data(), piece.bytes.size())) {
+                reason = archive_name + " could not be unpacked: " + ErrorText(errno) + ".";
+                return Staged::stop;
+            }
+            if (watched) {
+                watcher->bytes(piece.bytes);
+            }
+            written += piece.bytes.size();
+            if (written - written_out >= kWritebackChunk) {
+                StartWriteback(out.get(), written_out, written - written_out);
+                written_out = written;
+            }
         }
     }
     if (archive_entry_mtime_is_set(entry)) {
@@ -123,9 +136,15 @@ Staged StageEntry(archive* a, archive_entry* entry, const std::string& plain, in
                                       archive_entry_mtime_nsec(entry) } };
         ::futimens(out.get(), times); // the date is a courtesy; a failure changes nothing
     }
-    if (::fsync(out.get()) != 0 || out.close() != 0) {
+    if (written > written_out) {
+        StartWriteback(out.get(), written_out, written - written_out);
+    }
+    if (out.close() != 0) {
         reason = archive_name + " could not be unpacked: " + ErrorText(errno) + ".";
         return Staged::stop;
+    }
+    if (watched) {
+        watcher->ends();
     }
     return Staged::written;
 }
@@ -134,7 +153,7 @@ Staged StageEntry(archive* a, archive_entry* entry, const std::string& plain, in
 
 bool ExtractWithLibarchive(int archive_fd, std::uint64_t archive_size, const std::string& archive_name,
                            const PrivateFolder& staging, const ExtractLimits& limits,
-                           std::vector<std::string>& staged, ExtractResult& result)
+                           std::vector<std::string>& staged, ExtractResult& result, UnpackWatcher* watcher)
 {
     ArchiveReader reader;
     archive* a = reader.get();
@@ -199,7 +218,7 @@ bool ExtractWithLibarchive(int archive_fd, std::uint64_t archive_size, const std
         }
         SkipReason why = SkipReason::duplicate;
         switch (StageEntry(a, entry, name.plain, staging.fd(), archive_size, limits, archive_name, total, why,
-                           result.reason)) {
+                           result.reason, watcher)) {
         case Staged::written:
             staged.push_back(name.plain);
             break;

@@ -1,0 +1,34 @@
+#pragma once
+// A load of the INBOX made ahead, while its file was being unpacked: the lists the walk built and
+// what they were built from. It waits for the next load, which takes it instead of reading the
+// file again when it would read that same file with the same control file (store/StreamedLoad.h
+// makes one and takes it); any other load drops it.
+
+#include "program/ConferenceTables.h"
+#include "program/CurrentHeader.h"
+#include "program/MessageLists.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace iw {
+
+struct PreparedLoad {
+    // What the lists were built from.
+    std::string fileName;                         ///< the INBOX file, as written into WORK
+    int64_t fileSize = 0;                         ///< its size
+    std::filesystem::file_time_type fileTime {};  ///< its time as written into WORK
+    std::string userName;                         ///< Program::userName as the walk took it
+    ConferenceTables conferences;                 ///< the tables the walk named conferences from
+    bool collectNames = false;                    ///< whether the walk filled the name and subject lists
+
+    // What a load of the file would leave.
+    MessageLists lists;         ///< the lists a load fills; the others are empty
+    CurrentHeader header;       ///< the last record's list fields (SplitListFields)
+    int32_t lastConference = 0; ///< the last record's conference
+    int32_t messageCount = 0;
+    int32_t damagedRuns = 0;    ///< runs of damaged blocks met, each to be told once
+};
+
+} // namespace iw
