@@ -13,6 +13,7 @@
 // device are the tests' doubles, so that no start can wait for the user or for a sound server; a
 // start that asks anything or opens another dialog is reported as a fault. Offscreen.
 
+#include "BenchChild.h"
 #include "BenchProcess.h"
 #include "platform/Clock.h"
 #include "platform/ProcessRunner.h"
@@ -43,30 +44,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using SteadyClock = std::chrono::steady_clock;
-
-/// Ends the child at once, its window shown and painted: the end of start-up, without the
-/// teardown that a start-up does not include.
-[[noreturn]] void EndChild(int status)
-{
-    std::fflush(nullptr);
-    std::_Exit(status);
-}
-
-/// The floor: a bare window and one message box over it, both painted.
-[[noreturn]] void RunBare(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    QWidget window;
-    window.resize(640, 480);
-    window.show();
-    QMessageBox box(QMessageBox::Information, "Bench", "Hello from a bare window.", QMessageBox::Ok, &window);
-    box.show();
-    box.repaint();
-    window.repaint();
-    QApplication::processEvents();
-    EndChild(0);
-}
 
 /// The real dialogs; the About box, once shown, ends the start (see RunReal); any other dialog is
 /// a fault of the idle start and ends it at once.
@@ -80,7 +57,7 @@ public:
     {
         if (model.kind() != iw::DialogKind::about) {
             std::fprintf(stderr, "StartupBench: the start opened a dialog other than About\n");
-            EndChild(5);
+            iw::bench::EndChild(5);
         }
         QTimer::singleShot(0, qApp, [this] {
             if (QWidget* box = QApplication::activeModalWidget()) {
@@ -90,9 +67,9 @@ public:
             if (!firstStart_ && !prompter_.asked().empty()) {
                 std::fprintf(stderr, "StartupBench: the start asked the user: %s\n",
                              prompter_.asked().front().text.c_str());
-                EndChild(4);
+                iw::bench::EndChild(4);
             }
-            EndChild(0);
+            iw::bench::EndChild(0);
         });
         real_.run(program, model);
     }
@@ -126,39 +103,7 @@ private:
     std::fprintf(stderr, "StartupBench: the start ended without its About box%s\n",
                  result == iw::SetUpResult::already_running ? " (another instance runs)" : "");
     window.releaseProgram();
-    EndChild(3);
-}
-
-/// Runs this program as a child of `kind` in `dir`; gives its time from launch to end in ms, or
-/// a negative value when it failed.
-double TimeChild(const std::string& self, const std::string& kind, const fs::path& dir)
-{
-    const std::string arg = "--child=" + kind;
-    const auto begin = SteadyClock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(dir.c_str()) != 0) {
-            std::_Exit(126);
-        }
-        ::execl(self.c_str(), self.c_str(), arg.c_str(), static_cast<char*>(nullptr));
-        std::_Exit(127);
-    }
-    if (pid < 0) {
-        return -1;
-    }
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "StartupBench: the %s start failed (status %d)\n", kind.c_str(), status);
-        return -1;
-    }
-    return std::chrono::duration<double, std::milli>(SteadyClock::now() - begin).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    iw::bench::EndChild(3);
 }
 
 } // namespace
@@ -170,7 +115,7 @@ int main(int argc, char** argv)
     }
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--child=bare") == 0) {
-            RunBare(argc, argv);
+            iw::bench::RunBare(argc, argv);
         }
         if (std::strcmp(argv[i], "--child=real") == 0) {
             RunReal(argc, argv, false);
@@ -190,15 +135,15 @@ int main(int argc, char** argv)
     int status = 0;
     // One start of each before the timed ones: the first start in the folder writes its
     // settings, and the libraries come into the page cache.
-    if (TimeChild(self, "first", dir) < 0 || TimeChild(self, "real", dir) < 0 ||
-        TimeChild(self, "bare", dir) < 0) {
+    if (iw::bench::TimeChild(self, "first", dir) < 0 || iw::bench::TimeChild(self, "real", dir) < 0 ||
+        iw::bench::TimeChild(self, "bare", dir) < 0) {
         status = 1;
     }
     std::vector<double> real;
     std::vector<double> bare;
     for (int i = 0; i < runs && status == 0; ++i) {
-        const double r = TimeChild(self, "real", dir);
-        const double b = TimeChild(self, "bare", dir);
+        const double r = iw::bench::TimeChild(self, "real", dir);
+        const double b = iw::bench::TimeChild(self, "bare", dir);
         if (r < 0 || b < 0) {
             status = 1;
             break;
@@ -212,8 +157,8 @@ int main(int argc, char** argv)
         std::printf("ERROR OCCURRED: a start failed\n");
         return status;
     }
-    const double realMs = Median(real);
-    const double bareMs = Median(bare);
+    const double realMs = iw::bench::Median(real);
+    const double bareMs = iw::bench::Median(bare);
     std::printf("starts: %d of each, medians\n", runs);
     std::printf("real_startup_ms      %8.1f\n", realMs);
     std::printf("bare_qt_startup_ms   %8.1f\n", bareMs);

@@ -3,9 +3,12 @@
 #include "platform/Files.h"
 #include "platform/ProcessRunner.h"
 #include "program/Program.h"
+#include "startup/ControlFile.h"
 #include "startup/StartupChecks.h"
 #include "startup/StartupFixture.h"
 #include "store/DatabaseFiles.h"
+#include "store/LoadDatabase.h"
+#include "reader/Loading.h"
 #include "support/QwkFixtures.h"
 
 #include <gtest/gtest.h>
@@ -471,6 +474,172 @@ TEST(OpenPacket, APacketThatCannotBeUnpackedIsReportedAndWhatWasOpenStays)
 
     ASSERT_EQ(t.prompter.messages().size(), 1u);
     EXPECT_EQ(t.prompter.messages()[0].rfind("BROKEN.QWK ", 0), 0u) << t.prompter.messages()[0];
+    EXPECT_EQ(Contents(t.work()), OldWork());
+    t.expectNothingOpened();
+}
+
+// The INBOX walked while the packet is unpacked.
+
+/// Two conferences; the user is JOHN DOE.
+const std::string kTwoConferences = "New BBS\r\nNowhere\r\n555-0000\r\nNew Sysop\r\n00000,NEWBBS\r\n"
+                                    "05-07-1994,09:05:00\r\nJOHN DOE\r\n\r\n0\r\n0\r\n1\r\n"
+                                    "0\r\nMain\r\n7\r\nChat\r\n";
+
+/// Records in both conferences, to the user, to ALL and to others, and a damaged block.
+std::string StreamedMessages()
+{
+    auto record = [](std::string to, std::string from, std::string subject, int conference) {
+        test::RecordParts parts;
+        parts.to = std::move(to);
+        parts.from = std::move(from);
+        parts.subject = std::move(subject);
+        parts.conference = conference;
+        parts.lines = { "Some text of the message", "and a second line" };
+        return test::MakeRecord(parts);
+    };
+    std::string damaged = record("X", "Y", "Z", 0).substr(0, 128);
+    damaged.replace(116, 6, "0     ");
+    return test::MakeFile("Produced by NEWBBS", { record("JOHN DOE", "MARY SMITH", "Hello", 7),
+                                                  record("ALL", "BOB JONES", "Meeting", 0), damaged,
+                                                  record("SUE KING", "JOHN DOE", "Re: Hello", 7),
+                                                  record("PETE", "KIM", "A word for JOHN DOE", 0) });
+}
+
+std::vector<std::string> Texts(const StringList& list)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < list.size(); ++i) {
+        texts.push_back(list.at(i));
+    }
+    return texts;
+}
+
+/// What a load leaves, to compare two loads by.
+struct Loaded {
+    std::vector<std::string> messages, conferences, names, subjects;
+    std::vector<int64_t> offsets, conferenceOffsets;
+    std::vector<bool> toUser;
+    int32_t count = 0;
+    int32_t lastConference = 0;
+    std::string lastSubject;
+    Strings told;
+    bool operator==(const Loaded&) const = default;
+};
+
+Loaded LoadedOf(const test::StartupProgram& t)
+{
+    const MessageLists& l = t.program.lists;
+    return { Texts(l.MessageList),  Texts(l.ConferenceList), Texts(l.NameList),
+             Texts(l.SubjectList),  l.OffsetList,            l.ConferenceOffsetList,
+             l.AddressedToUser,     t.program.run.MessageCount, t.program.run.CurrentConference,
+             t.program.header.field(HeaderField::subject), t.prompter.messages() };
+}
+
+/// The packet's INBOX loaded by the walk of its file in WORK, as a program that did not unpack
+/// it loads it.
+Loaded WalkedLoad(const std::string& control, const std::string& messages)
+{
+    StartupProgram t;
+    Fill(t.work(), { { "CONTROL.DAT", control }, { "MESSAGES.DAT", messages } });
+    DatabaseRef::Inbox().storeInto(t.program.settings);
+    ReadPacketControl(t.program);
+    return LoadedOf(t);
+}
+
+/// The steps of opening a packet that follow the unpack, up to the load.
+void LoadUnpacked(test::StartupProgram& t)
+{
+    ClearMessageLists(t.program);
+    DatabaseRef::Inbox().storeInto(t.program.settings);
+    ReadPacketControl(t.program);
+}
+
+TEST(StreamedLoad, TheInboxWalkedWhileUnpackedIsLoadedAsTheWalkOfItsFileLoadsIt)
+{
+    StartupProgram t;
+    WriteFile(t.qwk("NEWBBS.QWK"), Zip({ { "CONTROL.DAT", kTwoConferences }, { "MESSAGES.DAT", StreamedMessages() } }));
+
+    ASSERT_TRUE(RunUnarchiver(t.program, t.qwk("NEWBBS.QWK")));
+    ASSERT_TRUE(t.program.preparedLoad.has_value()); // walked on the way
+    EXPECT_EQ(t.program.preparedLoad->messageCount, 4);
+    EXPECT_TRUE(t.program.lists.MessageList.size() == 0); // nothing is the user's before the load
+    LoadUnpacked(t);
+
+    EXPECT_FALSE(t.program.preparedLoad.has_value());
+    const Loaded walked = WalkedLoad(kTwoConferences, StreamedMessages());
+    EXPECT_EQ(walked.count, 4);
+    EXPECT_EQ(walked.toUser, (std::vector<bool> { true, false, false, true }));
+    EXPECT_EQ(walked.told, (Strings { std::string(kDamagedHeaderText) }));
+    EXPECT_EQ(LoadedOf(t), walked);
+}
+
+// What the walk was made from has changed by the load: the file is walked again.
+TEST(StreamedLoad, AnotherControlFileBeforeTheLoadMakesItWalkTheFile)
+{
+    StartupProgram t;
+    WriteFile(t.qwk("NEWBBS.QWK"), Zip({ { "CONTROL.DAT", kTwoConferences }, { "MESSAGES.DAT", StreamedMessages() } }));
+    ASSERT_TRUE(RunUnarchiver(t.program, t.qwk("NEWBBS.QWK")));
+    ASSERT_TRUE(t.program.preparedLoad.has_value());
+    std::string other = kTwoConferences;
+    other.replace(other.find("JOHN DOE"), 8, "SUE KING");
+    WriteFile(t.work("CONTROL.DAT"), other);
+
+    LoadUnpacked(t);
+
+    const Loaded walked = WalkedLoad(other, StreamedMessages());
+    EXPECT_EQ(walked.toUser, (std::vector<bool> { false, false, true, false }));
+    EXPECT_EQ(LoadedOf(t), walked);
+}
+
+struct UnwalkedCase {
+    const char* what;
+    std::vector<test::images::Member> members;
+};
+
+class UnwalkedPacketTest : public ::testing::TestWithParam<UnwalkedCase> {};
+
+// Packets whose INBOX cannot be walked on the way are loaded from their file afterwards.
+TEST_P(UnwalkedPacketTest, IsLoadedFromItsFileAfterTheUnpack)
+{
+    StartupProgram t;
+    WriteFile(t.qwk("NEWBBS.QWK"), test::images::WriteImage(ARCHIVE_FORMAT_ZIP, GetParam().members));
+    ASSERT_TRUE(RunUnarchiver(t.program, t.qwk("NEWBBS.QWK")));
+    EXPECT_FALSE(t.program.preparedLoad.has_value());
+    LoadUnpacked(t);
+    EXPECT_EQ(t.program.run.MessageCount, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packets, UnwalkedPacketTest,
+    ::testing::Values(UnwalkedCase { "messages_before_control",
+                                     { test::images::FileMember("MESSAGES.DAT", StreamedMessages()),
+                                       test::images::FileMember("CONTROL.DAT", kTwoConferences) } },
+                      UnwalkedCase { "control_in_two_spellings",
+                                     { test::images::FileMember("CONTROL.DAT", kTwoConferences),
+                                       test::images::FileMember("control.dat", kNewControl),
+                                       test::images::FileMember("MESSAGES.DAT", StreamedMessages()) } }),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// A packet found damaged after its INBOX was walked: nothing of it is used.
+TEST(StreamedLoad, APacketDamagedAfterTheWalkLeavesNoLists)
+{
+    std::string noise; // does not compress, so that the cut falls inside it
+    for (std::uint32_t x = 1; noise.size() < 20000;) {
+        x = x * 1103515245u + 12345u;
+        noise += static_cast<char>(x >> 24);
+    }
+    std::string zip = test::images::WriteImage(ARCHIVE_FORMAT_ZIP,
+                                               { test::images::FileMember("CONTROL.DAT", kTwoConferences),
+                                                 test::images::FileMember("MESSAGES.DAT", StreamedMessages()),
+                                                 test::images::FileMember("BLT-0.1", noise) });
+    zip.resize(zip.size() - 12000);
+    OpenFixture t;
+    Fill(t.work(), OldWork());
+    WriteFile(t.qwk("NEWBBS.QWK"), zip);
+
+    EXPECT_FALSE(RunUnarchiver(t.program, t.qwk("NEWBBS.QWK")));
+
+    EXPECT_FALSE(t.program.preparedLoad.has_value());
     EXPECT_EQ(Contents(t.work()), OldWork());
     t.expectNothingOpened();
 }
