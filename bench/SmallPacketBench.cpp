@@ -119,8 +119,8 @@ void MakePacket(const fs::path& making, const fs::path& packet)
         control += std::to_string(c) + "\r\nConference " + std::to_string(c) + "\r\n";
     }
     control += "WELCOME\r\nNEWS\r\nGOODBYE\r\n";
-    std::vector<std::string> names { "CONTROL.DAT", "MESSAGES.DAT", "DOOR.ID", "WELCOME", "NEWS", "GOODBYE",
-                                     "PERSONAL.NDX" };
+    std::vector<std::string> names { "CONTROL.DAT", "MESSAGES.DAT", "DOOR.ID",     "WELCOME",
+                                     "NEWS",        "GOODBYE",      "PERSONAL.NDX" };
     WriteText(making / "CONTROL.DAT", control);
     WriteText(making / "DOOR.ID", "DOOR = BenchDoor\r\nVERSION = 1.0\r\nCONTROLNAME = BENCH\r\n");
     WriteText(making / "WELCOME", "\x1b[1;33mWelcome to the Small BBS\x1b[0m\r\n");
@@ -179,9 +179,9 @@ int CountSyncCalls(const std::string& self, const fs::path& dir)
 {
     const fs::path log = dir / "strace.log";
     EmptyWork(dir);
-    if (iw::bench::TimeChild(self, "packet", dir,
-                             { "strace", "-f", "-qq", "-e", "trace=fsync,fdatasync,syncfs,sync", "-o",
-                               log.string() }) < 0) {
+    if (iw::bench::TimeChild(
+            self, "packet", dir,
+            { "strace", "-f", "-qq", "-e", "trace=fsync,fdatasync,syncfs,sync", "-o", log.string() }) < 0) {
         return -1;
     }
     std::ifstream in(log);
@@ -230,7 +230,8 @@ int main(int argc, char** argv)
     // One start of each before the timed ones: the first start in the folder writes its
     // settings, and the libraries come into the page cache.
     EmptyWork(dir);
-    if (status == 0 && (iw::bench::TimeChild(self, "packet", dir) < 0 || iw::bench::TimeChild(self, "bare", dir) < 0)) {
+    if (status == 0 &&
+        (iw::bench::TimeChild(self, "packet", dir) < 0 || iw::bench::TimeChild(self, "bare", dir) < 0)) {
         status = 1;
     }
     std::vector<double> packet;

@@ -16,19 +16,19 @@ namespace iw {
 
 struct PreparedLoad {
     // What the lists were built from.
-    std::string fileName;                         ///< the INBOX file, as written into WORK
-    int64_t fileSize = 0;                         ///< its size
-    std::filesystem::file_time_type fileTime {};  ///< its time as written into WORK
-    std::string userName;                         ///< Program::userName as the walk took it
-    ConferenceTables conferences;                 ///< the tables the walk named conferences from
-    bool collectNames = false;                    ///< whether the walk filled the name and subject lists
+    std::string fileName;                        ///< the INBOX file, as written into WORK
+    int64_t fileSize = 0;                        ///< its size
+    std::filesystem::file_time_type fileTime {}; ///< its time as written into WORK
+    std::string userName;                        ///< Program::userName as the walk took it
+    ConferenceTables conferences;                ///< the tables the walk named conferences from
+    bool collectNames = false;                   ///< whether the walk filled the name and subject lists
 
     // What a load of the file would leave.
     MessageLists lists;         ///< the lists a load fills; the others are empty
     CurrentHeader header;       ///< the last record's list fields (SplitListFields)
     int32_t lastConference = 0; ///< the last record's conference
     int32_t messageCount = 0;
-    int32_t damagedRuns = 0;    ///< runs of damaged blocks met, each to be told once
+    int32_t damagedRuns = 0; ///< runs of damaged blocks met, each to be told once
 };
 
 } // namespace iw

@@ -96,7 +96,8 @@ std::optional<WalkEnd> TakePreparedLoad(Program& program, const fs::path& file)
     std::optional<PreparedLoad> prepared = std::exchange(program.preparedLoad, std::nullopt);
     if (!prepared || program.settings.DatabaseKind != DatabaseType::inbox ||
         file.filename() != prepared->fileName || program.userName() != prepared->userName ||
-        program.run.CollectNames != prepared->collectNames || !(program.conferences == prepared->conferences)) {
+        program.run.CollectNames != prepared->collectNames ||
+        !(program.conferences == prepared->conferences)) {
         return std::nullopt;
     }
     std::error_code ec;
@@ -126,7 +127,8 @@ std::optional<WalkEnd> TakePreparedLoad(Program& program, const fs::path& file)
         lists.SubjectList = std::move(made.SubjectList);
     }
     // The last record's list fields, as the walk leaves them in the current header.
-    for (HeaderField field : { HeaderField::to, HeaderField::from, HeaderField::subject, HeaderField::block_count }) {
+    for (HeaderField field :
+         { HeaderField::to, HeaderField::from, HeaderField::subject, HeaderField::block_count }) {
         program.header.field(field) = std::move(prepared->header.field(field));
     }
     program.header.block_count = prepared->header.block_count;

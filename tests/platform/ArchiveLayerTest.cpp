@@ -93,6 +93,61 @@ protected:
     ProcessRunner runner;
 };
 
+// ---- the watcher ----------------------------------------------------------------------------
+
+/// Keeps what it is shown of the files it asks for.
+class RecordingWatcher final : public UnpackWatcher {
+public:
+    explicit RecordingWatcher(std::string wanted) : wanted_(std::move(wanted)) {}
+    bool begins(std::string_view name, std::int64_t claimedSize) override
+    {
+        begun.push_back(std::string(name) + " " + std::to_string(claimedSize));
+        watching_ = name == wanted_;
+        return watching_;
+    }
+    void bytes(std::string_view data) override
+    {
+        EXPECT_TRUE(watching_);
+        seen.append(data);
+    }
+    void ends() override { ended.push_back(watching_); }
+
+    Names begun;
+    std::string seen;
+    std::vector<bool> ended;
+
+private:
+    std::string wanted_;
+    bool watching_ = false;
+};
+
+// A large file comes in pieces inflated ahead of their writing: the watcher is told of every
+// file and sees every byte written of the one it asks for, in order, and its end.
+TEST_F(ArchiveLayerTest, AWatcherSeesTheBytesOfTheFilesItAsksForAsTheyAreWritten)
+{
+    std::string large = Messages();
+    for (std::uint32_t x = 7; large.size() < 6 * kMiB;) { // past the size inflated ahead
+        x = x * 1103515245u + 12345u;
+        large += static_cast<char>('a' + (x >> 24) % 26);
+    }
+    for (const std::string& wanted : { std::string("MESSAGES.DAT"), std::string("CONTROL.DAT") }) {
+        SCOPED_TRACE(wanted);
+        fs::remove_all(work);
+        fs::create_directory(work);
+        RecordingWatcher watcher(wanted);
+        const ExtractResult r =
+            ExtractArchive(packet(WriteImage(ARCHIVE_FORMAT_ZIP, { FileMember("CONTROL.DAT", kControl),
+                                                                   FileMember("MESSAGES.DAT", large) })),
+                           work, runner, {}, &watcher);
+        ASSERT_TRUE(r.ok) << r.reason;
+        EXPECT_EQ(watcher.begun, (Names { "CONTROL.DAT " + std::to_string(kControl.size()),
+                                          "MESSAGES.DAT " + std::to_string(large.size()) }));
+        EXPECT_EQ(watcher.seen, wanted == "CONTROL.DAT" ? kControl : large);
+        EXPECT_EQ(watcher.ended, (std::vector<bool> { true })); // only the file it asked for
+        EXPECT_EQ(Slurp(work / "MESSAGES.DAT"), large);
+    }
+}
+
 // ---- formats ---------------------------------------------------------------------------
 
 struct FormatCase {
@@ -349,15 +404,19 @@ TEST_F(ArchiveLayerTest, BombIsRefusedBeforeAnythingIsWritten)
 
 TEST_F(ArchiveLayerTest, BombWithLyingHeaderIsStoppedWhileUnpacking)
 {
-    // The headers claim 1000 bytes; the data inflates to 2 GiB.
-    Put(work / "MESSAGES.DAT", "the earlier packet");
-    ExtractLimits limits;
-    limits.maxTotalBytes = 64 * kMiB;
-    ExtractResult r = extract(packet(ZipBomb(2 * kGiB, 1000)), limits);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.reason, "BOARD.QWK would unpack to more than 64 MiB; it was not unpacked.");
-    EXPECT_EQ(Tree(work), (Names { "MESSAGES.DAT" }));
-    EXPECT_EQ(Slurp(work / "MESSAGES.DAT"), "the earlier packet");
+    // The headers claim 1000 bytes, or 5 MiB (a file inflated ahead of its writing); the data
+    // inflates to 2 GiB.
+    for (const std::uint64_t claimed : { std::uint64_t { 1000 }, 5 * kMiB }) {
+        SCOPED_TRACE(claimed);
+        Put(work / "MESSAGES.DAT", "the earlier packet");
+        ExtractLimits limits;
+        limits.maxTotalBytes = 64 * kMiB;
+        ExtractResult r = extract(packet(ZipBomb(2 * kGiB, claimed)), limits);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.reason, "BOARD.QWK would unpack to more than 64 MiB; it was not unpacked.");
+        EXPECT_EQ(Tree(work), (Names { "MESSAGES.DAT" }));
+        EXPECT_EQ(Slurp(work / "MESSAGES.DAT"), "the earlier packet");
+    }
 }
 
 TEST_F(ArchiveLayerTest, DefaultLimitIsOneGibibyte)

@@ -3,12 +3,12 @@
 #include "platform/Files.h"
 #include "platform/ProcessRunner.h"
 #include "program/Program.h"
+#include "reader/Loading.h"
 #include "startup/ControlFile.h"
 #include "startup/StartupChecks.h"
 #include "startup/StartupFixture.h"
 #include "store/DatabaseFiles.h"
 #include "store/LoadDatabase.h"
-#include "reader/Loading.h"
 #include "support/QwkFixtures.h"
 
 #include <gtest/gtest.h>
@@ -529,10 +529,17 @@ struct Loaded {
 Loaded LoadedOf(const test::StartupProgram& t)
 {
     const MessageLists& l = t.program.lists;
-    return { Texts(l.MessageList),  Texts(l.ConferenceList), Texts(l.NameList),
-             Texts(l.SubjectList),  l.OffsetList,            l.ConferenceOffsetList,
-             l.AddressedToUser,     t.program.run.MessageCount, t.program.run.CurrentConference,
-             t.program.header.field(HeaderField::subject), t.prompter.messages() };
+    return { Texts(l.MessageList),
+             Texts(l.ConferenceList),
+             Texts(l.NameList),
+             Texts(l.SubjectList),
+             l.OffsetList,
+             l.ConferenceOffsetList,
+             l.AddressedToUser,
+             t.program.run.MessageCount,
+             t.program.run.CurrentConference,
+             t.program.header.field(HeaderField::subject),
+             t.prompter.messages() };
 }
 
 /// The packet's INBOX loaded by the walk of its file in WORK, as a program that did not unpack
@@ -557,7 +564,8 @@ void LoadUnpacked(test::StartupProgram& t)
 TEST(StreamedLoad, TheInboxWalkedWhileUnpackedIsLoadedAsTheWalkOfItsFileLoadsIt)
 {
     StartupProgram t;
-    WriteFile(t.qwk("NEWBBS.QWK"), Zip({ { "CONTROL.DAT", kTwoConferences }, { "MESSAGES.DAT", StreamedMessages() } }));
+    WriteFile(t.qwk("NEWBBS.QWK"),
+              Zip({ { "CONTROL.DAT", kTwoConferences }, { "MESSAGES.DAT", StreamedMessages() } }));
 
     ASSERT_TRUE(RunUnarchiver(t.program, t.qwk("NEWBBS.QWK")));
     ASSERT_TRUE(t.program.preparedLoad.has_value()); // walked on the way
@@ -577,7 +585,8 @@ TEST(StreamedLoad, TheInboxWalkedWhileUnpackedIsLoadedAsTheWalkOfItsFileLoadsIt)
 TEST(StreamedLoad, AnotherControlFileBeforeTheLoadMakesItWalkTheFile)
 {
     StartupProgram t;
-    WriteFile(t.qwk("NEWBBS.QWK"), Zip({ { "CONTROL.DAT", kTwoConferences }, { "MESSAGES.DAT", StreamedMessages() } }));
+    WriteFile(t.qwk("NEWBBS.QWK"),
+              Zip({ { "CONTROL.DAT", kTwoConferences }, { "MESSAGES.DAT", StreamedMessages() } }));
     ASSERT_TRUE(RunUnarchiver(t.program, t.qwk("NEWBBS.QWK")));
     ASSERT_TRUE(t.program.preparedLoad.has_value());
     std::string other = kTwoConferences;
