@@ -589,8 +589,9 @@ void BM_InflateMessages(benchmark::State& state, const Packet* packet, Figures* 
     state.SetBytesProcessed(state.iterations() * packet->messages);
 }
 
-/// Writing as many bytes as the unpack writes, in the same 64 KiB writes, and the fsync the
-/// archive layer makes of every file it unpacks: what the unpack costs beyond inflating.
+/// Writing as many bytes as the unpack writes, in 64 KiB writes, and one fsync at the end (the
+/// archive layer waits for its files' bytes once, after the last): what the unpack costs beyond
+/// inflating.
 void BM_WriteAndSync(benchmark::State& state, const Packet* packet)
 {
     const fs::path file = packet->root / "written.dat";

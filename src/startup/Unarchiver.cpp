@@ -209,9 +209,9 @@ void TellKept(Program& program, const std::string& packetName, const std::vector
 
 /// Puts the files unpacked into `staging` in place of the previous packet's in `work`. The old
 /// control file goes first and the new one comes last, so that a crash on the way leaves no
-/// control file beside a mix of the two packets' files. The files' bytes are on disk already
-/// (the archive layer synced them all at once); WORK is synced before the control file comes,
-/// and once more after it, before anything can remove the packet they came from.
+/// control file beside a mix of the two packets' files. The files are on disk already (the
+/// archive layer made them durable all at once); WORK is synced before the control file comes,
+/// and once more after it.
 void ReplacePacketFiles(const fs::path& work, const fs::path& staging, const std::vector<std::string>& names)
 {
     const std::set<std::string, LessNoCase> incoming(names.begin(), names.end());

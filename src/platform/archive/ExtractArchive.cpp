@@ -45,6 +45,39 @@ bool Commit(int from_fd, int destination_fd, const std::vector<std::string>& nam
     return true;
 }
 
+// Puts the staged files `names` of the folder `folder_fd` on the disk, once for all of them,
+// before any is moved where it counts: each file's bytes are written out (their writeback was
+// started while they were unpacked) and waited for, which syncs no records of the file system,
+// and then the folder is synced once. The file system's records of the files (sizes, where
+// their bytes lie) are committed with that sync or, at the latest, with the sync of the
+// destination after the moves, which come after them; so no file ever appears in the
+// destination without its bytes. Other programs' writes are not waited for, as a sync of the
+// whole file system would. A packet refused half-way has waited for nothing.
+// Gives 0, or the error number of the failure.
+int MakeDurable(int folder_fd, const std::vector<std::string>& names)
+{
+    for (const std::string& name : names) {
+        UniqueFd file(::openat(folder_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (!file.valid()) {
+            return errno;
+        }
+#if defined(__linux__)
+        const int done = ::sync_file_range(file.get(), 0, 0,
+                                           SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                               SYNC_FILE_RANGE_WAIT_AFTER);
+#else
+        const int done = ::fsync(file.get());
+#endif
+        if (done != 0) {
+            return errno;
+        }
+    }
+    if (::fsync(folder_fd) != 0 && errno != EINVAL && errno != EROFS) {
+        return errno; // EINVAL, EROFS: a file system that does not sync folders
+    }
+    return 0;
+}
+
 } // namespace
 
 bool IsRefusal(SkipReason reason)
@@ -140,10 +173,8 @@ ExtractResult ExtractArchive(const fs::path& archive, const fs::path& destinatio
         result.written.clear();
         return result; // the staging folder goes, with all it holds
     }
-    // One sync for all the files, before any of them is moved where it counts: after a crash
-    // the destination holds each file whole or not at all.
-    if (::syncfs(staging.fd()) != 0) {
-        result.reason = name + " could not be unpacked: " + ErrorText(errno) + ".";
+    if (const int error = MakeDurable(arj_out.valid() ? arj_out.get() : staging.fd(), staged); error != 0) {
+        result.reason = name + " could not be unpacked: " + ErrorText(error) + ".";
         return result;
     }
     result.ok =

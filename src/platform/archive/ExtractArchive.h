@@ -120,10 +120,10 @@ bool WasEncrypted(const ExtractResult& result, std::string_view name);
 /// fails, ok is false, nothing in the destination has changed and nothing of this extraction is
 /// left behind. Does not throw (nor may `watcher`).
 ///
-/// What is written is made durable once for the whole archive, not file by file: the files
-/// are synced together (one sync of their file system) after the last one has passed every
-/// check, then moved into the destination, which is synced once. An archive refused half-way
-/// therefore costs no sync at all.
+/// What is written is made durable once for the whole archive, not file by file: after the last
+/// file has passed every check, the files' bytes are written out and waited for, their folder
+/// is synced once, and then they are moved into the destination, which is synced once. An
+/// archive refused half-way waits for nothing.
 ExtractResult ExtractArchive(const std::filesystem::path& archive, const std::filesystem::path& destination,
                              ProgramRunner& runner, const ExtractLimits& limits = {},
                              UnpackWatcher* watcher = nullptr);
