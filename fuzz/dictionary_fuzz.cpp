@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view bytes = iw::fuzz::Bytes(data, size);
     iw::test::TestProgram t;
     iw::test::WriteFile(t.file("IW.SPL"), bytes);
-    iw::LoadWordList(t.program);
+    iw::LoadDictionary(t.program);
     Check(t.prompter.asked().empty(), "a word list that is there asks nothing");
 
     const std::vector<std::string>& words = t.program.lists.Dictionary.entries();

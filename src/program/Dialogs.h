@@ -61,6 +61,11 @@ enum class DialogKind {
     phone_list,       ///< Phone List (PHONE), model PhoneListModel
     character_picker, ///< Character Picker (ASCII), model CharacterPickerModel
     print_message,    ///< Print Message (PRINT), model PrintMessageModel
+    search_query,     ///< Search Query (SEARCH), model SearchQueryModel
+    search_results,   ///< Search Results, model SearchResultsModel
+    steal_tagline,    ///< "Stealing Tagline...", model StealTagModel
+    spell,            ///< Setup SpellCheck (SPELL), model SpellModel
+    bulletins,        ///< View Bulletin (BULLETINS), model BulletinsModel
 };
 
 /// Every dialog kind, for the tests that check the ui's table has a row for each.
@@ -75,6 +80,11 @@ inline constexpr DialogKind kDialogKinds[] = {
     DialogKind::phone_list,
     DialogKind::character_picker,
     DialogKind::print_message,
+    DialogKind::search_query,
+    DialogKind::search_results,
+    DialogKind::steal_tagline,
+    DialogKind::spell,
+    DialogKind::bulletins,
 };
 
 /// The state and rules of one opening of a modal dialog, built by the core before the dialog

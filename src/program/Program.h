@@ -19,11 +19,13 @@
 #include "program/PacketScreens.h"
 #include "program/PreparedLoad.h"
 #include "program/RunState.h"
+#include "program/SearchQuery.h"
 #include "program/SettingsRecord.h"
 #include "program/ViewChoices.h"
 
 #include <filesystem>
 #include <optional>
+#include <functional>
 #include <random>
 
 namespace iw {
@@ -69,6 +71,8 @@ struct Program {
     /// The extensions the board of the packet or database in hand speaks.
     BoardExtensions board;
     MessageLists lists;
+    /// The search query of the run (its three texts are in the settings).
+    SearchQuery query;
     /// The conference tables of the last control file read in this run (empty before).
     ConferenceTables conferences;
     /// The screens the last control file read names (none before).
@@ -77,6 +81,9 @@ struct Program {
     DesktopSearch desktop;
     /// The INBOX's lists, built while the packet was unpacked, until the next load takes or drops them.
     std::optional<PreparedLoad> preparedLoad;
+    /// The last step of showing a message (the automatic tagline steal, which lives above the
+    /// reader): set by the program's start, none in a bare context.
+    std::function<void(Program&)> messageShown;
     /// The program's random numbers (the tagline choice), seeded from the time of day at set-up.
     std::mt19937 random;
 

@@ -51,6 +51,11 @@ void ClearMessageLists(Program& program)
 
 void ChooseDatabase(Program& program, int index)
 {
+    ChooseDatabaseAt(program, index, 0);
+}
+
+void ChooseDatabaseAt(Program& program, int index, int32_t position)
+{
     const StringList& list = program.lists.DatabaseList;
     if (index < 0 || index >= list.size()) {
         return;
@@ -72,6 +77,10 @@ void ChooseDatabase(Program& program, int index)
     ClearMessageLists(program);
     program.ports.messageArea.setText("");
     LoadCurrentDatabase(program);
+    if (position > 0 && position <= program.run.MessageCount) {
+        program.settings.MessagePosition = position;
+        program.run.ReadingList = ReadingListKind::all;
+    }
     if (program.run.MessageCount > 0) {
         ShowMessage(program);
     } else {

@@ -24,6 +24,9 @@ void ClearMessageLists(Program& program);
 /// The OUTBOX of no usable board is refused with the reason, and the current database stays.
 /// Nothing happens for an index outside the list.
 void ChooseDatabase(Program& program, int index);
+/// ChooseDatabase, showing the message at `position` (from 1) of all its messages instead when
+/// the database loaded holds that many.
+void ChooseDatabaseAt(Program& program, int index, int32_t position);
 
 /// After a message has been shown: selects its entry in the message list (through its offset
 /// when reading the personal or to-ALL list) and its conference in the conference list.

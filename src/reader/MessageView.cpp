@@ -123,6 +123,9 @@ void ShowMessage(Program& program)
     PaintMessageArea(program);
     SyncLists(program);
     PlayShowSounds(program);
+    if (program.messageShown) {
+        program.messageShown(program);
+    }
 }
 
 void RenderBody(Program& program, std::string_view body, bool goesOn)

@@ -1,5 +1,6 @@
 #include "startup/CommandTable.h"
 
+#include "accessories/Bulletins.h"
 #include "accessories/CharacterPicker.h"
 #include "accessories/PhoneList.h"
 #include "accessories/Printing.h"
@@ -10,12 +11,15 @@
 #include "reader/DeleteMessage.h"
 #include "reader/MessageView.h"
 #include "reader/Navigation.h"
+#include "reader/SearchDialogs.h"
 #include "shell/MainCommands.h"
 #include "startup/ControlFile.h"
 #include "startup/ReplyPacket.h"
 #include "startup/Unarchiver.h"
 #include "writer/ReplyEditor.h"
 #include "writer/SendMessage.h"
+#include "writer/SpellCheck.h"
+#include "writer/TaglineStealing.h"
 #include "writer/Taglines.h"
 #include "writer/Vote.h"
 
@@ -62,7 +66,7 @@ constexpr std::array kTable {
     NotBuilt(M, command::SelectAll),
     // View
     CommandBinding { M, command::Welcome, "ShowWelcome", Run<ShowWelcome> },
-    NotBuilt(M, command::Bulletins),
+    CommandBinding { M, command::Bulletins, "ViewBulletins", Run<ViewBulletins> },
     CommandBinding { M, command::NewFiles, "ShowNewFiles", Run<ShowNewFiles> },
     CommandBinding { M, command::Goodbye, "ShowGoodbye", Run<ShowGoodbye> },
     CommandBinding { M, command::PacketInfo, "ShowPacketInfo", Run<ShowPacketInfo> },
@@ -78,8 +82,8 @@ constexpr std::array kTable {
     CommandBinding { M, command::Personal, "ReadPersonalMessages", Run<ReadPersonalMessages> },
     CommandBinding { M, command::All, "ReadMessagesToAll", Run<ReadMessagesToAll> },
     CommandBinding { M, command::Other, "ReadAllMessages", Run<ReadAllMessages> },
-    NotBuilt(M, command::SearchQuery),
-    NotBuilt(M, command::SearchResults),
+    CommandBinding { M, command::SearchQuery, "OpenSearchQuery", Run<OpenSearchQuery> },
+    CommandBinding { M, command::SearchResults, "OpenSearchResults", Run<OpenSearchResults> },
     NotBuilt(M, command::Forward),
     CommandBinding { M, command::Internet, "OpenInternetAddress", Run<OpenInternetAddress> },
     CommandBinding { M, command::Vote, "VoteOnMessage", Run<VoteOnMessage> },
@@ -104,7 +108,7 @@ constexpr std::array kTable {
     CommandBinding { M, command::SetupSounds, "SetupSounds", Run<SetupSounds> },
     CommandBinding { M, command::SetupTaglines, "OpenTaglinesDialog", Run<OpenTaglinesDialog> },
     NotBuilt(M, command::SetupTwits),
-    NotBuilt(M, command::SetupSpelling),
+    CommandBinding { M, command::SetupSpelling, "OpenSpellDialog", Run<OpenSpellDialog> },
     NotBuilt(M, command::SetupColors),
     // Run
     CommandBinding { M, command::RunCalendar, "RunAccessory", RunWithNumber<RunAccessory>, WindowStep::none,
@@ -136,12 +140,12 @@ constexpr std::array kTable {
     CommandBinding { C, control::Send, "SendToOutbox", Run<SendToOutbox> },
     CommandBinding { C, control::Trash, "DeleteShownMessage", Run<DeleteShownMessage> },
     CommandBinding { C, control::Dial, "OpenPhoneList", Run<OpenPhoneList> },
-    NotBuilt(C, control::Spell),
-    NotBuilt(C, control::Steal),
-    NotBuilt(C, control::Results),
+    CommandBinding { C, control::Spell, "CheckSpelling", Run<CheckSpelling> },
+    CommandBinding { C, control::Steal, "StealMarkedText", Run<StealMarkedText> },
+    CommandBinding { C, control::Results, "OpenSearchResults", Run<OpenSearchResults> },
     CommandBinding { C, control::Exit, "AskToExit", ExitAfterAsking },
     NotBuilt(C, control::Database),
-    NotBuilt(C, control::Query),
+    CommandBinding { C, control::Query, "OpenSearchQuery", Run<OpenSearchQuery> },
     CommandBinding { C, control::Personal, "ReadPersonalMessages", Run<ReadPersonalMessages> },
     CommandBinding { C, control::All, "ReadMessagesToAll", Run<ReadMessagesToAll> },
     CommandBinding { C, control::Other, "ReadAllMessages", Run<ReadAllMessages> },

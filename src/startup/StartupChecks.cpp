@@ -97,7 +97,7 @@ void StartupChecks(Program& program)
     if (run.InboxPresent) {
         ReadPacketControl(program);
     }
-    LoadWordList(program);
+    LoadDictionary(program);
     if (run.InboxPresent) {
         ShowPacketInfo(program);
     }

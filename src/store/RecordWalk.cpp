@@ -19,7 +19,8 @@ constexpr size_t kReadSize = size_t { 1 } << 20;
 
 } // namespace
 
-RecordStream::RecordStream(RecordVisitor& visitor, int64_t size) : visitor_(visitor), size_(size)
+RecordStream::RecordStream(RecordVisitor& visitor, int64_t size)
+    : visitor_(visitor), size_(size), bodies_(visitor.wantsBodies() ? &visitor : nullptr)
 {
     if (size_ > static_cast<int64_t>(kBlockSize)) {
         // The packet's header, the name block or the BBS id.
@@ -43,8 +44,12 @@ void RecordStream::push(std::string_view bytes)
         if (skipping_ > 0) {
             const auto n =
                 static_cast<size_t>(std::min<int64_t>(skipping_, static_cast<int64_t>(bytes.size())));
+            if (inBody_ && bodies_ != nullptr) {
+                bodies_->bodyPart(bytes.substr(0, n));
+            }
             bytes.remove_prefix(n);
             skipping_ -= static_cast<int64_t>(n);
+            inBody_ = inBody_ && skipping_ > 0;
             continue;
         }
         if (size_ - position_ < kBlock) {
@@ -71,7 +76,8 @@ void RecordStream::push(std::string_view bytes)
         const int32_t blocks = ParseBlockCount(block);
         if (IsRecordAt(blocks, position_, size_)) {
             visitor_.record(position_, block, blocks);
-            skipping_ = static_cast<int64_t>(blocks - 1) * kBlock; // the body is not otherwise used
+            skipping_ = static_cast<int64_t>(blocks - 1) * kBlock; // the body, seen only when wanted
+            inBody_ = skipping_ > 0;
             position_ += kBlock + skipping_;
             ++records_;
         } else {

@@ -27,6 +27,13 @@ public:
     /// Called after every record and every damaged block: the position reached, the file's
     /// size and the number of records so far.
     virtual void advanced(int64_t /*position*/, int64_t /*size*/, int32_t /*records*/) {}
+    /// Whether the walk hands each record's body to bodyPart() (else the body is passed over
+    /// unseen). Asked once, when the walk starts.
+    virtual bool wantsBodies() const { return false; }
+    /// The next piece of the body of the record just met, in file order: a body of n blocks
+    /// comes in one or more pieces (valid until the call returns), after that record's record()
+    /// and advanced() and before the next record's.
+    virtual void bodyPart(std::string_view /*bytes*/) {}
 };
 
 struct WalkEnd {
@@ -63,6 +70,8 @@ private:
     int32_t records_ = 0;
     int64_t skipping_ = 0; ///< bytes still to pass over before position_
     std::string pending_;  ///< the part of a block that came at the end of a piece
+    RecordVisitor* bodies_ = nullptr; ///< the visitor, when it wants the bodies
+    bool inBody_ = false;             ///< what is being passed over is a record's body
 };
 
 /// Walks the records of the file `path`: its first block (the packet's header, the folder name

@@ -4,7 +4,14 @@
 // characters. In memory the words are kept in alphabetical order, letter case ignored, in the
 // hidden list Program::lists.Dictionary for the whole run.
 
+#include "platform/Prompter.h"
+#include "program/Dialogs.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace iw {
 
@@ -12,6 +19,14 @@ struct Program;
 
 inline constexpr std::string_view kWordListFileName = "iw.spl";
 inline constexpr std::string_view kNoWordList = "No spellcheck file found!";
+inline constexpr std::string_view kSpellDialogSound = "lotlearn.wav";
+inline constexpr std::string_view kCheckSpellingQuestion = "Check spelling of this message?";
+inline constexpr std::string_view kNothingToAddWord = "Nothing to add!";
+inline constexpr std::string_view kAlreadyInDictionary = " is already in the dictionary!";
+inline constexpr std::string_view kNothingSelectedToDelete = "Nothing selected to delete!";
+inline constexpr std::string_view kNoTextToReplace = "No text selected in edit window to replace!";
+/// The most characters of the "Unknown Word" field, and of a suggestion that "Use" takes.
+inline constexpr std::size_t kSpellWordWidth = 24;
 /// What follows the reason when iw.spl is not read.
 inline constexpr std::string_view kWordListKept = " The spelling dictionary starts empty.";
 
@@ -22,10 +37,83 @@ inline constexpr std::string_view kWordListKept = " The spelling dictionary star
 /// endless device such as /dev/zero, a pipe) or is larger than 64 MB is not read: the user is
 /// told why and the dictionary is left as it is. Throws FatalFileError when the file cannot be
 /// opened or read.
-void LoadWordList(Program& program);
+void LoadDictionary(Program& program);
 
 /// Whether the dictionary holds `word`, letter case ignored. A leading apostrophe is dropped,
 /// then a trailing one, so 'tis' is looked up as tis and don't as it stands.
 bool LookUpWord(const Program& program, std::string_view word);
 
+/// Whether `c` belongs to a word: the letters A to Z and a to z and the apostrophe.
+inline bool IsWordCharacter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '\'';
+}
+
+/// A word without its leading apostrophe, then without its trailing one.
+std::string_view TrimApostrophes(std::string_view word);
+
+/// A word found in a text: where it starts and its length, in bytes of the text.
+struct WordSpan {
+    std::size_t start = 0;
+    std::size_t length = 0;
+};
+/// The next word of `text` at or after `from` (a run of word characters); none when there is
+/// no word character left.
+std::optional<WordSpan> NextWord(std::string_view text, std::size_t from);
+
+/// Rewrites iw.spl in the start-up directory with every dictionary word in order, each ended by
+/// CR LF. Throws FatalFileError.
+void SaveDictionary(const Program& program);
+
+/// Button 508: asks "Check spelling of this message?"; on Yes every word of the message area,
+/// line by line and left to right, is marked (selected in the editor, which is shown for the
+/// check and the view restored afterwards) and looked up, and for each unknown word the Setup
+/// SpellCheck dialog opens with it. A word of apostrophes only is no word.
+void CheckSpelling(Program& program);
+/// The same check without the question (as sending runs it when SpellWhenSending is on).
+void CheckAllWords(Program& program);
+
+/// Menu Setup, "&Spelling...": plays "lotlearn.wav" and opens the dialog with an empty field.
+void OpenSpellDialog(Program& program);
+
+HelpLines SpellHelpLines();
+
+/// One opening of the Setup SpellCheck dialog: the "Unknown Word" field, the suggestions (every
+/// dictionary word, in its order) with the one selected, and the two option boxes.
+class SpellModel final : public DialogModel {
+public:
+    DialogKind kind() const override { return DialogKind::spell; }
+    /// The field holds `word` (its first 24 characters); the suggestion selected is the first
+    /// that begins with the first n / 2 + 1 characters of it (n its length, letter case
+    /// ignored), none for an empty field.
+    SpellModel(Program& program, std::string word);
+
+    std::string word;
+    bool whileTyping;
+    bool whenSending;
+
+    const std::vector<std::string>& suggestions() const;
+    int count() const;
+    /// The suggestion selected, -1 for none.
+    int selected() const { return selected_; }
+    void select(int index);
+
+    /// "Add": the field's text (at most 24 characters) in capitals into the dictionary at its
+    /// sorted place, selected, and iw.spl rewritten; "Nothing to add!" for an empty field, the
+    /// text followed by " is already in the dictionary!" for a word the dictionary holds.
+    void add();
+    /// "Erase": the selected suggestion out of the dictionary, the one now at its place
+    /// selected, and iw.spl rewritten; "Nothing selected to delete!" without a selection.
+    void erase();
+    /// "Use": the selected suggestion (at most 24 characters) in small letters in place of the
+    /// editor's selection; "No text selected in edit window to replace!" without one.
+    void use();
+    void help();
+    /// OK: the two option boxes go into SpellWhileTyping and SpellWhenSending.
+    void ok();
+
+private:
+    Program& program_;
+    int selected_ = -1;
+};
 } // namespace iw

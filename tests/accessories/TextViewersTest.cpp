@@ -74,6 +74,33 @@ TEST_F(TextViewers, ShowTextFileMarksItsColourCodes)
     EXPECT_EQ(t.program.run.ViewTop, 0); // a new text is read from its top
 }
 
+TEST_F(TextViewers, ShowTextFileMarksPcBoardAndAnsiCodesAsAMessageIs)
+{
+    struct Case {
+        std::string bytes;
+        bool pcb;
+        bool ansi;
+    };
+    const Case cases[] = {
+        { "plain\r\n@X0FBright white\r\n", true, false },
+        { "plain\r\n@x0F is not a code\r\n@\r\nX\r\n", false, false },
+        { "\x1B[1;37mBright\r\n", false, true },
+        { "\x1B alone\r\n[ alone\r\n", false, false },
+        // A line with "@X" is not looked at for ANSI, as in a message.
+        { "@X0F and \x1B[0m\r\n", true, false },
+        { "@X0F\r\n\x1B[0m\r\n", true, true },
+    };
+    for (const Case& c : cases) {
+        // The marks of the message shown before do not stay.
+        t.program.run.HasPcbCodes = !c.pcb;
+        t.program.run.HasAnsiCodes = !c.ansi;
+        put("A.TXT", c.bytes);
+        ShowTextFile(t.program, "A.TXT");
+        EXPECT_EQ(t.program.run.HasPcbCodes, c.pcb) << c.bytes;
+        EXPECT_EQ(t.program.run.HasAnsiCodes, c.ansi) << c.bytes;
+    }
+}
+
 TEST_F(TextViewers, ShowTextFileTakesInOnlyWhatFitsTheArea)
 {
     t.area.setCapacity(10);

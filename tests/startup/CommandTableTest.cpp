@@ -69,12 +69,12 @@ TEST(CommandTable, EachRowNamesItsOperationAndTheGreyedOnesAreTheCommandsNotBuil
             }
         }
     }
-    // Undo, Select All, Bulletins, Search and Results, Forward, the conference and database
-    // commands but the list boxes, and five setup dialogs.
-    EXPECT_EQ(notBuiltMenu, (std::set<int> { 203, 207, 253, 201, 202, 408, 505, 501, 502, 503, 601, 605, 602,
-                                             603, 701, 702, 705, 706, 707 }));
-    // Spell, Steal, Results, Database and Query.
-    EXPECT_EQ(notBuiltControls, (std::set<int> { 508, 509, 510, 512, 513 }));
+    // Undo, Select All, Forward, the conference and database commands but the list boxes, and four
+    // setup dialogs.
+    EXPECT_EQ(notBuiltMenu, (std::set<int> { 203, 207, 408, 505, 501, 502, 503, 601, 605, 602, 603, 701, 702,
+                                             705, 707 }));
+    // Database.
+    EXPECT_EQ(notBuiltControls, (std::set<int> { 512 }));
 }
 
 TEST(CommandTable, FindCommandKeepsMenuNumbersAndControlNumbersApart)

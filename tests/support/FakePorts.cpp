@@ -140,6 +140,24 @@ private:
 
 } // namespace
 
+std::string_view DialogName(DialogKind kind)
+{
+    switch (kind) {
+    case DialogKind::search_query:
+        return "search query";
+    case DialogKind::search_results:
+        return "search results";
+    case DialogKind::steal_tagline:
+        return "steal tagline";
+    case DialogKind::spell:
+        return "spell";
+    case DialogKind::bulletins:
+        return "bulletins";
+    default:
+        return "other";
+    }
+}
+
 void RecordingDialogs::run(Program& program, DialogModel& model)
 {
     switch (model.kind()) {
@@ -173,6 +191,16 @@ void RecordingDialogs::run(Program& program, DialogModel& model)
     case DialogKind::print_message:
         opened.push_back("print message");
         break;
+    case DialogKind::search_query:
+    case DialogKind::search_results:
+    case DialogKind::steal_tagline:
+    case DialogKind::spell:
+    case DialogKind::bulletins:
+        opened.push_back(std::string(DialogName(model.kind())));
+        if (const auto action = actions.find(model.kind()); action != actions.end() && action->second) {
+            action->second(model);
+        }
+        return;
     }
     if (modelAction) {
         modelAction(model);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -97,6 +98,10 @@ private:
     int capacity_ = kMessageAreaCapacity;
 };
 
+/// The name a recorded dialog is listed by in RecordingDialogs::opened: "search query",
+/// "search results", "steal tagline", "spell", "bulletins".
+std::string_view DialogName(DialogKind kind);
+
 /// Records the dialogs opened, by name ("about", "sounds", ...).
 class RecordingDialogs final : public Dialogs {
 public:
@@ -164,6 +169,18 @@ public:
     /// Runs on the model of the dialogs that have no entry of their own above (the phone list,
     /// the character picker, the print box), after the dialog is recorded in `opened`.
     std::function<void(DialogModel&)> modelAction;
+    /// What the dialogs of the searches, the tagline steal, the spell checker and the bulletin
+    /// chooser do with their models, by kind (none: the dialog closes at once, as by Cancel).
+    /// Each opening is recorded in `opened` by DialogName.
+    std::map<DialogKind, std::function<void(DialogModel&)>> actions;
+    /// Scripts the dialog of `Model` to run `action` on its model.
+    template <typename Model>
+    void onDialog(DialogKind kind, std::function<void(Model&)> action)
+    {
+        actions[kind] = [action = std::move(action)](DialogModel& model) {
+            action(static_cast<Model&>(model));
+        };
+    }
     std::function<void(PacketManagerModel&)> packetManagerAction;
     std::function<void(SendMessageModel&)> sendMessageAction;
     int sendMessageOpened = 0;

@@ -16,6 +16,7 @@
 #include "startup/SetUp.h"
 #include "startup/ui/QtDialogs.h"
 #include "startup/ui/TerminationSignals.h"
+#include "writer/TaglineStealing.h"
 
 #include <QApplication>
 #include <QMetaObject>
@@ -134,6 +135,7 @@ int RunApplication(int argc, char** argv)
                     files);
     program.run.AlreadyRunning = alreadyRunning;
     program.desktop = DesktopSearch::FromEnvironment();
+    program.messageShown = StealTagline;
 
     CloseOnSignal closer(window);
     TerminationSignals terminations;

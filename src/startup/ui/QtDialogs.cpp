@@ -6,8 +6,11 @@
 #include "accessories/ui/PhoneListDialog.h"
 #include "accessories/ui/PrintMessageDialog.h"
 
+#include "accessories/ui/BulletinsDialog.h"
 #include "program/Program.h"
 #include "program/Sounds.h"
+#include "reader/ui/SearchQueryDialog.h"
+#include "reader/ui/SearchResultsDialog.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/SoundsDialog.h"
 #include "startup/PacketManager.h"
@@ -18,6 +21,8 @@
 #include "writer/Taglines.h"
 #include "writer/ui/InternetAddressDialog.h"
 #include "writer/ui/SendMessageDialog.h"
+#include "writer/ui/SpellDialog.h"
+#include "writer/ui/StealTagDialog.h"
 #include "writer/ui/TaglinesDialog.h"
 
 #include <stdexcept>
@@ -55,6 +60,11 @@ constexpr DialogRow kDialogTable[] = {
     { DialogKind::phone_list, Make<PhoneListDialog, PhoneListModel> },
     { DialogKind::character_picker, Make<CharacterPickerDialog, CharacterPickerModel> },
     { DialogKind::print_message, Make<PrintMessageDialog, PrintMessageModel> },
+    { DialogKind::search_query, Make<SearchQueryDialog, SearchQueryModel> },
+    { DialogKind::search_results, Make<SearchResultsDialog, SearchResultsModel> },
+    { DialogKind::steal_tagline, Make<StealTagDialog, StealTagModel> },
+    { DialogKind::spell, Make<SpellDialog, SpellModel> },
+    { DialogKind::bulletins, Make<BulletinsDialog, BulletinsModel> },
 };
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "writer/ui/Cp437Field.h"
+#include "platform/ui/Cp437Field.h"
 
 #include "platform/Prompter.h"
 #include "platform/ui/QtText.h"
