@@ -8,6 +8,7 @@
 #include "store/RecordWalk.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace iw {
@@ -20,13 +21,66 @@ constexpr size_t kDatabaseEntryWidth = 25;
 /// Thrown by the walk's visitor to end a run early; caught by SearchScan::run.
 struct ScanStopped {};
 
+/// A search for one text that looks first for its rarest byte with memchr (quick over long
+/// texts), then compares the whole text around each place found. Which byte is rarest is
+/// guessed from how often letters occur in English; a byte that is not a letter or a blank
+/// counts as rarer than any letter.
+class RareByteSearch {
+public:
+    explicit RareByteSearch(std::string_view part) : part_(part)
+    {
+        constexpr std::string_view kCommonFirst = " etaoinshrdlcumwfgypbvkjxqz";
+        size_t best = kCommonFirst.size() + 1;
+        for (size_t i = 0; i < part.size(); ++i) {
+            char c = part[i];
+            if (c >= 'A' && c <= 'Z') {
+                c = static_cast<char>(c - 'A' + 'a');
+            }
+            const size_t rank = kCommonFirst.find(c);
+            const size_t score = rank == std::string_view::npos ? kCommonFirst.size() : rank;
+            if (best > kCommonFirst.size() || score > best) {
+                best = score;
+                at_ = i;
+            }
+        }
+    }
+
+    /// Whether `text` holds the part (not empty).
+    bool foundIn(std::string_view text) const
+    {
+        const size_t m = part_.size();
+        if (m == 0 || text.size() < m) {
+            return false;
+        }
+        const char rare = part_[at_];
+        const char* begin = text.data();
+        // The rare byte of a match lies from at_ to at_ + (size - m).
+        const char* from = begin + at_;
+        const char* const last = begin + at_ + (text.size() - m);
+        while (from <= last) {
+            const void* hit = std::memchr(from, rare, static_cast<size_t>(last - from) + 1);
+            if (hit == nullptr) {
+                return false;
+            }
+            const char* place = static_cast<const char*>(hit);
+            if (std::memcmp(place - at_, part_.data(), m) == 0) {
+                return true;
+            }
+            from = place + 1;
+        }
+        return false;
+    }
+
+private:
+    std::string part_;
+    size_t at_ = 0;
+};
+
 /// Looks for one text in a body that comes in pieces: a match may straddle two pieces, so the
 /// last (length - 1) bytes of the body seen so far are kept beside the next piece.
 class BodyFinder {
 public:
-    explicit BodyFinder(std::string_view text)
-        : text_(text), searcher_(text_.begin(), text_.end())
-    {}
+    explicit BodyFinder(std::string_view text) : text_(text), search_(text) {}
 
     void start()
     {
@@ -43,12 +97,12 @@ public:
             // Where the kept tail meets the new piece.
             std::string seam = tail_;
             seam.append(piece.substr(0, std::min(piece.size(), text_.size() - 1)));
-            if (seam.find(text_) != std::string::npos) {
+            if (search_.foundIn(seam)) {
                 found_ = true;
                 return;
             }
         }
-        if (std::search(piece.begin(), piece.end(), searcher_) != piece.end()) {
+        if (search_.foundIn(piece)) {
             found_ = true;
             return;
         }
@@ -65,7 +119,7 @@ public:
 
 private:
     std::string text_;
-    std::boyer_moore_horspool_searcher<std::string::const_iterator> searcher_;
+    RareByteSearch search_;
     std::string tail_;
     bool found_ = false;
 };
@@ -95,7 +149,8 @@ public:
             entry_ = lists.MessageList.at(index);
         } else {
             SplitHeader(block, header_);
-            entry_ = BuildEntryText(header_);
+            built_ = BuildEntryText(header_);
+            entry_ = built_;
         }
         position_ = index + 1;
         pending_ = true;
@@ -128,7 +183,7 @@ public:
     void finishRecord()
     {
         if (pending_ && MatchesQuery(query_, texts_, entry_, body_.found())) {
-            results_.push_back({ entry_, position_, target_.database });
+            results_.push_back({ std::string(entry_), position_, target_.database });
         }
         pending_ = false;
     }
@@ -143,7 +198,8 @@ private:
     const std::function<bool()>& keepGoing_;
     BodyFinder body_;
     CurrentHeader header_;
-    std::string entry_;
+    std::string built_;     ///< the entry of another database's record
+    std::string_view entry_; ///< the entry of the record last met
     int32_t index_ = 0;
     int32_t position_ = 0;
     bool pending_ = false;

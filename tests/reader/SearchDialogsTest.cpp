@@ -199,6 +199,24 @@ TEST_F(SearchTest, BodiesAreSearchedThroughTheWalkAcrossBlocksAndReadPieces)
     EXPECT_EQ(Found(), (Texts { "C  > D  : two" }));
 }
 
+TEST_F(SearchTest, ABodyTextAcrossTheWalksReadsIsFound)
+{
+    // The walk reads 1 MiB at a time from the file's start: the body of the one record (whose
+    // header block is the file's second) begins at byte 256, so byte 1 MiB falls inside it.
+    const size_t boundary = (size_t { 1 } << 20) - 256;
+    std::string line(boundary + 1000, 'x');
+    line.replace(boundary - 4, 9, "rare-word");
+    Load({ { "A", "B", "big", { line } }, { "C", "D", "small", { "rare-" } } });
+    t.program.query.FromTicked = t.program.query.ToTicked = t.program.query.SubjectTicked = false;
+    t.program.query.BodyTicked = true;
+    t.program.query.Body = "rare-word";
+    EXPECT_EQ(Found(), (Texts { "A  > B  : big" }));
+    t.program.query.Body = "xrare";
+    EXPECT_EQ(Found(), (Texts { "A  > B  : big" }));
+    t.program.query.Body = "wordx";
+    EXPECT_EQ(Found(), (Texts { "A  > B  : big" }));
+}
+
 TEST_F(SearchTest, TwoMessagesWithOneEntryTextAreBothListedAndEachShowsItself)
 {
     Load({ { "A", "B", "Same" }, { "C", "D", "Other" }, { "A", "B", "Same" } });
