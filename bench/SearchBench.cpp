@@ -32,8 +32,8 @@ constexpr const char* kPhrase = "the very last message";
 /// Writes MESSAGES.DAT of `messages` messages of 3 to 13 blocks into `dir`.
 void MakePacket(const fs::path& dir, int messages)
 {
-    const std::vector<std::string> words { "modem", "board", "sysop", "upload", "baud", "ansi", "door",
-                                           "fidonet", "echo", "netmail", "zmodem", "the", "a", "and" };
+    const std::vector<std::string> words { "modem",   "board", "sysop",   "upload", "baud", "ansi", "door",
+                                           "fidonet", "echo",  "netmail", "zmodem", "the",  "a",    "and" };
     std::mt19937 random(1994);
     std::ofstream out(dir / "MESSAGES.DAT", std::ios::binary | std::ios::trunc);
     out << iw::test::MakeFirstBlock("Produced by Qmail");

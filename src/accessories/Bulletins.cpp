@@ -61,8 +61,8 @@ std::vector<BulletinEntry> ListBulletins(const Program& program)
 
 HelpLines BulletinsHelpLines()
 {
-    return { "If you setup your mail door to capture bulletins in your packet,", "Inkwagon will list them here.",
-             "", "", "To view a bulletin, select it and click on OK." };
+    return { "If you setup your mail door to capture bulletins in your packet,",
+             "Inkwagon will list them here.", "", "", "To view a bulletin, select it and click on OK." };
 }
 
 BulletinsModel::BulletinsModel(Program& program) : program_(program), entries_(ListBulletins(program))

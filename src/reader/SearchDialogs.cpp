@@ -91,7 +91,8 @@ HelpLines SearchQueryHelpLines()
 {
     return { "SEARCH QUERY lets you search the present", "database for any combination of message fields.",
              "You will be shown a list of search results,",
-             "which you can view one or all. The list is recallable", "at any time without searching again." };
+             "which you can view one or all. The list is recallable",
+             "at any time without searching again." };
 }
 
 HelpLines SearchResultsHelpLines()

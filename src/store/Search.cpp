@@ -198,7 +198,7 @@ private:
     const std::function<bool()>& keepGoing_;
     BodyFinder body_;
     CurrentHeader header_;
-    std::string built_;     ///< the entry of another database's record
+    std::string built_;      ///< the entry of another database's record
     std::string_view entry_; ///< the entry of the record last met
     int32_t index_ = 0;
     int32_t position_ = 0;
@@ -220,7 +220,8 @@ EntryParts SplitEntryText(std::string_view entry)
     const size_t subjectMark = entry.find(':');
     parts.from = entry.substr(0, toMark);
     if (toMark != std::string_view::npos) {
-        const size_t end = subjectMark == std::string_view::npos || subjectMark < toMark ? entry.size() : subjectMark;
+        const size_t end =
+            subjectMark == std::string_view::npos || subjectMark < toMark ? entry.size() : subjectMark;
         parts.to = entry.substr(toMark, end - toMark);
     }
     if (subjectMark != std::string_view::npos) {
@@ -262,7 +263,8 @@ bool MatchesQuery(const SearchQuery& query, const QueryTexts& texts, std::string
 std::vector<SearchTarget> SearchTargets(const Program& program, const SearchQuery& query)
 {
     std::vector<SearchTarget> targets;
-    targets.push_back({ {}, program.lists.Loaded ? std::optional(program.lists.Loaded->path) : std::nullopt });
+    targets.push_back(
+        { {}, program.lists.Loaded ? std::optional(program.lists.Loaded->path) : std::nullopt });
     if (!query.SearchAll) {
         return targets;
     }

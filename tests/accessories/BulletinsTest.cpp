@@ -23,7 +23,10 @@ struct BulletinsTest : ::testing::Test {
         t.program.conferences.numbers = { "0", "2", "21" };
         t.program.conferences.names = { "Main Board - 0", "Amiga - 2", "Apple II - 21" };
     }
-    void put(std::string_view name, std::string_view bytes) const { test::WriteFile(t.file("WORK") / name, bytes); }
+    void put(std::string_view name, std::string_view bytes) const
+    {
+        test::WriteFile(t.file("WORK") / name, bytes);
+    }
 
     Texts shown(const std::vector<BulletinEntry>& entries)
     {

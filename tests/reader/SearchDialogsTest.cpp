@@ -153,7 +153,9 @@ TEST_F(SearchTest, TheStartChoicesWithTheFieldsOfTheMessageShown)
 
 TEST_F(SearchTest, ThreeWordSendersAreEnteredShort)
 {
-    Load({ { "JOHN Q PUBLIC", "ALL", "Fidonet" }, { "John Smith", "ALL", "x" }, { "JOHN SMITH", "ALL", "y" } });
+    Load({ { "JOHN Q PUBLIC", "ALL", "Fidonet" },
+           { "John Smith", "ALL", "x" },
+           { "JOHN SMITH", "ALL", "y" } });
     t.program.query.ToTicked = t.program.query.SubjectTicked = false;
     Query("PUBLIC", "", "");
     EXPECT_EQ(Found(), Texts {});
@@ -275,7 +277,8 @@ TEST_F(SearchTest, QueryOkRunsTheResultsAndCancelDoesNot)
 TEST_F(SearchTest, SearchAllNamesTheOtherDatabasesAndOpensTheOneChosen)
 {
     Load({ { "A", "B", "inbox one" } });
-    test::WriteFile(t.file("MY_STUFF.DB"), File("My Stuff", { { "X", "Y", "kept" }, { "A", "Z", "folder two" } }));
+    test::WriteFile(t.file("MY_STUFF.DB"),
+                    File("My Stuff", { { "X", "Y", "kept" }, { "A", "Z", "folder two" } }));
     t.program.lists.DatabaseList.addSorted("INBOX");
     t.program.lists.DatabaseList.addSorted("My Stuff");
     t.program.query.ToTicked = t.program.query.SubjectTicked = false;
@@ -284,7 +287,8 @@ TEST_F(SearchTest, SearchAllNamesTheOtherDatabasesAndOpensTheOneChosen)
     SearchResultsModel model(t.program);
     model.run();
     ASSERT_EQ(model.results().size(), 2u);
-    EXPECT_EQ(SearchResultsModel::displayText(model.results()[1]).substr(0, 29), "My Stuff: A  > Z  : folder tw");
+    EXPECT_EQ(SearchResultsModel::displayText(model.results()[1]).substr(0, 29),
+              "My Stuff: A  > Z  : folder tw");
     model.select(1);
     model.ok();
     ShowSearchResult(t.program, *model.chosen());
@@ -317,7 +321,8 @@ TEST_F(SearchTest, TheHelpBoxes)
     ASSERT_EQ(t.prompter.asked().size(), 2u);
     EXPECT_EQ(t.prompter.asked()[0].kind, test::Question::help);
     EXPECT_EQ(t.prompter.asked()[0].text.substr(0, 40), "SEARCH QUERY lets you search the present");
-    EXPECT_EQ(t.prompter.asked()[1].text.substr(0, 58), "\nThis dialog shows the results of the last database query.");
+    EXPECT_EQ(t.prompter.asked()[1].text.substr(0, 58),
+              "\nThis dialog shows the results of the last database query.");
 }
 
 } // namespace

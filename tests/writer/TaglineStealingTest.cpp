@@ -112,7 +112,8 @@ TEST_F(StealTest, StopStealingStealsNothing)
 
 TEST_F(StealTest, CancelAfterTickingStopStealingChangesNothing)
 {
-    t.dialogs.onDialog<StealTagModel>(DialogKind::steal_tagline, [](StealTagModel& m) { m.stopStealing = true; });
+    t.dialogs.onDialog<StealTagModel>(DialogKind::steal_tagline,
+                                      [](StealTagModel& m) { m.stopStealing = true; });
     Show({ "Hello", kTaglineLine, kOrigin });
     StealTagline(t.program);
     EXPECT_FALSE(t.program.settings.StopStealing);

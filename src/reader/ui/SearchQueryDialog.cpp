@@ -53,16 +53,19 @@ SearchQueryDialog::SearchQueryDialog(Program& program, SearchQueryModel& model, 
     const Row rows[] = {
         { "From User", "fromTicked", "from", &choices.FromTicked, &model_.from, &model_.names() },
         { "To User", "toTicked", "to", &choices.ToTicked, &model_.to, &model_.names() },
-        { "Subject", "subjectTicked", "subject", &choices.SubjectTicked, &model_.subject, &model_.subjects() },
+        { "Subject", "subjectTicked", "subject", &choices.SubjectTicked, &model_.subject,
+          &model_.subjects() },
     };
     int y = kMargin;
     for (const Row& row : rows) {
         MakeBox(this, QString::fromLatin1(row.label), row.boxName, y, row.ticked);
-        QComboBox* field = MakeEntryList(this, row.fieldName, new ByteListModel(*row.offers, this), *row.text);
+        QComboBox* field =
+            MakeEntryList(this, row.fieldName, new ByteListModel(*row.offers, this), *row.text);
         field->setGeometry(fieldX, y, kFieldWidth, kRowHeight - 6);
         field->lineEdit()->setMaxLength(static_cast<int>(kQueryTextWidth));
         std::string* text = row.text;
-        KeepToCp437(field->lineEdit(), program.ports.prompter, [text](std::string bytes) { *text = std::move(bytes); });
+        KeepToCp437(field->lineEdit(), program.ports.prompter,
+                    [text](std::string bytes) { *text = std::move(bytes); });
         y += kRowHeight;
     }
     MakeBox(this, QStringLiteral("Message Body"), "bodyTicked", y, &choices.BodyTicked);

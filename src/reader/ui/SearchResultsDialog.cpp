@@ -39,6 +39,7 @@ SearchResultsDialog::SearchResultsDialog(Program& /*program*/, SearchResultsMode
     list_->setUniformItemSizes(true);
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { model_.select(row); });
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+    list_->setFocus(); // the arrow keys choose at once, Return takes the choice
 
     const int y = kMargin + kListHeight + 10;
     int x = kMargin + kListWidth - 4 * kButtonWidth - 24;
