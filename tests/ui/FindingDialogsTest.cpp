@@ -5,6 +5,7 @@
 #include "reader/Navigation.h"
 #include "reader/ui/SearchQueryDialog.h"
 #include "reader/ui/SearchResultsDialog.h"
+#include "shell/ui/SpellingHighlighter.h"
 #include "support/QwkFixtures.h"
 #include "support/TestProgram.h"
 #include "ui/ModalDriver.h"
@@ -20,8 +21,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
 
 namespace iw {
 namespace {
@@ -144,6 +151,32 @@ TEST_F(FindingDialogs, TheBulletinChooserTellsOverItsEmptyList)
     QTRY_COMPARE(t.prompter.messages().size(), size_t { 1 });
     EXPECT_EQ(t.prompter.messages()[0], "No bulletin files found!");
     EXPECT_TRUE(dialog.isVisible()); // the empty dialog stays open
+}
+
+TEST(SpellingHighlighter, UnderlinesTheUnknownWordsOnlyWhileOn)
+{
+    QTextDocument document(QStringLiteral("Hello wrold, it's 'quoted' ok\nsecond lnie"));
+    std::set<std::string> known { "Hello", "it's", "quoted", "ok", "second" };
+    SpellingHighlighter spelling(&document, [&known](std::string_view w) { return known.count(std::string(w)) == 1; });
+    const auto marked = [&document](int block) {
+        QStringList words;
+        const QTextBlock b = document.findBlockByNumber(block);
+        for (const QTextLayout::FormatRange& range : b.layout()->formats()) {
+            if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline) {
+                words << b.text().mid(range.start, range.length);
+            }
+        }
+        return words;
+    };
+    EXPECT_TRUE(marked(0).isEmpty()); // off at first
+    spelling.follow(true, 5);
+    EXPECT_EQ(marked(0), QStringList { "wrold" });
+    EXPECT_EQ(marked(1), QStringList { "lnie" });
+    known.insert("wrold");
+    spelling.follow(true, 6); // the dictionary grew
+    EXPECT_TRUE(marked(0).isEmpty());
+    spelling.follow(false, 6);
+    EXPECT_TRUE(marked(1).isEmpty());
 }
 
 } // namespace

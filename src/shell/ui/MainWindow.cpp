@@ -17,8 +17,10 @@
 #include "shell/ui/PictureButton.h"
 #include "shell/ui/ProgramPicture.h"
 #include "shell/ui/QtMessageArea.h"
+#include "shell/ui/SpellingHighlighter.h"
 #include "store/DatabaseFiles.h"
 #include "writer/ReplyEditor.h"
+#include "writer/SpellCheck.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -301,7 +303,19 @@ void MainWindow::setProgram(Program& program)
         action->setToolTip(it != missing_.end() ? it->second : QString());
     }
     applyViewChoices();
+    if (edit_ != nullptr) {
+        spelling_ = new SpellingHighlighter(
+            edit_->document(), [&program](std::string_view word) { return LookUpWord(program, word); });
+        followSpelling();
+    }
     updateCommandStates();
+}
+
+void MainWindow::followSpelling()
+{
+    if (spelling_ != nullptr && program_ != nullptr) {
+        spelling_->follow(program_->settings.SpellWhileTyping, program_->lists.Dictionary.size());
+    }
 }
 
 void MainWindow::releaseProgram()
@@ -310,6 +324,8 @@ void MainWindow::releaseProgram()
     for (auto& [id, model] : models_) {
         model->detach();
     }
+    delete spelling_; // it looks words up in the program's dictionary
+    spelling_ = nullptr;
     program_ = nullptr;
     updateCommandStates();
 }
@@ -539,7 +555,9 @@ void MainWindow::runGuarded(const Handler& step)
     }
     if (!RunGuarded(*program_, step)) {
         fail();
+        return;
     }
+    followSpelling(); // the setting or the dictionary may have changed
 }
 
 void MainWindow::fail()

@@ -133,6 +133,8 @@ private:
     void clientResized(QSize size);
     void applyPlacements(const MainWindowPlacements& placements);
     void runGuarded(const Handler& step);
+    /// Brings "Check while typing" in step with the settings and the dictionary.
+    void followSpelling();
     void fail();
     bool minimised() const;
     ClientSize clientSize() const;
@@ -145,6 +147,8 @@ private:
     Program* program_ = nullptr;
     ClientArea* client_ = nullptr;
     MessageEdit* edit_ = nullptr;
+    /// "Check while typing" over the edit control, while a program is set.
+    class SpellingHighlighter* spelling_ = nullptr;
     std::unique_ptr<QtMessageArea> area_;
     std::map<int, QWidget*> controls_;
     std::map<int, PictureButton*> buttons_;
