@@ -1,5 +1,7 @@
 #include "writer/SendMessage.h"
 
+#include "writer/SpellCheck.h"
+
 #include "platform/Cp437.h"
 #include "program/HelpBox.h"
 #include "program/Program.h"
@@ -189,6 +191,9 @@ void SendToOutbox(Program& program)
     if (!CanWriteReplies(program)) {
         prompter.tell(WhyRepliesCannotBeWritten(program));
         return;
+    }
+    if (program.settings.SpellWhenSending) {
+        CheckSpelling(program); // "Check when sending": asked first, so that No sends at once
     }
 
     PickTagline(program);

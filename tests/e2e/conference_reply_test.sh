@@ -48,6 +48,7 @@ open_packet_at_start conference_reply
 click_named "$program" Reply
 sleep 1
 click_named "$program" Send
+decline_spell_check "$program"
 expect_window "$program" '^Send Message$' 20 "Send did not open the Send Message dialog"
 press "$found_window" Return
 gone "$program" '^Send Message$' || fail "Return did not close the Send Message dialog"

@@ -269,3 +269,11 @@ exit_through_file_menu() {
     sleep 0.5
     timeout 10 xdotool key x || fail "cannot type x" # into the open menu
 }
+
+# While "Check when sending" is on (as it is by default), Send first asks "Check spelling of
+# this message?"; No goes on to the Send Message dialog.
+decline_spell_check() { # pid
+    expect_window "$1" '^Inkwagon$' 20 "Send did not ask about the spelling first"
+    shows_text "$1" "Check spelling of this message?" 10 || fail "Send did not ask to check the spelling"
+    press "$found_window" alt+n
+}

@@ -33,6 +33,7 @@ sleep 1 # the quote is built within the click's event
 type_text "$main" "$typed"
 sleep 1
 click_named "$program" Send
+decline_spell_check "$program"
 expect_window "$program" '^Send Message$' 20 "Send did not open the Send Message dialog"
 press "$found_window" Return
 gone "$program" '^Send Message$' || fail "Return did not close the Send Message dialog"

@@ -122,6 +122,7 @@ protected:
         program.run.CurrentConference = 0;
         program.settings.TaglineKeep = true;
         program.settings.TaglineAtRandom = false;
+        program.settings.SpellWhenSending = false; // no question before sending
         program.settings.Tagline = "Keep it loose.";
         program.run.ColorView = false;
         t.area.setText(text);

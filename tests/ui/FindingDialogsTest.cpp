@@ -157,7 +157,8 @@ TEST(SpellingHighlighter, UnderlinesTheUnknownWordsOnlyWhileOn)
 {
     QTextDocument document(QStringLiteral("Hello wrold, it's 'quoted' ok\nsecond lnie"));
     std::set<std::string> known { "Hello", "it's", "quoted", "ok", "second" };
-    SpellingHighlighter spelling(&document, [&known](std::string_view w) { return known.count(std::string(w)) == 1; });
+    SpellingHighlighter spelling(&document,
+                                 [&known](std::string_view w) { return known.count(std::string(w)) == 1; });
     const auto marked = [&document](int block) {
         QStringList words;
         const QTextBlock b = document.findBlockByNumber(block);

@@ -17,6 +17,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestProgram.h"
 #include "writer/ReplyEditor.h"
+#include "writer/SpellCheck.h"
 #include "writer/Taglines.h"
 
 #include <QAbstractItemView>
@@ -395,7 +396,8 @@ TEST(MainWindow, WritingCommandsStartTheirOperations)
         { Source::menu, 704, { std::string(kTaglinesMissing), "dialog taglines" } },
         { Source::control, 503, { std::string(kQuoteEntireMessage), std::string(kSelectTextToQuote) } },
         { Source::control, 504, { std::string(kClearEditBox) } },
-        { Source::control, 505, { "dialog send message" } },
+        // "Check when sending" is on by default: the question comes first.
+        { Source::control, 505, { std::string(kCheckSpellingQuestion), "dialog send message" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);

@@ -1,5 +1,7 @@
 #include "writer/SendMessage.h"
 
+#include "writer/SpellCheck.h"
+
 #include "platform/Files.h"
 #include "reader/MessageView.h"
 #include "startup/ReplyPacket.h"
@@ -71,6 +73,8 @@ struct SendTest : ::testing::Test {
         h.field(HeaderField::active_flag) = "\x01";
         h.field(HeaderField::logical_number) = "\x07\x02";
         program.run.CurrentConference = 7;
+        // No spell check before sending (its own test below turns it on).
+        program.settings.SpellWhenSending = false;
 
         // "Don't Change": the tagline stays, and no tagline file is needed.
         program.settings.TaglineKeep = true;
@@ -341,6 +345,28 @@ TEST_F(SendToOutboxTest, SendsOneRecordAddressedAndFinishedAndShowsTheColourView
     EXPECT_EQ(program.settings.QueryTo, "BOB");
     EXPECT_EQ(program.settings.QuerySubject, "Re: Trains");
     EXPECT_EQ(program.settings.SendConference, "tech talk");
+}
+
+TEST_F(SendToOutboxTest, CheckWhenSendingAsksBeforeTheSendDialogAndYesChecksTheWords)
+{
+    program.settings.SpellWhenSending = true;
+    area.setText("Helo there");
+    program.lists.Dictionary.assign({ "THERE" });
+    prompter.answer(Answer::yes);
+    dialogs.cancelSend();
+    std::vector<std::string> questioned;
+    dialogs.onDialog<SpellModel>(DialogKind::spell, [&](SpellModel& m) { questioned.push_back(m.word); });
+    SendToOutbox(program);
+    EXPECT_EQ(prompter.messages(), std::vector<std::string> { std::string(kCheckSpellingQuestion) });
+    EXPECT_EQ(questioned, std::vector<std::string> { "Helo" });
+    EXPECT_EQ(dialogs.opened, std::vector<std::string> { "spell" });
+    EXPECT_EQ(dialogs.sendMessageOpened, 1); // then the Send Message dialog
+
+    program.settings.SpellWhenSending = false;
+    prompter.clear();
+    SendToOutbox(program);
+    EXPECT_TRUE(prompter.messages().empty());
+    EXPECT_EQ(dialogs.sendMessageOpened, 2);
 }
 
 TEST_F(SendToOutboxTest, TheTypeGivesTheStatusAndAReplyCarriesTheAnsweredNumber)

@@ -31,7 +31,9 @@ void SpellingHighlighter::highlightBlock(const QString& text)
     unknown.setUnderlineStyle(QTextCharFormat::WaveUnderline);
     unknown.setUnderlineColor(Qt::red);
     std::string word;
-    const auto isWordCharacter = [](QChar c) { return c.unicode() < 128 && IsWordCharacter(static_cast<char>(c.unicode())); };
+    const auto isWordCharacter = [](QChar c) {
+        return c.unicode() < 128 && IsWordCharacter(static_cast<char>(c.unicode()));
+    };
     for (qsizetype i = 0; i < text.size();) {
         if (!isWordCharacter(text[i])) {
             ++i;
