@@ -13,6 +13,7 @@ packages=(
   fonts-dejavu-core fonts-noto-mono
   dbus-daemon at-spi2-core libglib2.0-bin
   arj
+  libhunspell-dev hunspell-en-us
   lintian appstream groff-base
 )
 

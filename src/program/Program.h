@@ -11,6 +11,7 @@
 #include "platform/ProgramRunner.h"
 #include "platform/Prompter.h"
 #include "platform/SoundDevice.h"
+#include "platform/SystemDictionary.h"
 #include "program/ConferenceTables.h"
 #include "program/CurrentHeader.h"
 #include "program/Dialogs.h"
@@ -26,6 +27,7 @@
 #include <filesystem>
 #include <optional>
 #include <functional>
+#include <memory>
 #include <random>
 
 namespace iw {
@@ -49,6 +51,8 @@ struct Ports {
 struct InstalledFiles {
     std::filesystem::path soundDir;
     std::filesystem::path helpDir;
+    /// Where the system's spelling dictionaries lie.
+    std::filesystem::path dictionaryDir = std::filesystem::path(kSystemDictionaryDir);
 };
 
 struct Program {
@@ -84,6 +88,10 @@ struct Program {
     /// The last step of showing a message (the automatic tagline steal, which lives above the
     /// reader): set by the program's start, none in a bare context.
     std::function<void(Program&)> messageShown;
+    /// The system's dictionary of the language chosen for spelling (none: the word list alone),
+    /// and that language's name.
+    std::shared_ptr<const SystemDictionary> systemDictionary;
+    std::string spellLanguage;
     /// The program's random numbers (the tagline choice), seeded from the time of day at set-up.
     std::mt19937 random;
 

@@ -98,6 +98,7 @@ void StartupChecks(Program& program)
         ReadPacketControl(program);
     }
     LoadDictionary(program);
+    LoadSystemDictionary(program);
     if (run.InboxPresent) {
         ShowPacketInfo(program);
     }

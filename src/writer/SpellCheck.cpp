@@ -153,16 +153,37 @@ HelpLines SpellHelpLines()
 
 SpellModel::SpellModel(Program& program, std::string questioned)
     : word(questioned.substr(0, kSpellWordWidth)), whileTyping(program.settings.SpellWhileTyping),
-      whenSending(program.settings.SpellWhenSending), program_(program)
+      whenSending(program.settings.SpellWhenSending), program_(program),
+      languages_(InstalledLanguages(program.installed.dictionaryDir)), language_(program.spellLanguage),
+      system_(program.systemDictionary)
 {
-    if (!word.empty()) {
-        selected_ = program.lists.Dictionary.find(std::string_view(word).substr(0, word.size() / 2 + 1));
+    offer();
+    if (systemCount_ > 0) {
+        selected_ = 0;
+    } else if (!word.empty()) {
+        const int found =
+            program.lists.Dictionary.find(std::string_view(word).substr(0, word.size() / 2 + 1));
+        selected_ = found < 0 ? -1 : found + systemCount_;
     }
 }
 
-const std::vector<std::string>& SpellModel::suggestions() const
+void SpellModel::offer()
 {
-    return program_.lists.Dictionary.entries();
+    suggestions_.clear();
+    if (system_ && !word.empty()) {
+        suggestions_ = system_->suggest(word);
+    }
+    systemCount_ = static_cast<int>(suggestions_.size());
+    const std::vector<std::string>& words = program_.lists.Dictionary.entries();
+    suggestions_.insert(suggestions_.end(), words.begin(), words.end());
+}
+
+void SpellModel::setLanguage(std::string language)
+{
+    language_ = std::move(language);
+    system_ = OpenSystemDictionary(program_.installed.dictionaryDir, language_);
+    offer();
+    selected_ = systemCount_ > 0 ? 0 : -1;
 }
 
 int SpellModel::count() const
@@ -172,7 +193,7 @@ int SpellModel::count() const
 
 void SpellModel::select(int index)
 {
-    selected_ = index >= 0 && index < count() ? index : -1;
+    selected_ = index >= 0 && index < static_cast<int>(suggestions_.size()) ? index : -1;
 }
 
 void SpellModel::add()
@@ -186,20 +207,27 @@ void SpellModel::add()
         program_.ports.prompter.tell(text + std::string(kAlreadyInDictionary));
         return;
     }
-    selected_ = program_.lists.Dictionary.addSorted(ToCase(text, true));
+    const int index = program_.lists.Dictionary.addSorted(ToCase(text, true));
+    offer();
+    selected_ = index + systemCount_;
     SaveDictionary(program_);
 }
 
 void SpellModel::erase()
 {
-    if (selected_ < 0 || selected_ >= count()) {
+    if (selected_ < 0 || selected_ >= static_cast<int>(suggestions_.size())) {
         program_.ports.prompter.tell(kNothingSelectedToDelete);
         return;
     }
+    if (selected_ < systemCount_) {
+        program_.ports.prompter.tell(kOnlyOwnWordsErased);
+        return;
+    }
     std::vector<std::string> words = program_.lists.Dictionary.entries();
-    words.erase(words.begin() + selected_);
+    words.erase(words.begin() + (selected_ - systemCount_));
     program_.lists.Dictionary.assign(std::move(words));
-    if (selected_ >= count()) {
+    offer();
+    if (selected_ >= static_cast<int>(suggestions_.size())) {
         selected_ = -1;
     }
     SaveDictionary(program_);
@@ -232,11 +260,47 @@ void SpellModel::ok()
 {
     program_.settings.SpellWhileTyping = whileTyping;
     program_.settings.SpellWhenSending = whenSending;
+    if (language_ != program_.spellLanguage) {
+        ChooseSpellLanguage(program_, language_);
+    }
+}
+
+void LoadSystemDictionary(Program& program)
+{
+    const std::filesystem::path& dir = program.installed.dictionaryDir;
+    std::string language;
+    if (const std::optional<std::filesystem::path> file =
+            FindEntry(program.startupDir(), kLanguageFileName)) {
+        const TextFileBytes read = ReadTextFile(*file, 4096);
+        const std::vector<std::string> lines = SplitTaglineLines(read.bytes);
+        language = read.refusal.empty() && !lines.empty() ? lines.front() : std::string();
+    } else {
+        const std::vector<std::string> installed = InstalledLanguages(dir);
+        if (std::find(installed.begin(), installed.end(), "en_US") != installed.end()) {
+            language = "en_US";
+        } else if (!installed.empty()) {
+            language = installed.front();
+        }
+    }
+    program.systemDictionary = OpenSystemDictionary(dir, language);
+    program.spellLanguage = program.systemDictionary ? language : std::string();
+}
+
+void ChooseSpellLanguage(Program& program, const std::string& language)
+{
+    program.systemDictionary = OpenSystemDictionary(program.installed.dictionaryDir, language);
+    program.spellLanguage = program.systemDictionary ? language : std::string();
+    const std::optional<std::filesystem::path> file = FindEntry(program.startupDir(), kLanguageFileName);
+    WriteFileAtomically(file ? *file : program.startupDir() / kLanguageFileName,
+                        program.spellLanguage + "\r\n");
 }
 
 bool LookUpWord(const Program& program, std::string_view word)
 {
     word = TrimApostrophes(word);
+    if (program.systemDictionary && !word.empty() && program.systemDictionary->knows(word)) {
+        return true;
+    }
     const std::vector<std::string>& words = program.lists.Dictionary.entries();
     const auto it = std::lower_bound(words.begin(), words.end(), word, LessNoCase {});
     return it != words.end() && CompareNoCase(*it, word) == 0;

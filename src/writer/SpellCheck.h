@@ -5,9 +5,11 @@
 // hidden list Program::lists.Dictionary for the whole run.
 
 #include "platform/Prompter.h"
+#include "platform/SystemDictionary.h"
 #include "program/Dialogs.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,8 +41,26 @@ inline constexpr std::string_view kWordListKept = " The spelling dictionary star
 /// opened or read.
 void LoadDictionary(Program& program);
 
-/// Whether the dictionary holds `word`, letter case ignored. A leading apostrophe is dropped,
-/// then a trailing one, so 'tis' is looked up as tis and don't as it stands.
+/// The file in the start-up directory that names the language of the system dictionary chosen:
+/// one line, the language ("en_US"), or an empty line for none.
+inline constexpr std::string_view kLanguageFileName = "iw.lng";
+/// What the dialog's language list shows for no system dictionary.
+inline constexpr std::string_view kNoLanguage = "(word list only)";
+inline constexpr std::string_view kOnlyOwnWordsErased =
+    "Only the words of your own list can be erased; that one is the system dictionary's.";
+
+/// Opens the system dictionary of the language iw.lng names; without iw.lng, en_US when it is
+/// installed, else the first language installed, else none. Missing dictionaries leave the
+/// word list alone at work, without a word to the user.
+void LoadSystemDictionary(Program& program);
+
+/// Makes `language` (empty: none) the system dictionary and names it in iw.lng. Throws
+/// FatalFileError.
+void ChooseSpellLanguage(Program& program, const std::string& language);
+
+/// Whether the word list holds `word`, letter case ignored, or the system dictionary knows it.
+/// A leading apostrophe is dropped, then a trailing one, so 'tis' is looked up as tis and
+/// don't as it stands.
 bool LookUpWord(const Program& program, std::string_view word);
 
 /// Whether `c` belongs to a word: the letters A to Z and a to z and the apostrophe.
@@ -78,21 +98,25 @@ void OpenSpellDialog(Program& program);
 
 HelpLines SpellHelpLines();
 
-/// One opening of the Setup SpellCheck dialog: the "Unknown Word" field, the suggestions (every
-/// dictionary word, in its order) with the one selected, and the two option boxes.
+/// One opening of the Setup SpellCheck dialog: the "Unknown Word" field, the suggestions (the
+/// system dictionary's for the word, best first, then every word of the list in its order) with
+/// the one selected, the two option boxes and the language of the system dictionary.
 class SpellModel final : public DialogModel {
 public:
     DialogKind kind() const override { return DialogKind::spell; }
-    /// The field holds `word` (its first 24 characters); the suggestion selected is the first
-    /// that begins with the first n / 2 + 1 characters of it (n its length, letter case
-    /// ignored), none for an empty field.
+    /// The field holds `word` (its first 24 characters); the suggestion selected is the system
+    /// dictionary's best, else the first word of the list that begins with the first n / 2 + 1
+    /// characters of it (n its length, letter case ignored), none for an empty field.
     SpellModel(Program& program, std::string word);
 
     std::string word;
     bool whileTyping;
     bool whenSending;
 
-    const std::vector<std::string>& suggestions() const;
+    const std::vector<std::string>& suggestions() const { return suggestions_; }
+    /// How many of the suggestions, from the first, are the system dictionary's.
+    int systemCount() const { return systemCount_; }
+    /// The number of words in the list ("Words in dictionary:").
     int count() const;
     /// The suggestion selected, -1 for none.
     int selected() const { return selected_; }
@@ -109,11 +133,25 @@ public:
     /// editor's selection; "No text selected in edit window to replace!" without one.
     void use();
     void help();
-    /// OK: the two option boxes go into SpellWhileTyping and SpellWhenSending.
+    /// The languages installed, and the one chosen (empty: none).
+    const std::vector<std::string>& languages() const { return languages_; }
+    const std::string& language() const { return language_; }
+    /// Chooses the system dictionary of `language` (empty: none) and offers its suggestions.
+    void setLanguage(std::string language);
+    /// OK: the two option boxes go into SpellWhileTyping and SpellWhenSending, and a language
+    /// chosen becomes the system dictionary (ChooseSpellLanguage).
     void ok();
 
 private:
+    /// The suggestions anew: the system's for the word, then the word list.
+    void offer();
+
     Program& program_;
+    std::vector<std::string> languages_;
+    std::string language_;
+    std::shared_ptr<const SystemDictionary> system_;
+    std::vector<std::string> suggestions_;
+    int systemCount_ = 0;
     int selected_ = -1;
 };
 } // namespace iw

@@ -25,6 +25,8 @@ TestProgram::TestProgram()
     : program(Ports { prompter, sound, clock, window, area, dialogs, runner }, InstalledFiles {})
 {
     program.settings.StartupDir = dir.path().string();
+    // No system dictionary unless a test puts one here: what a word list knows stays exact.
+    program.installed.dictionaryDir = dir.path() / "no-system-dictionaries";
 }
 
 void WriteFile(const std::filesystem::path& path, std::string_view bytes)

@@ -5,12 +5,15 @@
 #include "program/Program.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace iw {
 
@@ -56,7 +59,7 @@ SpellDialog::SpellDialog(Program& program, SpellModel& model, QWidget* parent)
 
     const int rightX = kMargin + kGroupWidth + 12;
     auto* options = new QGroupBox(QStringLiteral("Options"), this);
-    options->setGeometry(rightX, kMargin, 200, 3 * kRowHeight + 6);
+    options->setGeometry(rightX, kMargin, 200, 4 * kRowHeight + 10);
     auto* whileTyping = new QCheckBox(QStringLiteral("Check while typing"), options);
     whileTyping->setObjectName(QStringLiteral("checkWhileTyping"));
     whileTyping->setGeometry(10, kRowHeight - 4, 180, kRowHeight);
@@ -67,8 +70,21 @@ SpellDialog::SpellDialog(Program& program, SpellModel& model, QWidget* parent)
     whenSending->setGeometry(10, 2 * kRowHeight - 2, 180, kRowHeight);
     whenSending->setChecked(model_.whenSending);
     connect(whenSending, &QCheckBox::toggled, this, [this](bool on) { model_.whenSending = on; });
+    // The system dictionary beside the word list: its language, or none.
+    auto* language = new QComboBox(options);
+    language->setObjectName(QStringLiteral("language"));
+    language->setGeometry(10, 3 * kRowHeight, 180, kRowHeight);
+    language->addItem(Utf8ToQString(kNoLanguage), QString());
+    for (const std::string& name : model_.languages()) {
+        language->addItem(Utf8ToQString(name), Utf8ToQString(name));
+    }
+    language->setCurrentIndex(std::max(0, language->findData(Utf8ToQString(model_.language()))));
+    connect(language, &QComboBox::currentIndexChanged, this, [this, language](int index) {
+        const std::string name = QStringToUtf8(language->itemData(index).toString());
+        runRule([this, name] { model_.setLanguage(name); }, true);
+    });
 
-    int y = kMargin + 3 * kRowHeight + 16;
+    int y = kMargin + 4 * kRowHeight + 20;
     auto* countLabel = new QLabel(QStringLiteral("Words in dictionary:"), this);
     countLabel->setGeometry(rightX, y, 140, kRowHeight);
     count_ = new QLabel(this);
@@ -95,7 +111,8 @@ SpellDialog::SpellDialog(Program& program, SpellModel& model, QWidget* parent)
     });
 
     showWords();
-    setFixedSize(rightX + 200 + kMargin, kMargin + 3 * kRowHeight + kListHeight + 16 + kMargin);
+    setFixedSize(rightX + 200 + kMargin,
+                 std::max(kMargin + 3 * kRowHeight + kListHeight + 16, y + kRowHeight + 2) + kMargin);
 }
 
 void SpellDialog::runRule(const std::function<void()>& rule, bool listChanges)

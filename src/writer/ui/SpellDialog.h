@@ -1,8 +1,8 @@
 #pragma once
 // The Setup SpellCheck dialog (resource SPELL) over SpellModel. Its controls carry these object
 // names: the "Unknown Word" field "word", the list "suggestions", the check boxes
-// "checkWhileTyping" and "checkWhenSending", the count "count", and the buttons "add", "erase",
-// "use", "help" and "ok".
+// "checkWhileTyping" and "checkWhenSending", the system dictionary's language list "language",
+// the count "count", and the buttons "add", "erase", "use", "help" and "ok".
 
 #include "writer/SpellCheck.h"
 
