@@ -51,7 +51,8 @@ std::vector<std::string> InstalledLanguages(const fs::path& dir)
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path& path = it->path();
-        if (path.extension() == ".aff" && IsRegular(path) && IsRegular(fs::path(path).replace_extension(".dic"))) {
+        if (path.extension() == ".aff" && IsRegular(path) &&
+            IsRegular(fs::path(path).replace_extension(".dic"))) {
             names.push_back(path.stem().string());
         }
     }

@@ -29,6 +29,7 @@ public:
 std::vector<std::string> InstalledLanguages(const std::filesystem::path& dir);
 
 /// The dictionary of language `name` in `dir`; none when it is not installed there.
-std::unique_ptr<SystemDictionary> OpenSystemDictionary(const std::filesystem::path& dir, std::string_view name);
+std::unique_ptr<SystemDictionary> OpenSystemDictionary(const std::filesystem::path& dir,
+                                                       std::string_view name);
 
 } // namespace iw

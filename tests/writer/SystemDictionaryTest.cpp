@@ -78,7 +78,8 @@ TEST_F(SystemDictionaryTest, TheSystemsSuggestionsComeFirstAndOnlyOwnWordsAreEra
     SpellModel model(t.program, "wrold");
     ASSERT_GT(model.systemCount(), 0);
     EXPECT_EQ(model.suggestions().front(), "world");
-    EXPECT_EQ(Strings(model.suggestions().end() - 2, model.suggestions().end()), (Strings { "APPLE", "WORM" }));
+    EXPECT_EQ(Strings(model.suggestions().end() - 2, model.suggestions().end()),
+              (Strings { "APPLE", "WORM" }));
     EXPECT_EQ(model.selected(), 0);
     EXPECT_EQ(model.count(), 2); // the words of the list
     model.erase();

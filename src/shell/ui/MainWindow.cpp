@@ -314,7 +314,8 @@ void MainWindow::setProgram(Program& program)
 void MainWindow::followSpelling()
 {
     if (spelling_ != nullptr && program_ != nullptr) {
-        spelling_->follow(program_->settings.SpellWhileTyping, program_->lists.Dictionary.size());
+        spelling_->follow(program_->settings.SpellWhileTyping, program_->lists.Dictionary.size(),
+                          program_->systemDictionary.get());
     }
 }
 

@@ -12,13 +12,14 @@ SpellingHighlighter::SpellingHighlighter(QTextDocument* document, std::function<
     : QSyntaxHighlighter(document), known_(std::move(known))
 {}
 
-void SpellingHighlighter::follow(bool on, int dictionaryWords)
+void SpellingHighlighter::follow(bool on, int dictionaryWords, const void* system)
 {
-    if (on == on_ && (!on || dictionaryWords == words_)) {
+    if (on == on_ && (!on || (dictionaryWords == words_ && system == system_))) {
         return;
     }
     on_ = on;
     words_ = dictionaryWords;
+    system_ = system;
     rehighlight();
 }
 

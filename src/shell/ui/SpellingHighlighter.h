@@ -17,9 +17,9 @@ public:
     /// and apostrophes) is known.
     SpellingHighlighter(QTextDocument* document, std::function<bool(std::string_view)> known);
 
-    /// Switches the marks on or off; `dictionaryWords` (the dictionary's size) tells when the
-    /// dictionary changed, so that the marks are made anew.
-    void follow(bool on, int dictionaryWords);
+    /// Switches the marks on or off; `dictionaryWords` (the word list's size) and `system` (the
+    /// system dictionary in use) tell when what is known changed, so that the marks are made anew.
+    void follow(bool on, int dictionaryWords, const void* system = nullptr);
     bool isOn() const { return on_; }
 
 protected:
@@ -29,6 +29,7 @@ private:
     std::function<bool(std::string_view)> known_;
     bool on_ = false;
     int words_ = -1;
+    const void* system_ = nullptr;
 };
 
 } // namespace iw
