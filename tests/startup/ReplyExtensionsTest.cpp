@@ -95,6 +95,7 @@ struct ReplyExtensionsTest : ::testing::Test {
         program.settings.TaglineKeep = true;
         program.settings.TaglineAtRandom = false;
         program.settings.Tagline = "Keep it loose.";
+        program.settings.SpellWhenSending = false; // no question before sending
         t.clock.time = LocalTime { 2026, 12, 24, 18, 30, 5, -300 };
         program.board = BoardExtensions { true, false, true };
     }
