@@ -71,8 +71,8 @@ TEST(CommandTable, EachRowNamesItsOperationAndTheGreyedOnesAreTheCommandsNotBuil
     }
     // Undo, Select All, Forward, the conference and database commands but the list boxes, and four
     // setup dialogs.
-    EXPECT_EQ(notBuiltMenu, (std::set<int> { 203, 207, 408, 505, 501, 502, 503, 601, 605, 602, 603, 701, 702,
-                                             705, 707 }));
+    EXPECT_EQ(notBuiltMenu,
+              (std::set<int> { 203, 207, 408, 505, 501, 502, 503, 601, 605, 602, 603, 701, 702, 705, 707 }));
     // Database.
     EXPECT_EQ(notBuiltControls, (std::set<int> { 512 }));
 }
