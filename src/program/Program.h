@@ -25,9 +25,9 @@
 #include "program/ViewChoices.h"
 
 #include <filesystem>
-#include <optional>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 
 namespace iw {

@@ -68,8 +68,8 @@ private:
     bool overrun_ = false; ///< more bytes came than the size
     int64_t position_ = 0; ///< where the walk stands: the next block to look at
     int32_t records_ = 0;
-    int64_t skipping_ = 0; ///< bytes still to pass over before position_
-    std::string pending_;  ///< the part of a block that came at the end of a piece
+    int64_t skipping_ = 0;            ///< bytes still to pass over before position_
+    std::string pending_;             ///< the part of a block that came at the end of a piece
     RecordVisitor* bodies_ = nullptr; ///< the visitor, when it wants the bodies
     bool inBody_ = false;             ///< what is being passed over is a record's body
 };

@@ -140,5 +140,40 @@ TEST(RecordWalk, AMissingFileIsAFatalFileError)
     EXPECT_THROW(WalkRecordFile(dir.path() / "NONE.DAT", recorder), FatalFileError);
 }
 
+/// The bodies a walk hands over, one text per record, with the calls around them.
+class BodyRecorder final : public RecordVisitor {
+public:
+    bool wantsBodies() const override { return true; }
+    void record(int64_t, std::string_view, int32_t) override { bodies.emplace_back(); }
+    void damaged(int64_t, int64_t) override { bodies.push_back("damaged"); }
+    void bodyPart(std::string_view bytes) override
+    {
+        ASSERT_FALSE(bodies.empty());
+        bodies.back().append(bytes);
+    }
+    std::vector<std::string> bodies;
+};
+
+TEST(RecordStream, HandsOverEachBodyWholeInWhateverPiecesTheBytesCome)
+{
+    test::RecordParts one;
+    one.lines = { "first body", std::string(200, 'x') };
+    test::RecordParts two;
+    two.lines = { "second" };
+    const std::string first = test::MakeRecord(one);
+    const std::string second = test::MakeRecord(two);
+    const std::string bytes = test::MakeFile("Produced by Qmail", { first, second, std::string(128, ' ') });
+    for (const size_t piece : { size_t { 1 }, size_t { 7 }, size_t { 128 }, size_t { 1000 }, bytes.size() }) {
+        BodyRecorder recorder;
+        RecordStream stream(recorder, static_cast<int64_t>(bytes.size()));
+        for (size_t at = 0; at < bytes.size(); at += piece) {
+            stream.push(std::string_view(bytes).substr(at, piece));
+        }
+        EXPECT_EQ(recorder.bodies,
+                  (std::vector<std::string> { first.substr(128), second.substr(128), "damaged" }))
+            << piece;
+    }
+}
+
 } // namespace
 } // namespace iw

@@ -95,8 +95,9 @@ TEST_F(FindingDialogs, TheResultsFillWhileTheSearchRunsAndStopEndsIt)
     });
     dialog.show();
     QTRY_VERIFY(!dialog.searching() && shownWhileRunning >= 0);
-    EXPECT_EQ(shownWhileRunning, SearchScan::kCheckEvery);
-    EXPECT_EQ(list->count(), SearchScan::kCheckEvery);
+    // Stopped at the first look: the record met there waited for its body, unjudged.
+    EXPECT_EQ(shownWhileRunning, SearchScan::kCheckEvery - 1);
+    EXPECT_EQ(list->count(), SearchScan::kCheckEvery - 1);
     EXPECT_EQ(list->currentRow(), 0);
     list->setCurrentRow(5);
     Control<QPushButton>(&dialog, "ok")->click();
