@@ -66,6 +66,11 @@ enum class DialogKind {
     steal_tagline,    ///< "Stealing Tagline...", model StealTagModel
     spell,            ///< Setup SpellCheck (SPELL), model SpellModel
     bulletins,        ///< View Bulletin (BULLETINS), model BulletinsModel
+    pack_repair,      ///< Pack/Repair Database, model PackRepairModel
+    database_manager, ///< Setup Database (DATABASE), model DatabaseManagerModel
+    setup_paths,      ///< Setup Inkwagon (SETUP), model SetupPathsModel
+    setup_system,     ///< Setup System (SYSTEM), model SetupSystemModel
+    setup_colors,     ///< Setup Colors (COLORS), model SetupColorsModel
 };
 
 /// Every dialog kind, for the tests that check the ui's table has a row for each.
@@ -85,6 +90,11 @@ inline constexpr DialogKind kDialogKinds[] = {
     DialogKind::steal_tagline,
     DialogKind::spell,
     DialogKind::bulletins,
+    DialogKind::pack_repair,
+    DialogKind::database_manager,
+    DialogKind::setup_paths,
+    DialogKind::setup_system,
+    DialogKind::setup_colors,
 };
 
 /// The state and rules of one opening of a modal dialog, built by the core before the dialog

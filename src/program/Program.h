@@ -23,6 +23,7 @@
 #include "program/SearchQuery.h"
 #include "program/SettingsRecord.h"
 #include "program/ViewChoices.h"
+#include "program/SystemOptions.h"
 
 #include <filesystem>
 #include <functional>
@@ -64,6 +65,8 @@ struct Program {
     SettingsRecord settings;
     Paths paths;
     ColorsInUse colors;
+    /// The options of Setup System (their own file beside iw.cfg).
+    SystemOptions options;
     RunState run;
     /// The message view's size and wrapping, kept in their own file.
     ViewChoices view;

@@ -92,6 +92,22 @@ int StringList::insertAt(int index, std::string entry)
     return index;
 }
 
+void StringList::removeAt(int index)
+{
+    if (index < 0 || index >= size()) {
+        return;
+    }
+    entries_.erase(entries_.begin() + index);
+    if (selected_ == index) {
+        selected_ = -1;
+    } else if (selected_ > index) {
+        --selected_;
+    }
+    if (observer_) {
+        observer_->listReset();
+    }
+}
+
 void StringList::assign(std::vector<std::string> entries)
 {
     entries_ = std::move(entries);

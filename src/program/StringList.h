@@ -34,6 +34,9 @@ public:
     int append(std::string entry);
     /// Inserts at `index` (clamped to 0..size()).
     int insertAt(int index, std::string entry);
+    /// Removes the entry at `index` (nothing outside the list); a selection after it moves up
+    /// with its entry, a selection of it is cleared.
+    void removeAt(int index);
     /// Replaces all entries at once (one reset notice); the caller gives them in list order.
     void assign(std::vector<std::string> entries);
 

@@ -5,6 +5,8 @@
 #include "platform/TextFileReader.h"
 #include "program/Program.h"
 #include "shell/SettingsFile.h"
+#include "shell/SetupPaths.h"
+#include "shell/SystemOptionsFile.h"
 
 #include <array>
 #include <cerrno>
@@ -17,23 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The labels of the Setup Paths dialog, slot 1 first, for messages about the paths.
-constexpr std::array<std::string_view, Paths::kCount> kSlotLabels {
-    "Path to QWK packets",
-    "Path to REP packets",
-    "Path to WORK dir",
-    "Path to BACKUPS dir",
-    "Path to DATABASE dir",
-    "Path/Name-commands to Archive util",
-    "Path/Name-commands to UnArchive util",
-    "Path/Name-commands to TERM program",
-    "Path/Name-commands to ext. EDITOR",
-    "Path/Name to LOG file",
-};
-
 std::string_view SlotLabel(int slot)
 {
-    return kSlotLabels[static_cast<size_t>(slot - 1)];
+    return PathLabel(slot);
 }
 
 std::string CurrentDirectory()
@@ -254,6 +242,10 @@ void LoadSettings(Program& program)
     // 9.
     ReadPathsFile(program, startupDir);
     DefaultEmptyPathSlots(program);
+
+    // The Setup System options, kept beside the two files.
+    program.options = SystemOptions {};
+    LoadOptions(program);
 }
 
 void SaveSettings(Program& program)
@@ -265,6 +257,7 @@ void SaveSettings(Program& program)
     WriteFileAtomically(SettingsFilePath(startupDir, kSettingsFileName),
                         EncodeSettingsFile(program.settings, program.header, stored));
     WriteFileAtomically(SettingsFilePath(startupDir, kPathsFileName), EncodePathsFile(stored));
+    SaveOptions(program);
 
     if (!replaced.empty()) {
         std::string text = "These Setup|Paths entries are too long to be kept in IW.PTH:\r\n";

@@ -8,11 +8,13 @@
 #include "accessories/TextViewers.h"
 #include "program/CommandIds.h"
 #include "reader/ColorView.h"
+#include "reader/DatabaseManager.h"
 #include "reader/DeleteMessage.h"
 #include "reader/MessageView.h"
 #include "reader/Navigation.h"
 #include "reader/SearchDialogs.h"
 #include "shell/MainCommands.h"
+#include "shell/SetupCommands.h"
 #include "startup/ControlFile.h"
 #include "startup/ReplyPacket.h"
 #include "startup/Unarchiver.h"
@@ -97,19 +99,19 @@ constexpr std::array kTable {
     NotBuilt(M, command::LastConference),
     CommandBinding { M, command::ConferenceListBox, "OpenListDropDown", RunWithNumber<OpenListDropDown> },
     // Database
-    NotBuilt(M, command::DatabaseManager),
-    NotBuilt(M, command::Pack),
+    CommandBinding { M, command::DatabaseManager, "DatabaseManager", Run<DatabaseManager> },
+    CommandBinding { M, command::Pack, "PackDialog", Run<PackDialog> },
     NotBuilt(M, command::FirstDatabase),
     NotBuilt(M, command::LastDatabase),
     CommandBinding { M, command::DatabaseListBox, "OpenListDropDown", RunWithNumber<OpenListDropDown> },
     // Setup
-    NotBuilt(M, command::SetupPaths),
-    NotBuilt(M, command::SetupSystem),
+    CommandBinding { M, command::SetupPaths, "SetupPaths", Run<SetupPaths> },
+    CommandBinding { M, command::SetupSystem, "SetupSystem", Run<SetupSystem> },
     CommandBinding { M, command::SetupSounds, "SetupSounds", Run<SetupSounds> },
     CommandBinding { M, command::SetupTaglines, "OpenTaglinesDialog", Run<OpenTaglinesDialog> },
     NotBuilt(M, command::SetupTwits),
     CommandBinding { M, command::SetupSpelling, "OpenSpellDialog", Run<OpenSpellDialog> },
-    NotBuilt(M, command::SetupColors),
+    CommandBinding { M, command::SetupColors, "SetupColors", Run<SetupColors> },
     // Run
     CommandBinding { M, command::RunCalendar, "RunAccessory", RunWithNumber<RunAccessory>, WindowStep::none,
                      AccessoryMissing },
@@ -144,7 +146,7 @@ constexpr std::array kTable {
     CommandBinding { C, control::Steal, "StealMarkedText", Run<StealMarkedText> },
     CommandBinding { C, control::Results, "OpenSearchResults", Run<OpenSearchResults> },
     CommandBinding { C, control::Exit, "AskToExit", ExitAfterAsking },
-    NotBuilt(C, control::Database),
+    CommandBinding { C, control::Database, "DatabaseManager", Run<DatabaseManager> },
     CommandBinding { C, control::Query, "OpenSearchQuery", Run<OpenSearchQuery> },
     CommandBinding { C, control::Personal, "ReadPersonalMessages", Run<ReadPersonalMessages> },
     CommandBinding { C, control::All, "ReadMessagesToAll", Run<ReadMessagesToAll> },

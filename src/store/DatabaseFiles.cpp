@@ -205,6 +205,32 @@ void RewriteWithout(Program& program, const fs::path& database, int64_t doomed)
     }
 }
 
+namespace {
+
+/// The backup file of `database`, an existing one of that name found without regard to case.
+fs::path BackupPathOf(const fs::path& database)
+{
+    const fs::path dir = database.parent_path();
+    const std::string name = BackupFileName(database.filename().string());
+    return FindEntry(dir, name).value_or(dir / name);
+}
+
+} // namespace
+
+void ReplaceDatabaseFile(const fs::path& database, std::string_view bytes)
+{
+    const fs::path backup = BackupPathOf(database);
+    EraseIfPresent(backup);
+    MakeBackup(database, backup);
+    WriteFileAtomically(database, bytes);
+}
+
+void RetireDatabaseFile(const fs::path& database)
+{
+    const fs::path backup = BackupPathOf(database);
+    RenameFile(database, backup);
+}
+
 std::string BackupFileName(std::string_view databaseFile)
 {
     return std::string(databaseFile.substr(0, databaseFile.find('.'))) + ".bak";

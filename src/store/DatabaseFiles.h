@@ -63,4 +63,15 @@ void SelectCurrentDatabase(Program& program);
 /// written. Throws FatalFileError (after removing temp.xdb, with the database as it was).
 void RewriteWithout(Program& program, const std::filesystem::path& database, int64_t doomed);
 
+/// Replaces the database file `database` with `bytes`: the previous contents first become its
+/// backup (BackupFileName of its own name, an older backup replaced), then the new contents are
+/// written through WriteFileAtomically. A failure leaves the database as it was. Throws
+/// FatalFileError.
+void ReplaceDatabaseFile(const std::filesystem::path& database, std::string_view bytes);
+
+/// Takes the database file `database` out of the list of databases, keeping its contents: it
+/// is renamed to its backup name (an older backup replaced), so a folder deleted by mistake can
+/// still be brought back by hand. Throws FatalFileError.
+void RetireDatabaseFile(const std::filesystem::path& database);
+
 } // namespace iw

@@ -69,12 +69,11 @@ TEST(CommandTable, EachRowNamesItsOperationAndTheGreyedOnesAreTheCommandsNotBuil
             }
         }
     }
-    // Undo, Select All, Forward, the conference and database commands but the list boxes, and four
-    // setup dialogs.
-    EXPECT_EQ(notBuiltMenu,
-              (std::set<int> { 203, 207, 408, 505, 501, 502, 503, 601, 605, 602, 603, 701, 702, 705, 707 }));
-    // Database.
-    EXPECT_EQ(notBuiltControls, (std::set<int> { 512 }));
+    // Undo, Select All, Forward, the conference commands but the list box, Database First and
+    // Last, and Setup Twits.
+    EXPECT_EQ(notBuiltMenu, (std::set<int> { 203, 207, 408, 505, 501, 502, 503, 602, 603, 705 }));
+    // Every control is built.
+    EXPECT_TRUE(notBuiltControls.empty());
 }
 
 TEST(CommandTable, FindCommandKeepsMenuNumbersAndControlNumbersApart)

@@ -153,6 +153,16 @@ std::string_view DialogName(DialogKind kind)
         return "spell";
     case DialogKind::bulletins:
         return "bulletins";
+    case DialogKind::pack_repair:
+        return "pack";
+    case DialogKind::database_manager:
+        return "database manager";
+    case DialogKind::setup_paths:
+        return "paths";
+    case DialogKind::setup_system:
+        return "system";
+    case DialogKind::setup_colors:
+        return "colors";
     default:
         return "other";
     }
@@ -196,6 +206,11 @@ void RecordingDialogs::run(Program& program, DialogModel& model)
     case DialogKind::steal_tagline:
     case DialogKind::spell:
     case DialogKind::bulletins:
+    case DialogKind::pack_repair:
+    case DialogKind::database_manager:
+    case DialogKind::setup_paths:
+    case DialogKind::setup_system:
+    case DialogKind::setup_colors:
         opened.push_back(std::string(DialogName(model.kind())));
         if (const auto action = actions.find(model.kind()); action != actions.end() && action->second) {
             action->second(model);

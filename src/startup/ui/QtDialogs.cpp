@@ -11,12 +11,17 @@
 #include "program/Sounds.h"
 #include "reader/ui/SearchQueryDialog.h"
 #include "reader/ui/SearchResultsDialog.h"
+#include "reader/ui/DatabaseManagerDialog.h"
 #include "shell/ui/AboutBox.h"
+#include "shell/ui/SetupColorsDialog.h"
+#include "shell/ui/SetupPathsDialog.h"
+#include "shell/ui/SetupSystemDialog.h"
 #include "shell/ui/SoundsDialog.h"
 #include "startup/PacketManager.h"
 #include "startup/ui/PacketInfoBox.h"
 #include "startup/ui/PacketManagerDialog.h"
 #include "store/ui/LoadProgressBox.h"
+#include "store/ui/PackRepairDialog.h"
 #include "writer/SendMessage.h"
 #include "writer/Taglines.h"
 #include "writer/ui/InternetAddressDialog.h"
@@ -65,6 +70,11 @@ constexpr DialogRow kDialogTable[] = {
     { DialogKind::steal_tagline, Make<StealTagDialog, StealTagModel> },
     { DialogKind::spell, Make<SpellDialog, SpellModel> },
     { DialogKind::bulletins, Make<BulletinsDialog, BulletinsModel> },
+    { DialogKind::pack_repair, Make<PackRepairDialog, PackRepairModel> },
+    { DialogKind::database_manager, Make<DatabaseManagerDialog, DatabaseManagerModel> },
+    { DialogKind::setup_paths, Make<SetupPathsDialog, SetupPathsModel> },
+    { DialogKind::setup_system, Make<SetupSystemDialog, SetupSystemModel> },
+    { DialogKind::setup_colors, Make<SetupColorsDialog, SetupColorsModel> },
 };
 
 } // namespace
