@@ -261,7 +261,8 @@ TEST(MainWindow, MenuHoldsEveryItemAndOnlyBuiltCommandsAreEnabled)
     // The Run menu's accessories are built but greyed here: the test's desktop has no programs.
     const std::set<int> built { 101, 102, 103, 104, 105, 106, 201, 202, 204, 205, 206, 250, 251, 252,
                                 253, 254, 255, 256, 258, 259, 260, 261, 262, 263, 401, 402, 403, 404,
-                                405, 406, 407, 409, 504, 604, 703, 704, 706, 810, 811, 901, 902, 903 };
+                                405, 406, 407, 409, 504, 601, 604, 605, 701, 702, 703, 704, 706, 707,
+                                810, 811, 901, 902, 903 };
     int items = 0;
     for (const Menu& menu : MainMenu()) {
         for (const MenuItem& item : menu.items) {
@@ -291,7 +292,7 @@ TEST(MainWindow, MenuHoldsEveryItemAndOnlyBuiltCommandsAreEnabled)
     for (const ControlSpec& made : MainWindowControls()) {
         if (auto* button = qobject_cast<PictureButton*>(f.window->control(made.id))) {
             const std::set<int> builtButtons { 501, 502, 503, 504, 505, 506, 507, 508,
-                                               509, 510, 511, 513, 580, 581, 582 };
+                                               509, 510, 511, 512, 513, 580, 581, 582 };
             EXPECT_EQ(button->isEnabled(), builtButtons.count(made.id) == 1) << made.id;
         }
     }
