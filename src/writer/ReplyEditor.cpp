@@ -9,6 +9,7 @@
 #include "store/QwkRecord.h"
 #include "writer/MessageBytes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -35,10 +36,10 @@ int TextLength(const MessageArea& area)
     return area.lineStart(last) + area.lineLength(last);
 }
 
-/// `head`, whose lines each end with CR LF, with `prefix` in front of every line and each such
-/// line cut to kQuotedLineLimit. While a line's quoted form would make the text grow by more than
-/// `room` in all, it and every line after it stay as they are.
-std::string QuoteEveryLine(std::string_view head, std::string_view prefix, long long room)
+/// `head`, whose lines each end with CR LF, each quoted as `style` says (QuoteLine). While a
+/// line's quoted form would make the text grow by more than `room` in all, it and every line
+/// after it stay as they are.
+std::string QuoteEveryLine(std::string_view head, const QuoteStyle& style, long long room)
 {
     std::string out;
     out.reserve(head.size());
@@ -48,10 +49,7 @@ std::string QuoteEveryLine(std::string_view head, std::string_view prefix, long 
         const size_t br = head.find(kCrLf, pos);
         const size_t end = br == std::string_view::npos ? head.size() : br;
         const std::string_view line = head.substr(pos, end - pos);
-        std::string quoted = std::string(prefix) + std::string(line);
-        if (quoted.size() > kQuotedLineLimit) {
-            quoted.resize(kQuotedLineLimit);
-        }
+        const std::string quoted = QuoteLine(line, style);
         const long long change = static_cast<long long>(quoted.size()) - static_cast<long long>(line.size());
         if (growth + change > room) {
             out += head.substr(pos);
@@ -77,11 +75,6 @@ size_t SecondToLastLineStart(std::string_view text)
     }
     const size_t before = text.rfind(kCrLf, last - 1);
     return before == std::string_view::npos ? 0 : before + kCrLf.size();
-}
-
-std::string QuotePrefix(const Program& program)
-{
-    return QuoteInitials(program.header.field(HeaderField::from)) + std::string(kQuoteMarker);
 }
 
 /// The path the file box gave, taken from the start-up directory when it is relative.
@@ -133,10 +126,78 @@ std::string QuoteInitials(std::string_view from)
     return initials;
 }
 
+QuoteStyle QuoteStyleOf(const Program& program)
+{
+    const SystemOptions& options = program.options;
+    QuoteStyle style;
+    style.prefix = QuoteInitials(program.header.field(HeaderField::from));
+    // The quote character and the margins count once the user has changed them in Setup
+    // System; until then quotes are as they always were.
+    if (options.QuoteCharacter == kFirstQuoteCharacter) {
+        style.prefix += kQuoteMarker;
+    } else {
+        style.prefix += static_cast<char>(options.QuoteCharacter);
+        style.prefix += ' ';
+    }
+    const SystemOptions defaults;
+    if (options.LeftMargin != defaults.LeftMargin || options.RightMargin != defaults.RightMargin) {
+        style.leftMargin = options.LeftMargin;
+        style.rightMargin = options.RightMargin;
+    }
+    return style;
+}
+
+std::string QuoteLine(std::string_view line, const QuoteStyle& style)
+{
+    const std::string lead = std::string(static_cast<size_t>(style.leftMargin), ' ') + style.prefix;
+    if (style.rightMargin <= 0) {
+        std::string quoted = lead + std::string(line);
+        if (quoted.size() > kQuotedLineLimit) {
+            quoted.resize(kQuotedLineLimit);
+        }
+        return quoted;
+    }
+    // Re-wrapped: each piece holds as many words as fit before the right margin (the blanks at
+    // a break are dropped); a word longer than the room is cut at it.
+    const size_t margin = static_cast<size_t>(style.rightMargin);
+    const size_t room = margin > lead.size() ? margin - lead.size() : 1;
+    std::string out;
+    std::string_view rest = line;
+    for (bool first = true;; first = false) {
+        std::string_view piece = rest;
+        rest = {};
+        if (piece.size() > room) {
+            const size_t blank = piece.substr(0, room + 1).find_last_of(' ');
+            const size_t take = blank == std::string_view::npos || blank == 0 ? room : blank;
+            rest = piece.substr(take);
+            piece = piece.substr(0, take);
+            const size_t next = rest.find_first_not_of(' ');
+            rest = next == std::string_view::npos ? std::string_view() : rest.substr(next);
+            const size_t last = piece.find_last_not_of(' ');
+            piece = piece.substr(0, last == std::string_view::npos ? 0 : last + 1);
+        }
+        if (!first) {
+            out += kCrLf;
+        }
+        out += lead;
+        out += piece;
+        if (rest.empty()) {
+            return out;
+        }
+    }
+}
+
 std::string QuoteText(std::string_view text, std::string_view prefix)
 {
+    QuoteStyle style;
+    style.prefix = std::string(prefix);
+    return QuoteText(text, style);
+}
+
+std::string QuoteText(std::string_view text, const QuoteStyle& style)
+{
     const size_t tail = SecondToLastLineStart(text);
-    std::string out = QuoteEveryLine(text.substr(0, tail), prefix, std::numeric_limits<long long>::max());
+    std::string out = QuoteEveryLine(text.substr(0, tail), style, std::numeric_limits<long long>::max());
     out += text.substr(tail);
     return out;
 }
@@ -151,7 +212,7 @@ void QuoteLines(Program& program)
     const int end = area.lineStart(lines - 2);
     const std::string head = area.textRange(0, end);
     const long long room = static_cast<long long>(area.capacity()) - TextLength(area);
-    const std::string quoted = QuoteEveryLine(head, QuotePrefix(program), room);
+    const std::string quoted = QuoteEveryLine(head, QuoteStyleOf(program), room);
     area.setSelection(0, end);
     area.replaceSelection(quoted);
 }
@@ -176,7 +237,7 @@ void QuoteReply(Program& program)
     std::string reply = area.textRange(from, to);
     reply += kCrLf;
     reply += kCrLf;
-    if (QuoteText(reply, QuotePrefix(program)).size() > static_cast<size_t>(area.capacity())) {
+    if (QuoteText(reply, QuoteStyleOf(program)).size() > static_cast<size_t>(area.capacity())) {
         prompter.tell(kQuoteTooLong);
         return;
     }
@@ -215,14 +276,14 @@ void NewMessage(Program& program)
     area.takeFocus();
 }
 
-std::string TaglineLine(std::string_view tagline)
+std::string TaglineLine(std::string_view tagline, char separator)
 {
     std::string line;
     line += ' ';
-    line += kTaglineSeparator;
+    line += separator;
     line += kVersionMark;
     line += ' ';
-    line += kTaglineSeparator;
+    line += separator;
     line += ' ';
     line += tagline;
     if (line.size() > kSignatureLineLimit) {
@@ -236,9 +297,11 @@ bool AppendTearline(Program& program)
     MessageArea& area = program.ports.messageArea;
     std::string tail;
     tail += kCrLf;
-    tail += kTearline;
-    tail += kCrLf;
-    tail += TaglineLine(program.settings.Tagline);
+    if (program.options.ShowTearline) {
+        tail += kTearline;
+        tail += kCrLf;
+    }
+    tail += TaglineLine(program.settings.Tagline, static_cast<char>(program.options.TaglineSeparator));
     tail += kCrLf;
 
     const long long length = TextLength(area);

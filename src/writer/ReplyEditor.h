@@ -52,8 +52,9 @@ void QuoteLines(Program& program);
 /// `to` ALL and `from` the user's name; with No nothing changes.
 void NewMessage(Program& program);
 
-/// Appends to the editor's text a line break, "---" and a line break, the tagline line and a
-/// final line break, so that the editor's last line is empty. When the editor cannot hold them,
+/// Appends to the editor's text a line break, "---" and a line break (unless Setup System has
+/// "Show Tearline" cleared), the tagline line and a final line break, so that the editor's last
+/// line is empty. When the editor cannot hold them,
 /// the user is told how much to shorten the message, the text stays as it was and the result is
 /// false: the caller must then send nothing (and show the editor again).
 [[nodiscard]] bool AppendTearline(Program& program);
@@ -83,13 +84,31 @@ bool ExportTextFile(Program& program, const std::filesystem::path& path);
 /// when it holds one ("JOHN DOE" gives "JD", a blank-padded "SYSOP" gives "S ").
 std::string QuoteInitials(std::string_view from);
 
+/// How a quoted line is made: `prefix` in front (after `leftMargin` blanks); with a right margin
+/// the line is re-wrapped so that no piece passes it, otherwise it is cut to 256 bytes.
+struct QuoteStyle {
+    std::string prefix;
+    int leftMargin = 0;
+    int rightMargin = 0; ///< 0: no re-wrapping
+};
+
+/// The quote style of the program: the initials of the current `from`, then "> ", or the quote
+/// character of Setup System and a blank once the user has changed it; the margins of Setup
+/// System once the user has changed them.
+QuoteStyle QuoteStyleOf(const Program& program);
+
+/// One line quoted as `style` says; a re-wrapped line gives several lines separated by CR LF.
+std::string QuoteLine(std::string_view line, const QuoteStyle& style);
+
 /// `text` (lines separated by CR LF) with `prefix` in front of every line but the last two, each
 /// such line then cut to 256 bytes.
 std::string QuoteText(std::string_view text, std::string_view prefix);
+/// The same with a quote style (re-wrapped lines when it has a right margin).
+std::string QuoteText(std::string_view text, const QuoteStyle& style);
 
-/// The tagline line: a blank, 0xFE, " IW 1.09 ", a blank, 0xFE, a blank and the tagline, cut to
-/// 256 bytes.
-std::string TaglineLine(std::string_view tagline);
+/// The tagline line: a blank, the separator (0xFE unless Setup System names another), " IW 1.09 ",
+/// a blank, the separator, a blank and the tagline, cut to 256 bytes.
+std::string TaglineLine(std::string_view tagline, char separator = kTaglineSeparator);
 
 /// The mask that the chosen `file` makes for the next file box: "*" and the file name from its
 /// first "." on ("REPLY.TXT" gives "*.TXT"). When the name has no "." or the mask would pass
