@@ -167,7 +167,9 @@ bool ExportReplyPacket(Program& program)
 void RunExitSteps(Program& program)
 {
     ScanDirectories(program);
-    if (program.run.OutboxPresent && program.ports.prompter.askYesNo(kExportQuestion)) {
+    // Not asked (Setup System), the answer is Yes: the OUTBOX is archived.
+    if (program.run.OutboxPresent &&
+        (!program.options.ArcOutbox.ask || program.ports.prompter.askYesNo(kExportQuestion))) {
         ExportReplyPacket(program);
     }
 }

@@ -60,8 +60,10 @@ void StartupChecks(Program& program)
     }
 
     // 4. An unpacked packet and new packets: the user may put the old one aside.
+    // Not asked (Setup System), the answer is Yes: the packets found are to be opened.
     if (run.InboxPresent && run.PacketsWaiting &&
-        prompter.message(kMoveInboxQuestion, kCaption, Buttons::yes_no) == Answer::yes) {
+        (!program.options.OpenQwk.ask ||
+         prompter.message(kMoveInboxQuestion, kCaption, Buttons::yes_no) == Answer::yes)) {
         MoveToBackups(program, program.paths.WorkDir, "messages.dat");
         MoveToBackups(program, program.paths.WorkDir, "control.dat");
         ScanDirectories(program);
@@ -114,7 +116,8 @@ void StartupChecks(Program& program)
     // 16-17. Only this board's reply packet and OUTBOX are moved, named as sending and exit name
     // them: from the control file read in step 10, else from the packet id kept.
     const BbsIdReading board = CurrentBbsId(program);
-    if (run.ReplyPacketWaiting &&
+    // Not asked (Setup System), the answer is No: the reply packet found is kept.
+    if (run.ReplyPacketWaiting && program.options.KeepRep.ask &&
         prompter.message(kMoveReplyPacketQuestion, kCaption, Buttons::yes_no) == Answer::yes &&
         board.usable()) {
         MoveToBackups(program, program.paths.RepDir, board.id->ReplyPacketName());

@@ -156,6 +156,18 @@ TEST(ExitSteps, YesWithTheBuiltInArchiverMakesAZipOfTheReplyFile)
     EXPECT_EQ(ReadWholeFile(t.work("MYBBS.MSG")), kReplyFile); // neither moved nor emptied
 }
 
+TEST(ExitSteps, NotAskedTheOutboxIsArchived)
+{
+    ReplyProgram t;
+    WriteFile(t.work("MYBBS.MSG"), kReplyFile);
+    t.program.options.ArcOutbox.ask = false;
+
+    RunExitSteps(t.program);
+
+    EXPECT_TRUE(t.prompter.asked().empty());
+    EXPECT_EQ(Names(t.rep()), Strings { "MYBBS.REP" });
+}
+
 TEST(ExitSteps, NoMakesNothing)
 {
     ReplyProgram t;

@@ -309,3 +309,30 @@ TEST(StartupChecks, TheAboutBoxComesBeforeTheReplyAndOutboxQuestionsInThatOrder)
 
 } // namespace
 } // namespace iw::test
+
+namespace iw::test {
+namespace {
+
+TEST(StartupChecks, QuestionsNotAskedTakeTheAnswersSetupSystemNames)
+{
+    StartupProgram t;
+    WriteFile(t.work("CONTROL.DAT"), kControlDat);
+    WriteFile(t.work("MESSAGES.DAT"), EmptyInbox());
+    WriteFile(t.qwk("board.qwk"), "packet");
+    WriteFile(t.rep("mybbs.rep"), "mine");
+    t.program.settings.PacketInfo[PacketInfoTexts::packet_id] = "0,MYBBS";
+    t.program.options.OpenQwk.ask = false; // open the packets found: the INBOX goes aside
+    t.program.options.KeepRep.ask = false; // keep the reply packet found
+
+    StartupChecks(t.program);
+
+    for (const std::string& text : t.prompter.messages()) {
+        EXPECT_NE(text, kMoveInboxQuestion);
+        EXPECT_NE(text, kMoveReplyPacketQuestion);
+    }
+    EXPECT_EQ(Names(t.backups()), (Strings { "CONTROL.DAT", "MESSAGES.DAT" }));
+    EXPECT_EQ(Names(t.rep()), Strings { "mybbs.rep" });
+}
+
+} // namespace
+} // namespace iw::test
