@@ -19,10 +19,10 @@ struct QuestionOption {
 };
 
 struct SystemOptions {
-    QuestionOption OpenQwk;    ///< at start-up: open the packets found (the packet manager)
-    QuestionOption KeepRep;    ///< at start-up: keep a reply packet found in the REP directory
-    QuestionOption ArcOutbox;  ///< at exit: make the reply packet from the OUTBOX
-    QuestionOption KeepInbox;  ///< at exit: keep the unpacked packet in the WORK directory
+    QuestionOption OpenQwk;   ///< at start-up: open the packets found (the packet manager)
+    QuestionOption KeepRep;   ///< at start-up: keep a reply packet found in the REP directory
+    QuestionOption ArcOutbox; ///< at exit: make the reply packet from the OUTBOX
+    QuestionOption KeepInbox; ///< at exit: keep the unpacked packet in the WORK directory
     BarPlace ButtonBar = BarPlace::right;
     ListsPlace Lists = ListsPlace::bottom;
     uint8_t TaglineSeparator = 254; ///< the byte between the version mark and the tagline

@@ -23,7 +23,8 @@ bool IsDirectorySlot(int slot)
 
 std::string TooLongMessage(int slot, std::string_view text)
 {
-    std::string message = std::string(PathLabel(slot)) + " is too long to be kept:\r\n" + std::string(text) + "\r\n";
+    std::string message =
+        std::string(PathLabel(slot)) + " is too long to be kept:\r\n" + std::string(text) + "\r\n";
     if (IsPathSlot(slot)) {
         message += "A path may have at most 67 characters, or lie inside the start-up folder\r\n"
                    "with at most 67 characters after it.";
@@ -85,7 +86,8 @@ bool SetupPathsModel::ok()
         if (!IsDirectorySlot(slot) || dir.empty() || EntryExists(dir)) {
             continue;
         }
-        if (!program_.ports.prompter.askYesNo("The folder\r\n" + dir + "\r\ndoes not exist yet. Make it now?")) {
+        if (!program_.ports.prompter.askYesNo("The folder\r\n" + dir +
+                                              "\r\ndoes not exist yet. Make it now?")) {
             continue;
         }
         try {

@@ -58,7 +58,8 @@ SystemControls ControlsOf(const SystemOptions& options)
     return controls;
 }
 
-SetupSystemModel::SetupSystemModel(Program& program) : program_(program), controls_(ControlsOf(program.options))
+SetupSystemModel::SetupSystemModel(Program& program)
+    : program_(program), controls_(ControlsOf(program.options))
 {
     PlaySoundFile(program_, kSetupSystemSound);
 }

@@ -23,10 +23,10 @@ HelpLines SetupSystemHelpLines();
 
 /// What the controls show: the choices, and the four edit fields as typed.
 struct SystemControls {
-    bool askOpenQwk = true;   ///< 191 "Ask about", else 192 "Open - any QWK files found"
-    bool askKeepRep = true;   ///< 193, else 194 "Keep - any REP files found"
-    bool askArcOutbox = true; ///< 195, else 196 "Arc - any Outbox files found"
-    bool askKeepInbox = true; ///< 197, else 198 "Keep - any Inbox files found"
+    bool askOpenQwk = true;                ///< 191 "Ask about", else 192 "Open - any QWK files found"
+    bool askKeepRep = true;                ///< 193, else 194 "Keep - any REP files found"
+    bool askArcOutbox = true;              ///< 195, else 196 "Arc - any Outbox files found"
+    bool askKeepInbox = true;              ///< 197, else 198 "Keep - any Inbox files found"
     BarPlace buttonBar = BarPlace::right;  ///< 201 "Left", 202 "Right", 203 "Hide"
     ListsPlace lists = ListsPlace::bottom; ///< 204 "Top", 215 "Bottem", 206 "Hide"
     std::string separator = "254";         ///< 207

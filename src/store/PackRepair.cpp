@@ -33,7 +33,8 @@ public:
 
 bool IsKilled(const FilePiece& piece)
 {
-    return piece.record && piece.header.size() > kActiveFlagOffset && piece.header[kActiveFlagOffset] == kKilledFlag;
+    return piece.record && piece.header.size() > kActiveFlagOffset &&
+           piece.header[kActiveFlagOffset] == kKilledFlag;
 }
 
 /// The value of `n` decimal digits at `text`, or none.
@@ -157,7 +158,8 @@ bool SortsBefore(std::string_view a, std::string_view b, SortField field)
     return false;
 }
 
-std::vector<FilePiece> PlanPack(std::vector<FilePiece> pieces, const PackChoices& choices, PackOutcome& outcome)
+std::vector<FilePiece> PlanPack(std::vector<FilePiece> pieces, const PackChoices& choices,
+                                PackOutcome& outcome)
 {
     outcome = PackOutcome {};
     outcome.field = choices.field;
@@ -240,8 +242,7 @@ std::string PackReport(const PackOutcome& outcome, std::string_view folderName)
         text += (text.empty() ? "" : "\r\n") + line;
     }
     if (outcome.changed) {
-        text += "\r\nThe old contents are kept as " +
-                BackupFileName(DatabaseFileName(folderName)) + ".";
+        text += "\r\nThe old contents are kept as " + BackupFileName(DatabaseFileName(folderName)) + ".";
     }
     return text;
 }

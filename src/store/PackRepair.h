@@ -63,8 +63,8 @@ struct PackChoices {
 struct FilePiece {
     int64_t offset = 0;
     int64_t length = 0;
-    bool record = false;  ///< a record, else a damaged block (or a short tail)
-    std::string header;   ///< a record's header block
+    bool record = false; ///< a record, else a damaged block (or a short tail)
+    std::string header;  ///< a record's header block
 };
 
 /// What a pack did, for the report to the user.
@@ -84,7 +84,8 @@ std::vector<FilePiece> WalkPieces(const std::filesystem::path& path);
 /// blocks are dropped; with `choices.sort` the records are ordered by the field, equal keys
 /// keeping their order, and damaged blocks that are kept follow them in file order. With
 /// neither choice the pieces stay as they are. Pure; `outcome` gets the counts.
-std::vector<FilePiece> PlanPack(std::vector<FilePiece> pieces, const PackChoices& choices, PackOutcome& outcome);
+std::vector<FilePiece> PlanPack(std::vector<FilePiece> pieces, const PackChoices& choices,
+                                PackOutcome& outcome);
 
 /// Whether record `a` comes before record `b` by `field`, by their header blocks: Date by
 /// year (read through kCenturyPivot), month, day and time, an unreadable date last; Subject

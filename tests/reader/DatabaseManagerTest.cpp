@@ -112,7 +112,8 @@ TEST_F(DatabaseManagerTest, OpenOfAnEmptyFolderSaysSoAndAfterOkTheWindowHasNoMes
 
     DatabaseManager(t.program);
 
-    EXPECT_EQ(t.prompter.messages(), (Texts { "That database has no messages yet!!", "No messages to show!" }));
+    EXPECT_EQ(t.prompter.messages(),
+              (Texts { "That database has no messages yet!!", "No messages to show!" }));
     EXPECT_EQ(t.program.settings.DatabaseKind, DatabaseType::folder);
     EXPECT_EQ(t.program.settings.DatabaseFile, "EMPTY.DB");
     EXPECT_EQ(t.program.lists.DatabaseList.at(t.program.lists.DatabaseList.selected()), Padded("Empty"));
@@ -169,7 +170,8 @@ TEST_F(DatabaseManagerTest, RenameToAFileNameThatIsTakenIsRefusedAndChangesNothi
     t.prompter.type("OTHER");
     model.renameFolder();
 
-    EXPECT_EQ(t.prompter.messages(), (Texts { std::string(kFolderNameTaken), std::string(kFolderNameTaken) }));
+    EXPECT_EQ(t.prompter.messages(),
+              (Texts { std::string(kFolderNameTaken), std::string(kFolderNameTaken) }));
     EXPECT_EQ(ReadWholeFile(t.file("FRIENDS_.DB")), friends);
     EXPECT_EQ(ReadWholeFile(t.file("OTHER.DB")), other);
     EXPECT_EQ(model.folders().entries(), (Texts { Padded("Friends of Bob"), Padded("Other") }));
@@ -192,7 +194,8 @@ TEST_F(DatabaseManagerTest, RenameWithNothingSelectedSaysThereAreNoFolders)
     DatabaseManagerModel model(t.program);
     model.renameFolder();
     model.deleteFolder();
-    EXPECT_EQ(t.prompter.messages(), (Texts { "There are no folders to rename!", "There are no folders to delete!" }));
+    EXPECT_EQ(t.prompter.messages(),
+              (Texts { "There are no folders to rename!", "There are no folders to delete!" }));
 }
 
 TEST_F(DatabaseManagerTest, DeleteAsksThenRemovesTheFolderKeepingItsContentsAsBackup)
@@ -228,13 +231,14 @@ TEST_F(DatabaseManagerTest, DeletingTheCurrentFolderEmptiesTheWindowsLists)
 {
     Folder("Mail", { Record("One") });
     FillMainList();
-    t.dialogs.onDialog<DatabaseManagerModel>(DialogKind::database_manager, [this](DatabaseManagerModel& model) {
-        model.select(0);
-        model.openFolder();
-        EXPECT_EQ(t.program.run.MessageCount, 1);
-        t.prompter.answer(Answer::ok);
-        model.deleteFolder();
-    });
+    t.dialogs.onDialog<DatabaseManagerModel>(DialogKind::database_manager,
+                                             [this](DatabaseManagerModel& model) {
+                                                 model.select(0);
+                                                 model.openFolder();
+                                                 EXPECT_EQ(t.program.run.MessageCount, 1);
+                                                 t.prompter.answer(Answer::ok);
+                                                 model.deleteFolder();
+                                             });
 
     DatabaseManager(t.program);
 
@@ -271,12 +275,11 @@ TEST_F(DatabaseManagerTest, HelpShowsItsFiveLines)
     DatabaseManagerModel model(t.program);
     model.help();
     ASSERT_EQ(t.prompter.asked().size(), 1u);
-    EXPECT_EQ(t.prompter.asked()[0].text,
-              "Use Add to apend the current message to the selected database.\n"
-              "The controls on the right let you create new, rename, or delete\n"
-              "the database files themselves. Use delete with caution.\n"
-              "Use open to switch to an existing database and view messages.\n"
-              "For the present, do not use odd characters in first 8 letters.");
+    EXPECT_EQ(t.prompter.asked()[0].text, "Use Add to apend the current message to the selected database.\n"
+                                          "The controls on the right let you create new, rename, or delete\n"
+                                          "the database files themselves. Use delete with caution.\n"
+                                          "Use open to switch to an existing database and view messages.\n"
+                                          "For the present, do not use odd characters in first 8 letters.");
 }
 
 TEST_F(DatabaseManagerTest, PackOfTheCurrentFolderLoadsItAgain)

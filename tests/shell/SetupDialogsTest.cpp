@@ -49,7 +49,8 @@ TEST_F(SetupPathsTest, AnEightyCharacterPathIsRefusedAndNotCutToAnotherFolder)
     model.setText(1, typed);
     EXPECT_FALSE(model.ok());
     EXPECT_EQ(t.prompter.messages().size(), 1u);
-    EXPECT_NE(t.prompter.messages()[0].find("Path to QWK packets is too long to be kept:\r\n" + typed), std::string::npos);
+    EXPECT_NE(t.prompter.messages()[0].find("Path to QWK packets is too long to be kept:\r\n" + typed),
+              std::string::npos);
     // Nothing was taken: not even the fields that were fine.
     EXPECT_EQ(t.program.paths.QwkDir, DefaultPathsFor(t.program.settings.StartupDir).QwkDir);
 

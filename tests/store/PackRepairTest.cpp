@@ -68,7 +68,8 @@ std::vector<std::string> RecordsOf(const std::string& file, const std::filesyste
     std::vector<std::string> records;
     for (const FilePiece& piece : WalkPieces(path)) {
         if (piece.record) {
-            records.push_back(file.substr(static_cast<size_t>(piece.offset), static_cast<size_t>(piece.length)));
+            records.push_back(
+                file.substr(static_cast<size_t>(piece.offset), static_cast<size_t>(piece.length)));
         }
     }
     return records;
@@ -180,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase { SortField::subject,
                    { Record("Re: zebra"), Record("apple"), Record("RE:re: Apple"), Record("Mango") },
                    { 1, 2, 3, 0 } },
-        SortCase { SortField::from, { Record("1", "bob"), Record("2", "Alice"), Record("3", "BOB") }, { 1, 0, 2 } },
+        SortCase {
+            SortField::from, { Record("1", "bob"), Record("2", "Alice"), Record("3", "BOB") }, { 1, 0, 2 } },
         SortCase { SortField::to, { Record("1", "x", "Zed"), Record("2", "x", "amy") }, { 1, 0 } },
         // As numbers, not texts: 9 before 10; a field without a number last.
         SortCase { SortField::number,
@@ -252,7 +254,8 @@ TEST(PackRepairModelTest, OpensWithRepairTickedAndTheSortFieldsSorted)
     EXPECT_EQ(model.selectedFolder(), 0);
     EXPECT_TRUE(model.repair());
     EXPECT_FALSE(model.sort());
-    EXPECT_EQ(model.sortFields().entries(), (std::vector<std::string> { "Date", "From", "Number", "Subject", "To" }));
+    EXPECT_EQ(model.sortFields().entries(),
+              (std::vector<std::string> { "Date", "From", "Number", "Subject", "To" }));
     EXPECT_EQ(model.selectedSortField(), 0);
 }
 
@@ -269,8 +272,9 @@ TEST(PackRepairModelTest, OkRepairsTheChosenFolderAndTellsWhatItDid)
 
     EXPECT_EQ(ReadWholeFile(t.file("ALPHA.DB")), MakeFile("alpha", { a }));
     EXPECT_EQ(ReadWholeFile(t.file("BRAVO.DB")), b);
-    EXPECT_EQ(t.prompter.messages(), (std::vector<std::string> {
-                                         "Removed 2 damaged blocks\r\nThe old contents are kept as ALPHA.bak." }));
+    EXPECT_EQ(
+        t.prompter.messages(),
+        (std::vector<std::string> { "Removed 2 damaged blocks\r\nThe old contents are kept as ALPHA.bak." }));
 }
 
 TEST(PackRepairModelTest, HelpKeepsTheFirstFourLinesAndNoLongerSaysNotOnline)

@@ -61,8 +61,9 @@ TEST(DatabaseManagerDialog, NewAddsTheFolderToTheShownList)
     t.program.run.DatabaseListIndex = -1;
     DatabaseManagerModel model(t.program);
     DatabaseManagerDialog dialog(t.program, model);
-    const char* buttons[][2] = { { "525", "&New" }, { "526", "&Open" },  { "527", "&Rename" }, { "528", "D&elete" },
-                                 { "553", "&Mess+" }, { "205", "&Help!" }, { "1", "OK" } };
+    const char* buttons[][2] = { { "525", "&New" },    { "526", "&Open" },  { "527", "&Rename" },
+                                 { "528", "D&elete" }, { "553", "&Mess+" }, { "205", "&Help!" },
+                                 { "1", "OK" } };
     for (const auto& b : buttons) {
         EXPECT_EQ(Control<QPushButton>(&dialog, b[0])->text(), QString::fromLatin1(b[1]));
     }

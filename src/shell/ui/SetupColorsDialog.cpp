@@ -25,7 +25,8 @@ protected:
         for (int index = 0; index < static_cast<int>(ColorPalette.size()); ++index) {
             const Rgb rgb = ColorPalette[static_cast<size_t>(index)];
             const GridSpan cell = ColorCell(index);
-            p.fillRect(QRect(QPoint(cell.x1, cell.y1), QPoint(cell.x2, cell.y2)), QColor(rgb.red, rgb.green, rgb.blue));
+            p.fillRect(QRect(QPoint(cell.x1, cell.y1), QPoint(cell.x2, cell.y2)),
+                       QColor(rgb.red, rgb.green, rgb.blue));
         }
         const int marked = model_.sectionColor();
         if (marked < 0 || marked > 15) {
@@ -119,9 +120,8 @@ SetupColorsDialog::SetupColorsDialog(Program&, SetupColorsModel& model, QWidget*
             accept();
         }
     });
-    connect(defaults, &QPushButton::clicked, this, [this] {
-        guarded([this] { model_.defaults([this] { redrawGrid(); }); });
-    });
+    connect(defaults, &QPushButton::clicked, this,
+            [this] { guarded([this] { model_.defaults([this] { redrawGrid(); }); }); });
     connect(help, &QPushButton::clicked, this, [this] {
         if (guarded([this] { model_.help(); })) {
             redrawGrid();

@@ -65,8 +65,8 @@ SetupSystemDialog::SetupSystemDialog(Program&, SetupSystemModel& model, QWidget*
     setWindowTitle(QStringLiteral("Setup System"));
 
     // Each pair or row of radio buttons is one choice.
-    const auto group = [this](const char* title, std::initializer_list<std::initializer_list<RadioSpec>> choices,
-                              bool across) {
+    const auto group = [this](const char* title,
+                              std::initializer_list<std::initializer_list<RadioSpec>> choices, bool across) {
         auto* box = new QGroupBox(QString::fromLatin1(title), this);
         auto* boxLayout = new QGridLayout(box);
         int line = 0;
@@ -88,11 +88,10 @@ SetupSystemDialog::SetupSystemDialog(Program&, SetupSystemModel& model, QWidget*
         }
         return box;
     };
-    QGroupBox* startup =
-        group("At startup",
-              { { { 191, "Ask about" }, { 192, "Open - any QWK files found" } },
-                { { 193, "Ask about" }, { 194, "Keep - any REP files found" } } },
-              false);
+    QGroupBox* startup = group("At startup",
+                               { { { 191, "Ask about" }, { 192, "Open - any QWK files found" } },
+                                 { { 193, "Ask about" }, { 194, "Keep - any REP files found" } } },
+                               false);
     QGroupBox* exit = group("At exit",
                             { { { 195, "Ask about" }, { 196, "Arc - any Outbox files found" } },
                               { { 197, "Ask about" }, { 198, "Keep - any Inbox files found" } } },
@@ -171,8 +170,14 @@ void SetupSystemDialog::showControls()
     radios_.at(c.askKeepRep ? 193 : 194)->setChecked(true);
     radios_.at(c.askArcOutbox ? 195 : 196)->setChecked(true);
     radios_.at(c.askKeepInbox ? 197 : 198)->setChecked(true);
-    radios_.at(c.buttonBar == BarPlace::left ? 201 : c.buttonBar == BarPlace::right ? 202 : 203)->setChecked(true);
-    radios_.at(c.lists == ListsPlace::top ? 204 : c.lists == ListsPlace::bottom ? 215 : 206)->setChecked(true);
+    radios_.at(c.buttonBar == BarPlace::left    ? 201
+               : c.buttonBar == BarPlace::right ? 202
+                                                : 203)
+        ->setChecked(true);
+    radios_.at(c.lists == ListsPlace::top      ? 204
+               : c.lists == ListsPlace::bottom ? 215
+                                               : 206)
+        ->setChecked(true);
     separator_->setText(QString::fromStdString(c.separator));
     tearline_->setChecked(c.showTearline);
     quote_->setText(QString::fromStdString(c.quoteCharacter));

@@ -27,8 +27,8 @@ QPushButton* MakeButton(QWidget* parent, const char* text, const char* id)
 
 PackRepairDialog::PackRepairDialog(Program&, PackRepairModel& model, QWidget* parent)
     : GuardedDialog(parent), model_(model), folders_(new QListWidget(this)),
-      repair_(new QCheckBox(QStringLiteral("Repair Defects"), this)), sort_(new QCheckBox(QStringLiteral("Sort"), this)),
-      sortBy_(new QComboBox(this))
+      repair_(new QCheckBox(QStringLiteral("Repair Defects"), this)),
+      sort_(new QCheckBox(QStringLiteral("Sort"), this)), sortBy_(new QComboBox(this))
 {
     setObjectName(QStringLiteral("PACK"));
     setWindowTitle(Utf8ToQString(kPackCaption));
@@ -51,8 +51,10 @@ PackRepairDialog::PackRepairDialog(Program&, PackRepairModel& model, QWidget* pa
     auto* optionsLayout = new QVBoxLayout(options);
     optionsLayout->addWidget(repair_);
     optionsLayout->addWidget(sort_);
-    connect(repair_, &QCheckBox::toggled, this, [this](bool on) { guarded([this, on] { model_.setRepair(on); }); });
-    connect(sort_, &QCheckBox::toggled, this, [this](bool on) { guarded([this, on] { model_.setSort(on); }); });
+    connect(repair_, &QCheckBox::toggled, this,
+            [this](bool on) { guarded([this, on] { model_.setRepair(on); }); });
+    connect(sort_, &QCheckBox::toggled, this,
+            [this](bool on) { guarded([this, on] { model_.setSort(on); }); });
 
     auto* sortBy = new QGroupBox(QStringLiteral("Sort by"), this);
     sortBy_->setObjectName(QStringLiteral("sortBy"));
