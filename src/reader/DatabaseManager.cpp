@@ -176,7 +176,8 @@ void DatabaseManagerModel::renameFolder()
         return;
     }
     const std::string oldFile = DatabaseFileName(oldName);
-    if (IsCurrentFolder(program_, oldFile)) {
+    const bool current = IsCurrentFolder(program_, oldFile);
+    if (current) {
         // The records keep their offsets, so the loaded lists stay right for the new file.
         const DatabaseRef renamed = DatabaseRef::Folder(*newName);
         renamed.storeInto(program_.settings);
@@ -186,6 +187,9 @@ void DatabaseManagerModel::renameFolder()
     folders_.select(folders_.addSorted(*newName));
     removeFromDatabaseList(oldName);
     addToDatabaseList(*newName);
+    if (current) {
+        SelectCurrentDatabase(program_); // the list's selection was the entry renamed
+    }
 }
 
 void DatabaseManagerModel::deleteFolder()

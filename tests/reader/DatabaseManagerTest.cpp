@@ -181,12 +181,16 @@ TEST_F(DatabaseManagerTest, RenameOfTheCurrentFolderKeepsItCurrentUnderItsNewFil
 {
     Folder("Friends", { Record("One") });
     DatabaseRef::Folder("Friends").storeInto(t.program.settings);
+    FillMainList(); // selects the current folder
     DatabaseManagerModel model(t.program);
     model.select(0);
     t.prompter.type("Pals");
     model.renameFolder();
     EXPECT_EQ(t.program.settings.DatabaseFile, "PALS.DB");
     EXPECT_EQ(FindCurrentDatabase(t.program).value_or("").filename(), "PALS.DB");
+    const StringList& list = t.program.lists.DatabaseList;
+    ASSERT_GE(list.selected(), 0);
+    EXPECT_EQ(list.at(list.selected()), "Pals");
 }
 
 TEST_F(DatabaseManagerTest, RenameWithNothingSelectedSaysThereAreNoFolders)
