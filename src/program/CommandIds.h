@@ -20,6 +20,7 @@ inline constexpr int Cut = 204;
 inline constexpr int Copy = 205;
 inline constexpr int Paste = 206;
 inline constexpr int SelectAll = 207;
+inline constexpr int WrapParagraph = 208;
 // View
 inline constexpr int PacketInfo = 250;
 inline constexpr int CharacterPicker = 251;

@@ -26,6 +26,7 @@ constexpr std::array kEdit {
     MenuItem { 205, "C&opy" },
     MenuItem { 206, "&Paste" },
     MenuItem { 207, "Select &All", true },
+    MenuItem { 208, "&Wrap paragraph" },
 };
 
 constexpr std::array kView {

@@ -66,6 +66,7 @@ constexpr std::array kTable {
     Window(command::Copy, "copy", WindowStep::copy),
     Window(command::Paste, "paste", WindowStep::paste),
     NotBuilt(M, command::SelectAll),
+    CommandBinding { M, command::WrapParagraph, "WrapParagraph", Run<WrapParagraph> },
     // View
     CommandBinding { M, command::Welcome, "ShowWelcome", Run<ShowWelcome> },
     CommandBinding { M, command::Bulletins, "ViewBulletins", Run<ViewBulletins> },

@@ -187,6 +187,56 @@ std::string QuoteLine(std::string_view line, const QuoteStyle& style)
     }
 }
 
+void WrapParagraph(Program& program)
+{
+    MessageArea& area = program.ports.messageArea;
+    const auto blank = [&](int line) {
+        const std::string text =
+            area.textRange(area.lineStart(line), area.lineStart(line) + area.lineLength(line));
+        return text.find_first_not_of(' ') == std::string::npos;
+    };
+    const int caret = area.caret();
+    const int lines = area.lineCount();
+    int at = 0;
+    while (at + 1 < lines && area.lineStart(at + 1) <= caret) {
+        ++at;
+    }
+    if (blank(at)) {
+        return;
+    }
+    int first = at;
+    while (first > 0 && !blank(first - 1)) {
+        --first;
+    }
+    int last = at;
+    while (last + 1 < lines && !blank(last + 1)) {
+        ++last;
+    }
+    std::string joined;
+    for (int line = first; line <= last; ++line) {
+        std::string text = area.textRange(area.lineStart(line), area.lineStart(line) + area.lineLength(line));
+        const size_t begin = text.find_first_not_of(' ');
+        const size_t end = text.find_last_not_of(' ');
+        if (!joined.empty()) {
+            joined += ' ';
+        }
+        joined += text.substr(begin, end - begin + 1);
+    }
+    QuoteStyle style;
+    style.leftMargin = program.options.LeftMargin;
+    style.rightMargin = program.options.RightMargin;
+    const std::string wrapped = QuoteLine(joined, style);
+    const int from = area.lineStart(first);
+    const int to = area.lineStart(last) + area.lineLength(last);
+    const long long growth = static_cast<long long>(wrapped.size()) - (to - from);
+    if (TextLength(area) + growth > area.capacity()) {
+        program.ports.prompter.tell(kWrapTooLong);
+        return;
+    }
+    area.setSelection(from, to);
+    area.replaceSelection(wrapped);
+}
+
 std::string QuoteText(std::string_view text, std::string_view prefix)
 {
     QuoteStyle style;

@@ -59,6 +59,16 @@ void NewMessage(Program& program);
 /// false: the caller must then send nothing (and show the editor again).
 [[nodiscard]] bool AppendTearline(Program& program);
 
+inline constexpr std::string_view kWrapTooLong =
+    "The paragraph would not fit in the editor once wrapped. Shorten the message first.";
+
+/// Menu Edit "&Wrap paragraph": the paragraph at the caret (the run of lines around it that are
+/// not blank) is joined and wrapped again between the margins of Setup System: each line starts
+/// after the left margin's blanks and ends before the right margin, words kept whole unless one
+/// is longer than the room. A blank line at the caret wraps nothing; a paragraph that would not
+/// fit in the editor is refused with kWrapTooLong and nothing changes.
+void WrapParagraph(Program& program);
+
 /// Menu File "&Import Ascii...": inserts the lines of a text file at the caret (replacing any
 /// marked text), each cut to 255 bytes and ended by CR LF; an empty file inserts one line break.
 /// The file's bytes are taken as they are (CR LF, LF and CR all end lines). Lines that do not fit

@@ -63,7 +63,7 @@ TEST(MainMenu, HoldsEveryCommandOnceInItsMenu)
     }
     EXPECT_EQ(titles, (std::vector<std::string_view> { "&File", "&Edit", "&View", "&Messages", "&Conferences",
                                                        "&Database", "&Setup", "&Run", "&Help" }));
-    EXPECT_EQ(commands.size(), 64u);
+    EXPECT_EQ(commands.size(), 65u);
     EXPECT_EQ(separators, 13);
     EXPECT_TRUE(MainMenu().back().atRightEnd);
     EXPECT_EQ(FindMenuItem(105)->text, "E&xit");

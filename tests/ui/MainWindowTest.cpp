@@ -259,7 +259,7 @@ TEST(MainWindow, MenuHoldsEveryItemAndOnlyBuiltCommandsAreEnabled)
 {
     Fixture<> f;
     // The Run menu's accessories are built but greyed here: the test's desktop has no programs.
-    const std::set<int> built { 101, 102, 103, 104, 105, 106, 201, 202, 204, 205, 206, 250, 251, 252,
+    const std::set<int> built { 101, 102, 103, 104, 105, 106, 201, 202, 204, 205, 206, 208, 250, 251, 252,
                                 253, 254, 255, 256, 258, 259, 260, 261, 262, 263, 401, 402, 403, 404,
                                 405, 406, 407, 409, 504, 601, 604, 605, 701, 702, 703, 704, 706, 707,
                                 810, 811, 901, 902, 903 };
@@ -280,7 +280,7 @@ TEST(MainWindow, MenuHoldsEveryItemAndOnlyBuiltCommandsAreEnabled)
             }
         }
     }
-    EXPECT_EQ(items, 64);
+    EXPECT_EQ(items, 65);
     // Help sits at the right end of the menu bar.
     auto* corner = qobject_cast<QMenuBar*>(f.window->menuBar()->cornerWidget(Qt::TopRightCorner));
     ASSERT_NE(corner, nullptr);
@@ -306,7 +306,7 @@ TEST(MainWindow, MenuBarHoldsTheMenusTextsSeparatorsAndGreyedItems)
         "&File: &Open QWK... | &Save REP... | - | &Import Ascii... | &Export Ascii... | - | &Print Buffer... "
         "| - | "
         "E&xit",
-        "&Edit: &Undo~ | &Cut | C&opy | &Paste | Select &All~",
+        "&Edit: &Undo~ | &Cut | C&opy | &Paste | Select &All~ | &Wrap paragraph",
         "&View: &Welcome | &Bulletins... | &New Files | &Goodbye | - | Packet &Info... | C&haracter "
         "Picker... | "
         "&Phone List... | - | &Color Text | &Edit Box | - | &Wrap Long Lines | Zoom &In | Zoom O&ut | "

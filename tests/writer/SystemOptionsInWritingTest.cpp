@@ -69,5 +69,38 @@ TEST(TearlineOptionsTest, NoTearlineAndAnotherSeparatorAsSetUp)
     EXPECT_EQ(t.area.text(), "Hello\r\n\r\n---\r\n \xFE IW 1.09  \xFE Bye now\r\n");
 }
 
+TEST(WrapParagraphTest, WrapsTheParagraphAtTheCaretBetweenTheMargins)
+{
+    TestProgram t;
+    t.program.options.LeftMargin = 2;
+    t.program.options.RightMargin = 14;
+    t.area.setText("Title\r\n\r\none two three\r\nfour five six seven\r\n\r\nlast line here\r\n");
+    t.area.setCaret(18); // inside "one two three"
+
+    WrapParagraph(t.program);
+
+    EXPECT_EQ(t.area.text(), "Title\r\n\r\n  one two\r\n  three four\r\n  five six\r\n  seven\r\n\r\n"
+                             "last line here\r\n");
+    EXPECT_TRUE(t.prompter.asked().empty());
+}
+
+TEST(WrapParagraphTest, ABlankLineWrapsNothingAndATooLongResultChangesNothing)
+{
+    TestProgram t;
+    t.area.setText("a b\r\n\r\nc\r\n");
+    t.area.setCaret(5); // the blank line
+    WrapParagraph(t.program);
+    EXPECT_EQ(t.area.text(), "a b\r\n\r\nc\r\n");
+
+    t.program.options.LeftMargin = 10;
+    t.program.options.RightMargin = 12;
+    t.area.setCapacity(20);
+    t.area.setText("aa bb cc\r\n");
+    t.area.setCaret(0);
+    WrapParagraph(t.program);
+    EXPECT_EQ(t.area.text(), "aa bb cc\r\n");
+    EXPECT_EQ(t.prompter.messages(), std::vector<std::string> { std::string(kWrapTooLong) });
+}
+
 } // namespace
 } // namespace iw
