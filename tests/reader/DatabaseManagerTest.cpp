@@ -4,6 +4,7 @@
 #include "program/DatabaseRef.h"
 #include "store/DatabaseFiles.h"
 #include "store/PackRepair.h"
+#include "support/FileSizeLimit.h"
 #include "support/QwkFixtures.h"
 #include "support/TestProgram.h"
 
@@ -154,6 +155,25 @@ TEST_F(DatabaseManagerTest, RenameMovesTheFolderToItsNewFileAndLeavesNoOldOneBeh
     EXPECT_EQ(MainList(), (Texts { "INBOX", "OUTBOX", "Pals" }));
     DatabaseManagerModel again(t.program);
     EXPECT_EQ(again.folders().entries(), Texts { Padded("Pals") });
+}
+
+TEST_F(DatabaseManagerTest, ARenameThatCannotWriteTheCopyKeepsTheOldFolderAndSaysSo)
+{
+    const std::string friends = MakeFile("Friends", { Record("Kept"), Record("Whole") });
+    WriteFile(t.file("FRIENDS.DB"), friends);
+    DatabaseManagerModel model(t.program);
+    model.select(0);
+    t.prompter.type("Pals");
+    {
+        test::FileSizeLimit limit(300); // the copy is 640 bytes: the disk is full before its end
+        ASSERT_TRUE(limit.ok());
+        model.renameFolder();
+    }
+    EXPECT_EQ(ReadWholeFile(t.file("FRIENDS.DB")), friends);
+    EXPECT_FALSE(FindEntry(t.dir.path(), "PALS.DB"));
+    ASSERT_EQ(t.prompter.messages().size(), 1u);
+    EXPECT_EQ(t.prompter.messages()[0].rfind("The folder Friends could not be renamed:\r\n", 0), 0u);
+    EXPECT_EQ(model.folders().entries(), Texts { Padded("Friends") });
 }
 
 TEST_F(DatabaseManagerTest, RenameToAFileNameThatIsTakenIsRefusedAndChangesNothing)

@@ -1,8 +1,10 @@
 #include "store/PackRepair.h"
 
+#include "platform/FatalFileError.h"
 #include "platform/Files.h"
 #include "program/DatabaseRef.h"
 #include "store/DatabaseFiles.h"
+#include "support/FileSizeLimit.h"
 #include "support/QwkFixtures.h"
 #include "support/TestProgram.h"
 
@@ -108,6 +110,20 @@ TEST(PackRepairTest, PackDropsKilledRecordsAndKeepsEveryOtherByteForByte)
     const std::vector<std::string> after = RecordsOf(ReadWholeFile(path), t.file("after.db"));
     EXPECT_EQ(after, (std::vector<std::string> { a, b, c }));
     EXPECT_EQ(ReadWholeFile(path).substr(0, kBlock), MakeFirstBlock("F"));
+}
+
+TEST(PackRepairTest, ARewriteThatFailsLeavesTheOldFile)
+{
+    TestProgram t;
+    const std::string file = MakeFile("F", { Record("A"), DamagedBlock(), LongRecord(10) });
+    const auto path = t.file("F.DB");
+    WriteFile(path, file);
+    {
+        test::FileSizeLimit limit(700); // the repaired file is 1664 bytes
+        ASSERT_TRUE(limit.ok());
+        EXPECT_THROW(PackDatabase(path, PackChoices {}), FatalFileError);
+    }
+    EXPECT_EQ(ReadWholeFile(path), file);
 }
 
 TEST(PackRepairTest, NeitherBoxTickedChangesNothing)
