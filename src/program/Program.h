@@ -22,8 +22,8 @@
 #include "program/RunState.h"
 #include "program/SearchQuery.h"
 #include "program/SettingsRecord.h"
-#include "program/ViewChoices.h"
 #include "program/SystemOptions.h"
+#include "program/ViewChoices.h"
 
 #include <filesystem>
 #include <functional>

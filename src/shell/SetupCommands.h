@@ -8,7 +8,7 @@ struct Program;
 
 /// Command 701: the Setup Paths dialog.
 void SetupPaths(Program& program);
-/// Command 702: the Setup System dialog; afterwards the main window takes its places again.
+/// Command 702: the Setup System dialog; afterwards the main window is drawn again.
 void SetupSystem(Program& program);
 /// Command 707: the Setup Colors dialog; afterwards, if the current database holds messages,
 /// the current message is shown again in the colours now in use.
