@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <memory>
-#include <unordered_set>
+#include <stdexcept>
 #include <utility>
 
 namespace iw {
@@ -14,6 +16,17 @@ unsigned char Fold(char c)
 {
     const auto u = static_cast<unsigned char>(c);
     return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u - 'A' + 'a') : u;
+}
+
+constexpr uint64_t kFnvBasis = 14695981039346656037u;
+constexpr uint64_t kFnvPrime = 1099511628211u;
+
+/// Whether `text` lies inside the characters `chars` (so that growing them would move it).
+bool Inside(std::string_view text, const std::vector<char>& chars)
+{
+    const std::less_equal<const char*> le;
+    return !text.empty() && !chars.empty() && le(chars.data(), text.data()) &&
+           le(text.data(), chars.data() + chars.size());
 }
 } // namespace
 
@@ -50,39 +63,132 @@ bool ContainsNoCase(std::string_view text, std::string_view part)
 
 size_t HashNoCase::operator()(std::string_view text) const
 {
-    uint64_t hash = 14695981039346656037u; // FNV-1a
+    uint64_t hash = kFnvBasis; // FNV-1a
     for (char c : text) {
-        hash = (hash ^ Fold(c)) * 1099511628211u;
+        hash = (hash ^ Fold(c)) * kFnvPrime;
     }
     return static_cast<size_t>(hash);
 }
 
+void TextTable::makeRoom(size_t more)
+{
+    if (more > std::numeric_limits<uint32_t>::max() - chars_.size()) {
+        throw std::length_error("a list holds at most 4 GiB of text");
+    }
+}
+
+void TextTable::push_back(std::string_view text)
+{
+    push_back({ text });
+}
+
+void TextTable::push_back(std::initializer_list<std::string_view> parts)
+{
+    size_t length = 0;
+    bool inside = false;
+    for (std::string_view part : parts) {
+        length += part.size();
+        inside = inside || Inside(part, chars_);
+    }
+    if (inside) { // a part of this table: copied before the characters may move
+        std::string joined;
+        for (std::string_view part : parts) {
+            joined.append(part);
+        }
+        push_back(std::string_view(joined));
+        return;
+    }
+    makeRoom(length);
+    for (std::string_view part : parts) {
+        chars_.insert(chars_.end(), part.begin(), part.end());
+    }
+    ends_.push_back(static_cast<uint32_t>(chars_.size()));
+}
+
+void TextTable::insert(size_t index, std::string_view text)
+{
+    if (index >= ends_.size()) {
+        push_back(text);
+        return;
+    }
+    if (Inside(text, chars_)) {
+        const std::string copy(text);
+        insert(index, std::string_view(copy));
+        return;
+    }
+    makeRoom(text.size());
+    const uint32_t begin = index == 0 ? 0 : ends_[index - 1];
+    chars_.insert(chars_.begin() + begin, text.begin(), text.end());
+    const auto length = static_cast<uint32_t>(text.size());
+    ends_.insert(ends_.begin() + static_cast<std::ptrdiff_t>(index), begin);
+    for (size_t i = index; i < ends_.size(); ++i) {
+        ends_[i] += length;
+    }
+}
+
+void TextTable::clear()
+{
+    chars_.clear();
+    ends_.clear();
+}
+
+void TextTable::reserve(size_t texts, size_t characters)
+{
+    makeRoom(characters > chars_.size() ? characters - chars_.size() : 0);
+    chars_.reserve(characters);
+    ends_.reserve(texts);
+}
+
+void TextTable::shrink_to_fit()
+{
+    chars_.shrink_to_fit();
+    ends_.shrink_to_fit();
+}
+
+std::vector<std::string> StringList::entries() const
+{
+    std::vector<std::string> copy;
+    copy.reserve(texts_.size());
+    for (size_t i = 0; i < texts_.size(); ++i) {
+        copy.emplace_back(texts_[i]);
+    }
+    return copy;
+}
+
 void StringList::clear()
 {
-    entries_.clear();
+    texts_ = TextTable();
     selected_ = -1;
     if (observer_) {
         observer_->listReset();
     }
 }
 
-int StringList::addSorted(std::string entry)
+int StringList::addSorted(std::string_view entry)
 {
-    auto it =
-        std::upper_bound(entries_.begin(), entries_.end(), entry,
-                         [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) < 0; });
-    return insertAt(static_cast<int>(it - entries_.begin()), std::move(entry));
+    // The first entry after every entry not greater than `entry`.
+    int low = 0;
+    int high = size();
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (CompareNoCase(entry, at(mid)) < 0) {
+            high = mid;
+        } else {
+            low = mid + 1;
+        }
+    }
+    return insertAt(low, entry);
 }
 
-int StringList::append(std::string entry)
+int StringList::append(std::string_view entry)
 {
-    return insertAt(size(), std::move(entry));
+    return insertAt(size(), entry);
 }
 
-int StringList::insertAt(int index, std::string entry)
+int StringList::insertAt(int index, std::string_view entry)
 {
     index = std::clamp(index, 0, size());
-    entries_.insert(entries_.begin() + index, std::move(entry));
+    texts_.insert(static_cast<size_t>(index), entry);
     if (selected_ >= index) {
         ++selected_;
     }
@@ -92,9 +198,23 @@ int StringList::insertAt(int index, std::string entry)
     return index;
 }
 
-void StringList::assign(std::vector<std::string> entries)
+void StringList::assign(const std::vector<std::string>& entries)
 {
-    entries_ = std::move(entries);
+    TextTable texts;
+    size_t characters = 0;
+    for (const std::string& entry : entries) {
+        characters += entry.size();
+    }
+    texts.reserve(entries.size(), characters);
+    for (const std::string& entry : entries) {
+        texts.push_back(entry);
+    }
+    assign(std::move(texts));
+}
+
+void StringList::assign(TextTable entries)
+{
+    texts_ = std::move(entries);
     selected_ = -1;
     if (observer_) {
         observer_->listReset();
@@ -103,8 +223,8 @@ void StringList::assign(std::vector<std::string> entries)
 
 int StringList::find(std::string_view prefix) const
 {
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        if (StartsWithNoCase(entries_[i], prefix)) {
+    for (size_t i = 0; i < texts_.size(); ++i) {
+        if (StartsWithNoCase(texts_[i], prefix)) {
             return static_cast<int>(i);
         }
     }
@@ -122,50 +242,81 @@ void StringList::select(int index)
     }
 }
 
-/// The texts offered to a fill: each distinct one once (as first given, and with its letters
-/// folded), in blocks that never move, so that views into them stay valid.
+/// The texts offered to a fill: each distinct one once, as first given and in the order of
+/// offering, with a flat hash table over their folded letters that finds a repeat.
 struct SortedPrefixFill::Collected {
-    static constexpr size_t kBlockSize = size_t { 1 } << 16;
+    /// A slot of the hash table: the text's hash in the high half, its index + 1 in the low half;
+    /// 0 is a free slot.
+    static constexpr uint64_t kIndexMask = 0xFFFFFFFFu;
 
-    /// A text offered for the first time, in the order of offering.
-    struct Text {
-        std::string_view given;
-        std::string_view folded;
-        size_t order;
-    };
+    TextTable texts;
+    std::vector<uint64_t> slots;
+    std::string folding; ///< scratch: the text in hand, folded
 
-    /// Copies `text` into the blocks; gives the copy.
-    std::string_view keep(std::string_view text)
+    static uint32_t Hash(std::string_view folded)
     {
-        if (text.size() > room) {
-            const size_t size = std::max(kBlockSize, text.size());
-            blocks.push_back(std::make_unique<char[]>(size));
-            next = blocks.back().get();
-            room = size;
+        uint64_t hash = kFnvBasis;
+        for (char c : folded) {
+            hash = (hash ^ static_cast<unsigned char>(c)) * kFnvPrime;
         }
-        std::copy(text.begin(), text.end(), next);
-        const std::string_view copy(next, text.size());
-        next += text.size();
-        room -= text.size();
-        return copy;
+        return static_cast<uint32_t>(hash ^ (hash >> 32));
     }
 
-    std::vector<std::string_view> existing; ///< the list's entries, sorted
-    std::vector<std::unique_ptr<char[]>> blocks;
-    char* next = nullptr;
-    size_t room = 0;
-    std::vector<Text> texts;
-    /// The folded texts offered so far: a text offered again is dropped at once (most texts of
-    /// a database are repeats).
-    std::unordered_set<std::string_view> seen;
-    std::string folding; ///< scratch for folding a text before it is looked up
+    /// Puts the text at `index`, whose hash is `hash`, into a free slot.
+    void place(uint32_t hash, size_t index)
+    {
+        const size_t mask = slots.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            if (slots[at] == 0) {
+                slots[at] = (static_cast<uint64_t>(hash) << 32) | (index + 1);
+                return;
+            }
+        }
+    }
+
+    /// Doubles the table (or makes its first one) and places every text again.
+    void grow()
+    {
+        slots.assign(std::max<size_t>(1024, slots.size() * 2), 0);
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const std::string_view text = texts[i];
+            folding.resize(text.size());
+            std::transform(text.begin(), text.end(), folding.begin(),
+                           [](char ch) { return static_cast<char>(Fold(ch)); });
+            place(Hash(folding), i);
+        }
+    }
+
+    /// Adds `text` (whose folded letters are in `folding`) unless a text equal to it without
+    /// regard to case was added before.
+    void addOnce(std::string_view text)
+    {
+        // At most three quarters of the slots in use keeps the probes short.
+        if ((texts.size() + 1) * 4 > slots.size() * 3) {
+            grow();
+            folding.resize(text.size());
+            std::transform(text.begin(), text.end(), folding.begin(),
+                           [](char ch) { return static_cast<char>(Fold(ch)); });
+        }
+        const uint32_t hash = Hash(folding);
+        const size_t mask = slots.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            const uint64_t slot = slots[at];
+            if (slot == 0) {
+                slots[at] = (static_cast<uint64_t>(hash) << 32) | (texts.size() + 1);
+                texts.push_back(text);
+                return;
+            }
+            if (static_cast<uint32_t>(slot >> 32) == hash &&
+                CompareNoCase(texts[(slot & kIndexMask) - 1], folding) == 0) {
+                return;
+            }
+        }
+    }
 };
 
 SortedPrefixFill::SortedPrefixFill(StringList& list) : list_(list), collected_(std::make_unique<Collected>())
-{
-    collected_->existing.assign(list.entries().begin(), list.entries().end());
-    std::stable_sort(collected_->existing.begin(), collected_->existing.end(), LessNoCase {});
-}
+{}
 
 SortedPrefixFill::~SortedPrefixFill() = default;
 
@@ -175,68 +326,114 @@ void SortedPrefixFill::add(std::string_view text)
     c.folding.resize(text.size());
     std::transform(text.begin(), text.end(), c.folding.begin(),
                    [](char ch) { return static_cast<char>(Fold(ch)); });
-    if (c.seen.find(c.folding) != c.seen.end()) {
-        return;
-    }
-    const std::string_view folded = c.keep(c.folding);
-    c.seen.insert(folded);
-    c.texts.push_back({ c.keep(text), folded, c.texts.size() });
+    c.addOnce(text);
+}
+
+size_t SortedPrefixFill::collectedBytes() const
+{
+    return collected_->texts.capacityBytes() + collected_->slots.capacity() * sizeof(uint64_t);
 }
 
 void SortedPrefixFill::commit()
 {
-    Collected& c = *collected_;
-    std::vector<Collected::Text>& texts = c.texts;
-    // Folded texts compare byte for byte as CompareNoCase compares the texts; no two are equal.
-    std::sort(texts.begin(), texts.end(),
-              [](const Collected::Text& a, const Collected::Text& b) { return a.folded < b.folded; });
+    TextTable texts = std::move(collected_->texts);
+    collected_ = std::make_unique<Collected>(); // the hash table is not needed any more
+    if (texts.empty()) {
+        return;
+    }
+
+    // One sort of small keys: the first eight folded letters, big end first, decide most
+    // comparisons without reading the texts; equal keys fall back to the whole texts. No two
+    // texts are equal without regard to case.
+    struct Key {
+        uint64_t head;
+        uint32_t index;
+    };
+    std::vector<Key> keys(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const std::string_view text = texts[i];
+        uint64_t head = 0;
+        for (size_t k = 0; k < 8; ++k) {
+            head = (head << 8) | (k < text.size() ? Fold(text[k]) : 0u);
+        }
+        keys[i] = { head, static_cast<uint32_t>(i) };
+    }
+    std::sort(keys.begin(), keys.end(), [&texts](const Key& a, const Key& b) {
+        if (a.head != b.head) {
+            return a.head < b.head;
+        }
+        return CompareNoCase(texts[a.index], texts[b.index]) < 0;
+    });
+
+    // The entries of the list, sorted (a stable sort: a list filled by addSorted already is).
+    std::vector<uint32_t> existing(static_cast<size_t>(list_.size()));
+    for (size_t i = 0; i < existing.size(); ++i) {
+        existing[i] = static_cast<uint32_t>(i);
+    }
+    std::stable_sort(existing.begin(), existing.end(), [this](uint32_t a, uint32_t b) {
+        return CompareNoCase(list_.at(static_cast<int>(a)), list_.at(static_cast<int>(b))) < 0;
+    });
 
     // A text is refused when an entry begins with it, or a text offered before it does. The
-    // texts that begin with texts[i] follow it at once in sorted order; walking from the end,
+    // texts that begin with a text follow it at once in sorted order; walking from the end,
     // a stack holds the texts already passed, each with the earliest order among itself and the
-    // texts that begin with it, so that popping what begins with texts[i] gives the earliest
-    // order of all of them.
-    std::vector<bool> refused(texts.size(), false);
-    std::vector<std::pair<std::string_view, size_t>> passed;
-    for (size_t i = texts.size(); i-- > 0;) {
-        const Collected::Text& t = texts[i];
-        size_t earliest = t.order;
-        while (!passed.empty() && passed.back().first.starts_with(t.folded)) {
+    // texts that begin with it, so that popping what begins with the text in hand gives the
+    // earliest order of all of them. A text's order is its index: the texts were kept as offered.
+    std::vector<bool> refused(keys.size(), false);
+    std::vector<std::pair<uint32_t, uint32_t>> passed; // (index, earliest order)
+    for (size_t i = keys.size(); i-- > 0;) {
+        const uint32_t index = keys[i].index;
+        const std::string_view text = texts[index];
+        uint32_t earliest = index;
+        while (!passed.empty() && StartsWithNoCase(texts[passed.back().first], text)) {
             earliest = std::min(earliest, passed.back().second);
             passed.pop_back();
         }
-        const auto it = std::lower_bound(c.existing.begin(), c.existing.end(), t.given, LessNoCase {});
-        const bool entryBegins = it != c.existing.end() && StartsWithNoCase(*it, t.given);
-        refused[i] = entryBegins || earliest < t.order;
-        passed.emplace_back(t.folded, earliest);
+        const auto it =
+            std::lower_bound(existing.begin(), existing.end(), text, [this](uint32_t e, std::string_view t) {
+                return CompareNoCase(list_.at(static_cast<int>(e)), t) < 0;
+            });
+        const bool entryBegins =
+            it != existing.end() && StartsWithNoCase(list_.at(static_cast<int>(*it)), text);
+        refused[i] = entryBegins || earliest < index;
+        passed.emplace_back(index, earliest);
     }
+    passed = {};
 
-    std::vector<std::string_view> added;
-    for (size_t i = 0; i < texts.size(); ++i) {
+    size_t added = 0;
+    size_t characters = list_.texts().characters();
+    for (size_t i = 0; i < keys.size(); ++i) {
         if (!refused[i]) {
-            added.push_back(texts[i].given);
+            ++added;
+            characters += texts[keys[i].index].size();
         }
     }
-    if (added.empty()) {
-        collected_ = std::make_unique<Collected>();
+    if (added == 0) {
         return;
     }
     // A text added equals no entry (the entry would begin with it), so merging the entries, in
     // their order, with the sorted new texts gives what one addSorted per text would.
-    const std::vector<std::string>& entries = list_.entries();
-    std::vector<std::string> merged;
-    merged.reserve(entries.size() + added.size());
-    auto next = added.begin();
-    for (const std::string& entry : entries) {
-        while (next != added.end() && CompareNoCase(*next, entry) < 0) {
-            merged.emplace_back(*next++);
+    TextTable merged;
+    merged.reserve(static_cast<size_t>(list_.size()) + added, characters);
+    size_t next = 0;
+    auto putAddedBefore = [&](const std::string_view* entry) {
+        for (; next < keys.size(); ++next) {
+            if (refused[next]) {
+                continue;
+            }
+            const std::string_view text = texts[keys[next].index];
+            if (entry != nullptr && CompareNoCase(text, *entry) >= 0) {
+                return;
+            }
+            merged.push_back(text);
         }
+    };
+    for (int e = 0; e < list_.size(); ++e) {
+        const std::string_view entry = list_.at(e);
+        putAddedBefore(&entry);
         merged.push_back(entry);
     }
-    while (next != added.end()) {
-        merged.emplace_back(*next++);
-    }
-    collected_ = std::make_unique<Collected>();
+    putAddedBefore(nullptr);
     list_.assign(std::move(merged));
 }
 

@@ -4,14 +4,53 @@
 // find gives the first entry from the top that begins with a text, letters compared without
 // regard to case. A shown list (a drop-down of the main window) is a model over one of these;
 // the hidden lists are plain StringLists.
+//
+// The texts of a list lie one after another in one block of characters (a TextTable), each
+// entry known by where it ends: a list of a million entries costs its characters and four bytes
+// an entry, with no heap block per entry.
 
-#include <functional>
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace iw {
+
+/// Texts kept in list order in one block of characters. A view given by operator[] stays valid
+/// until the table next changes. The table holds at most 4 GiB of characters (std::length_error
+/// beyond), far more than a database's lists ever need.
+class TextTable {
+public:
+    size_t size() const { return ends_.size(); }
+    bool empty() const { return ends_.empty(); }
+    std::string_view operator[](size_t index) const
+    {
+        const uint32_t begin = index == 0 ? 0 : ends_[index - 1];
+        return { chars_.data() + begin, ends_[index] - begin };
+    }
+    /// The characters of all texts.
+    size_t characters() const { return chars_.size(); }
+    /// The heap bytes the table holds (its capacity), for the memory figures.
+    size_t capacityBytes() const { return chars_.capacity() + ends_.capacity() * sizeof(uint32_t); }
+
+    void push_back(std::string_view text);
+    /// Appends one text made of `parts`, one after another, with no text in between.
+    void push_back(std::initializer_list<std::string_view> parts);
+    /// Inserts `text` before the entry at `index` (0..size()).
+    void insert(size_t index, std::string_view text);
+    void clear();
+    void reserve(size_t texts, size_t characters);
+    void shrink_to_fit();
+
+private:
+    /// Room for `more` characters; throws std::length_error past the limit.
+    void makeRoom(size_t more);
+
+    std::vector<char> chars_;
+    std::vector<uint32_t> ends_; ///< where each text ends in chars_
+};
 
 class StringList {
 public:
@@ -23,19 +62,24 @@ public:
         virtual void selectionChanged(int index) = 0;
     };
 
-    int size() const { return static_cast<int>(entries_.size()); }
-    bool empty() const { return entries_.empty(); }
-    const std::string& at(int index) const { return entries_[static_cast<size_t>(index)]; }
-    const std::vector<std::string>& entries() const { return entries_; }
+    int size() const { return static_cast<int>(texts_.size()); }
+    bool empty() const { return texts_.empty(); }
+    /// The entry at `index`; the view stays valid until the list next changes.
+    std::string_view at(int index) const { return texts_[static_cast<size_t>(index)]; }
+    /// A copy of all entries, in list order (for small lists and for tests; a large list is read
+    /// by at()).
+    std::vector<std::string> entries() const;
+    const TextTable& texts() const { return texts_; }
 
     void clear();
     /// Adds at the alphabetical place (case-insensitive, after equal entries); gives the index.
-    int addSorted(std::string entry);
-    int append(std::string entry);
+    int addSorted(std::string_view entry);
+    int append(std::string_view entry);
     /// Inserts at `index` (clamped to 0..size()).
-    int insertAt(int index, std::string entry);
+    int insertAt(int index, std::string_view entry);
     /// Replaces all entries at once (one reset notice); the caller gives them in list order.
-    void assign(std::vector<std::string> entries);
+    void assign(const std::vector<std::string>& entries);
+    void assign(TextTable entries);
 
     /// Index of the first entry that begins with `prefix` (case-insensitive), or -1.
     int find(std::string_view prefix) const;
@@ -47,7 +91,7 @@ public:
     void setObserver(Observer* observer) { observer_ = observer; }
 
 private:
-    std::vector<std::string> entries_;
+    TextTable texts_;
     int selected_ = -1;
     Observer* observer_ = nullptr;
 };
@@ -78,10 +122,11 @@ struct EqualNoCase {
 
 /// Adds many texts to a sorted list, each one unless an entry already begins with it (letters
 /// compared without regard to case), with the result of calling addSorted for each text that
-/// passes, in order, on a sorted list. The texts are only collected as they come (a repeat is
-/// dropped at once) and decided at commit() by one sort, so that filling a list from a whole
-/// database costs O(n log n) with no tree node per text; the list changes only at commit(), with
-/// one reset notice. The list must not change between construction and commit().
+/// passes, in order, on a sorted list. The texts are only collected as they come (each folded
+/// once; a repeat is dropped at once through a flat hash table) and decided at commit() by one
+/// sort, so that filling a list from a whole database costs O(n log n) with no heap block per
+/// text; the list changes only at commit(), with one reset notice. The list must not change
+/// between construction and commit().
 class SortedPrefixFill {
 public:
     explicit SortedPrefixFill(StringList& list);
@@ -97,6 +142,9 @@ public:
     /// Puts the texts added into the list at their alphabetical places. Nothing happens to a list
     /// when no text was added.
     void commit();
+
+    /// The heap bytes the texts collected so far hold, for the memory figures.
+    size_t collectedBytes() const;
 
 private:
     struct Collected;
