@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -126,6 +127,26 @@ void TextTable::insert(size_t index, std::string_view text)
     }
 }
 
+void TextTable::keepOnly(const std::vector<bool>& keep)
+{
+    uint32_t to = 0;
+    size_t kept = 0;
+    for (size_t i = 0; i < ends_.size(); ++i) {
+        if (keep[i]) {
+            const uint32_t begin = i == 0 ? 0 : ends_[i - 1];
+            const uint32_t size = ends_[i] - begin;
+            if (to != begin) { // to the left only: the texts before were kept or dropped
+                std::memmove(chars_.data() + to, chars_.data() + begin, size);
+            }
+            to += size;
+            ends_[kept++] = to;
+        }
+    }
+    chars_.resize(to);
+    ends_.resize(kept);
+    shrink_to_fit();
+}
+
 void TextTable::clear()
 {
     chars_.clear();
@@ -242,6 +263,78 @@ void StringList::select(int index)
     }
 }
 
+namespace {
+
+/// Eight folded letters of `text` from `from` on, the first in the highest byte, zeros past its
+/// end: comparing two such words compares those letters as CompareNoCase does.
+uint64_t FoldedWord(std::string_view text, size_t from)
+{
+    uint64_t word = 0;
+    for (size_t k = from; k < from + 8; ++k) {
+        word = (word << 8) | (k < text.size() ? Fold(text[k]) : 0u);
+    }
+    return word;
+}
+
+/// A text of a table in a sort: its index and size, and eight of its folded letters.
+struct SortKey {
+    uint64_t word;
+    uint32_t index;
+    uint32_t size;
+};
+
+/// Sorts `keys` as CompareNoCase orders their texts in `texts`, texts equal without regard to
+/// case by index. Eight letters at a time: a range of keys whose texts share their first `depth`
+/// letters is sorted by the next eight, and only the runs still equal there, of texts going on
+/// past them, are sorted again further on. So each comparison reads the keys alone, and a text
+/// is read once per eight letters that it shares with another, not once per comparison.
+void SortByFoldedText(std::vector<SortKey>& keys, const TextTable& texts)
+{
+    struct Range {
+        size_t begin;
+        size_t end;
+        size_t depth;
+    };
+    std::vector<Range> todo { { 0, keys.size(), 0 } };
+    while (!todo.empty()) {
+        const Range range = todo.back();
+        todo.pop_back();
+        const auto first = keys.begin() + static_cast<std::ptrdiff_t>(range.begin);
+        const auto last = keys.begin() + static_cast<std::ptrdiff_t>(range.end);
+        for (auto k = first; k != last; ++k) {
+            k->word = FoldedWord(texts[k->index], range.depth);
+        }
+        // Equal words: a text that ends within them begins every longer one (what lies past its
+        // end reads as zeros), so it goes first, the shorter first; a text that goes on is
+        // decided further on.
+        const size_t ends = range.depth + 8;
+        auto rank = [ends](const SortKey& k) { return k.size <= ends ? k.size : UINT32_MAX; };
+        std::sort(first, last, [&rank](const SortKey& a, const SortKey& b) {
+            if (a.word != b.word) {
+                return a.word < b.word;
+            }
+            if (rank(a) != rank(b)) {
+                return rank(a) < rank(b);
+            }
+            return a.index < b.index;
+        });
+        for (auto run = first; run != last;) {
+            auto next = run + 1;
+            while (next != last && next->word == run->word) {
+                ++next;
+            }
+            auto goesOn = std::find_if(run, next, [ends](const SortKey& k) { return k.size > ends; });
+            if (next - goesOn > 1) {
+                todo.push_back({ static_cast<size_t>(goesOn - keys.begin()),
+                                 static_cast<size_t>(next - keys.begin()), ends });
+            }
+            run = next;
+        }
+    }
+}
+
+} // namespace
+
 /// The texts offered to a fill: each distinct one once, as first given and in the order of
 /// offering, with a flat hash table over their folded letters that finds a repeat.
 struct SortedPrefixFill::Collected {
@@ -262,28 +355,20 @@ struct SortedPrefixFill::Collected {
         return static_cast<uint32_t>(hash ^ (hash >> 32));
     }
 
-    /// Puts the text at `index`, whose hash is `hash`, into a free slot.
-    void place(uint32_t hash, size_t index)
-    {
-        const size_t mask = slots.size() - 1;
-        for (size_t at = hash & mask;; at = (at + 1) & mask) {
-            if (slots[at] == 0) {
-                slots[at] = (static_cast<uint64_t>(hash) << 32) | (index + 1);
-                return;
-            }
-        }
-    }
-
-    /// Doubles the table (or makes its first one) and places every text again.
+    /// Doubles the table (or makes its first one) and moves every slot in use to its place there.
     void grow()
     {
-        slots.assign(std::max<size_t>(1024, slots.size() * 2), 0);
-        for (size_t i = 0; i < texts.size(); ++i) {
-            const std::string_view text = texts[i];
-            folding.resize(text.size());
-            std::transform(text.begin(), text.end(), folding.begin(),
-                           [](char ch) { return static_cast<char>(Fold(ch)); });
-            place(Hash(folding), i);
+        std::vector<uint64_t> old(std::max<size_t>(1024, slots.size() * 2), 0);
+        old.swap(slots);
+        const size_t mask = slots.size() - 1;
+        for (uint64_t slot : old) {
+            if (slot != 0) {
+                size_t at = (slot >> 32) & mask;
+                while (slots[at] != 0) {
+                    at = (at + 1) & mask;
+                }
+                slots[at] = slot;
+            }
         }
     }
 
@@ -294,9 +379,6 @@ struct SortedPrefixFill::Collected {
         // At most three quarters of the slots in use keeps the probes short.
         if ((texts.size() + 1) * 4 > slots.size() * 3) {
             grow();
-            folding.resize(text.size());
-            std::transform(text.begin(), text.end(), folding.begin(),
-                           [](char ch) { return static_cast<char>(Fold(ch)); });
         }
         const uint32_t hash = Hash(folding);
         const size_t mask = slots.size() - 1;
@@ -323,6 +405,9 @@ SortedPrefixFill::~SortedPrefixFill() = default;
 void SortedPrefixFill::add(std::string_view text)
 {
     Collected& c = *collected_;
+    if (c.texts.size() == std::numeric_limits<uint32_t>::max() - 1) {
+        throw std::length_error("a fill holds fewer than 4 G texts");
+    }
     c.folding.resize(text.size());
     std::transform(text.begin(), text.end(), c.folding.begin(),
                    [](char ch) { return static_cast<char>(Fold(ch)); });
@@ -336,34 +421,29 @@ size_t SortedPrefixFill::collectedBytes() const
 
 void SortedPrefixFill::commit()
 {
-    TextTable texts = std::move(collected_->texts);
+    TextTable offered = std::move(collected_->texts);
     collected_ = std::make_unique<Collected>(); // the hash table is not needed any more
-    if (texts.empty()) {
+    if (offered.empty()) {
         return;
     }
 
-    // One sort of small keys: the first eight folded letters, big end first, decide most
-    // comparisons without reading the texts; equal keys fall back to the whole texts. No two
-    // texts are equal without regard to case.
-    struct Key {
-        uint64_t head;
-        uint32_t index;
-    };
-    std::vector<Key> keys(texts.size());
-    for (size_t i = 0; i < texts.size(); ++i) {
-        const std::string_view text = texts[i];
-        uint64_t head = 0;
-        for (size_t k = 0; k < 8; ++k) {
-            head = (head << 8) | (k < text.size() ? Fold(text[k]) : 0u);
+    // The texts in sorted order, each with its order of offering (its index in `offered`); no
+    // two are equal without regard to case.
+    TextTable sorted;
+    std::vector<uint32_t> order(offered.size());
+    {
+        std::vector<SortKey> keys(offered.size());
+        for (size_t i = 0; i < offered.size(); ++i) {
+            keys[i] = { 0, static_cast<uint32_t>(i), static_cast<uint32_t>(offered[i].size()) };
         }
-        keys[i] = { head, static_cast<uint32_t>(i) };
+        SortByFoldedText(keys, offered);
+        sorted.reserve(offered.size(), offered.characters());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            sorted.push_back(offered[keys[i].index]);
+            order[i] = keys[i].index;
+        }
     }
-    std::sort(keys.begin(), keys.end(), [&texts](const Key& a, const Key& b) {
-        if (a.head != b.head) {
-            return a.head < b.head;
-        }
-        return CompareNoCase(texts[a.index], texts[b.index]) < 0;
-    });
+    offered = TextTable();
 
     // The entries of the list, sorted (a stable sort: a list filled by addSorted already is).
     std::vector<uint32_t> existing(static_cast<size_t>(list_.size()));
@@ -378,54 +458,54 @@ void SortedPrefixFill::commit()
     // texts that begin with a text follow it at once in sorted order; walking from the end,
     // a stack holds the texts already passed, each with the earliest order among itself and the
     // texts that begin with it, so that popping what begins with the text in hand gives the
-    // earliest order of all of them. A text's order is its index: the texts were kept as offered.
-    std::vector<bool> refused(keys.size(), false);
-    std::vector<std::pair<uint32_t, uint32_t>> passed; // (index, earliest order)
-    for (size_t i = keys.size(); i-- > 0;) {
-        const uint32_t index = keys[i].index;
-        const std::string_view text = texts[index];
-        uint32_t earliest = index;
-        while (!passed.empty() && StartsWithNoCase(texts[passed.back().first], text)) {
+    // earliest order of all of them.
+    std::vector<bool> keep(sorted.size(), true);
+    std::vector<std::pair<uint32_t, uint32_t>> passed; // (sorted position, earliest order)
+    size_t kept = 0;
+    for (size_t i = sorted.size(); i-- > 0;) {
+        const std::string_view text = sorted[i];
+        uint32_t earliest = order[i];
+        while (!passed.empty() && StartsWithNoCase(sorted[passed.back().first], text)) {
             earliest = std::min(earliest, passed.back().second);
             passed.pop_back();
         }
-        const auto it =
-            std::lower_bound(existing.begin(), existing.end(), text, [this](uint32_t e, std::string_view t) {
-                return CompareNoCase(list_.at(static_cast<int>(e)), t) < 0;
-            });
-        const bool entryBegins =
-            it != existing.end() && StartsWithNoCase(list_.at(static_cast<int>(*it)), text);
-        refused[i] = entryBegins || earliest < index;
-        passed.emplace_back(index, earliest);
+        bool entryBegins = false;
+        if (!existing.empty()) {
+            const auto it = std::lower_bound(existing.begin(), existing.end(), text,
+                                             [this](uint32_t e, std::string_view t) {
+                                                 return CompareNoCase(list_.at(static_cast<int>(e)), t) < 0;
+                                             });
+            entryBegins = it != existing.end() && StartsWithNoCase(list_.at(static_cast<int>(*it)), text);
+        }
+        keep[i] = !entryBegins && earliest == order[i];
+        kept += keep[i] ? 1 : 0;
+        passed.emplace_back(static_cast<uint32_t>(i), earliest);
     }
     passed = {};
-
-    size_t added = 0;
-    size_t characters = list_.texts().characters();
-    for (size_t i = 0; i < keys.size(); ++i) {
-        if (!refused[i]) {
-            ++added;
-            characters += texts[keys[i].index].size();
-        }
+    order = {};
+    if (kept == 0) {
+        return;
     }
-    if (added == 0) {
+    if (list_.empty()) {
+        sorted.keepOnly(keep);
+        list_.assign(std::move(sorted));
         return;
     }
     // A text added equals no entry (the entry would begin with it), so merging the entries, in
     // their order, with the sorted new texts gives what one addSorted per text would.
     TextTable merged;
-    merged.reserve(static_cast<size_t>(list_.size()) + added, characters);
+    merged.reserve(static_cast<size_t>(list_.size()) + kept,
+                   list_.texts().characters() + sorted.characters());
     size_t next = 0;
     auto putAddedBefore = [&](const std::string_view* entry) {
-        for (; next < keys.size(); ++next) {
-            if (refused[next]) {
+        for (; next < sorted.size(); ++next) {
+            if (!keep[next]) {
                 continue;
             }
-            const std::string_view text = texts[keys[next].index];
-            if (entry != nullptr && CompareNoCase(text, *entry) >= 0) {
+            if (entry != nullptr && CompareNoCase(sorted[next], *entry) >= 0) {
                 return;
             }
-            merged.push_back(text);
+            merged.push_back(sorted[next]);
         }
     };
     for (int e = 0; e < list_.size(); ++e) {

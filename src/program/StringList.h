@@ -40,6 +40,8 @@ public:
     void push_back(std::initializer_list<std::string_view> parts);
     /// Inserts `text` before the entry at `index` (0..size()).
     void insert(size_t index, std::string_view text);
+    /// Keeps the texts whose `keep` is true (one flag per text), in their order.
+    void keepOnly(const std::vector<bool>& keep);
     void clear();
     void reserve(size_t texts, size_t characters);
     void shrink_to_fit();
