@@ -1,6 +1,6 @@
 // How long loading a large packet takes (the walk and every list it fills), beside a plain
 // loop that only reads the same file in 128-byte blocks, one read() each; and how much memory
-// the lists keep per message beyond the characters of the message list's entry texts.
+// the lists keep per message.
 //
 // The packets are made once, in a temporary directory: 100,000 messages of 3 to 13 blocks
 // (about 1 KB on average, some 100 MB in all) in 40 conferences, from and to a few thousand
@@ -9,7 +9,9 @@
 // 1.3 GB); when it ran, `per_message_1M_vs_100k` is printed: the load's time per message there
 // over that at 100,000, both with every subject different. `bytes_per_message_beyond_file` is
 // what a first load adds to the resident memory per message (the file is read, not mapped, so
-// none of it is the file's). The smoke run makes 1,000 and 10,000 messages instead.
+// none of it is the file's), entry texts included; the full run also loads 300,000 messages and
+// prints what that load adds in all and at its peak. The ratio is printed in processor time too,
+// as the machine may be shared. The smoke run makes 1,000 and 10,000 messages instead.
 
 #include "BenchProcess.h"
 #include "reader/Navigation.h"

@@ -22,13 +22,6 @@ unsigned char Fold(char c)
 constexpr uint64_t kFnvBasis = 14695981039346656037u;
 constexpr uint64_t kFnvPrime = 1099511628211u;
 
-/// Whether `text` lies inside the characters `chars` (so that growing them would move it).
-bool Inside(std::string_view text, const std::vector<char>& chars)
-{
-    const std::less_equal<const char*> le;
-    return !text.empty() && !chars.empty() && le(chars.data(), text.data()) &&
-           le(text.data(), chars.data() + chars.size());
-}
 } // namespace
 
 int CompareNoCase(std::string_view a, std::string_view b)
@@ -71,39 +64,71 @@ size_t HashNoCase::operator()(std::string_view text) const
     return static_cast<size_t>(hash);
 }
 
-void TextTable::makeRoom(size_t more)
+namespace {
+/// The first block of a table holds this much; each next one as much as the table holds so
+/// far, up to kLargestBlock (more only for a longer text). Small lists stay small; a large one
+/// wastes at most part of its last block.
+constexpr size_t kSmallestBlock = 256;
+constexpr size_t kLargestBlock = size_t { 256 } << 10;
+} // namespace
+
+std::string_view TextTable::operator[](size_t index) const
 {
-    if (more > std::numeric_limits<uint32_t>::max() - chars_.size()) {
-        throw std::length_error("a list holds at most 4 GiB of text");
+    const uint32_t begin = index == 0 ? 0 : ends_[index - 1];
+    const uint32_t end = ends_[index];
+    if (begin == end) {
+        return {};
     }
+    // A text lies wholly in the last block that starts at or before its beginning.
+    const auto block = std::upper_bound(blocks_.begin(), blocks_.end(), begin,
+                                        [](uint32_t at, const Block& b) { return at < b.start; }) -
+                       1;
+    return { block->chars.get() + (begin - block->start), end - begin };
 }
 
-void TextTable::push_back(std::string_view text)
+size_t TextTable::capacityBytes() const
 {
-    push_back({ text });
+    size_t bytes = ends_.capacity() * sizeof(uint32_t) + blocks_.capacity() * sizeof(Block);
+    for (const Block& block : blocks_) {
+        bytes += block.capacity;
+    }
+    return bytes;
+}
+
+char* TextTable::room(size_t length)
+{
+    const size_t used = characters();
+    if (length > std::numeric_limits<uint32_t>::max() - used) {
+        throw std::length_error("a list holds at most 4 GiB of text");
+    }
+    if (!blocks_.empty()) {
+        Block& last = blocks_.back();
+        const size_t filled = used - last.start;
+        if (last.capacity - filled >= length) {
+            return last.chars.get() + filled;
+        }
+    }
+    const size_t grown = std::clamp(used, kSmallestBlock, kLargestBlock);
+    const size_t capacity =
+        std::min<size_t>(std::max({ length, reserved_, grown }), std::numeric_limits<uint32_t>::max());
+    reserved_ = 0;
+    blocks_.push_back({ std::make_unique_for_overwrite<char[]>(capacity), static_cast<uint32_t>(used),
+                        static_cast<uint32_t>(capacity) });
+    return blocks_.back().chars.get();
 }
 
 void TextTable::push_back(std::initializer_list<std::string_view> parts)
 {
     size_t length = 0;
-    bool inside = false;
     for (std::string_view part : parts) {
         length += part.size();
-        inside = inside || Inside(part, chars_);
     }
-    if (inside) { // a part of this table: copied before the characters may move
-        std::string joined;
-        for (std::string_view part : parts) {
-            joined.append(part);
-        }
-        push_back(std::string_view(joined));
-        return;
-    }
-    makeRoom(length);
+    // A new block leaves the old ones where they are, so a part may be a text of this table.
+    char* to = room(length);
     for (std::string_view part : parts) {
-        chars_.insert(chars_.end(), part.begin(), part.end());
+        to = std::copy(part.begin(), part.end(), to);
     }
-    ends_.push_back(static_cast<uint32_t>(chars_.size()));
+    ends_.push_back(static_cast<uint32_t>(characters() + length));
 }
 
 void TextTable::insert(size_t index, std::string_view text)
@@ -112,58 +137,55 @@ void TextTable::insert(size_t index, std::string_view text)
         push_back(text);
         return;
     }
-    if (Inside(text, chars_)) {
-        const std::string copy(text);
-        insert(index, std::string_view(copy));
-        return;
+    TextTable copy;
+    copy.reserve(size() + 1, characters() + text.size());
+    for (size_t i = 0; i < size(); ++i) {
+        if (i == index) {
+            copy.push_back(text);
+        }
+        copy.push_back((*this)[i]);
     }
-    makeRoom(text.size());
-    const uint32_t begin = index == 0 ? 0 : ends_[index - 1];
-    chars_.insert(chars_.begin() + begin, text.begin(), text.end());
-    const auto length = static_cast<uint32_t>(text.size());
-    ends_.insert(ends_.begin() + static_cast<std::ptrdiff_t>(index), begin);
-    for (size_t i = index; i < ends_.size(); ++i) {
-        ends_[i] += length;
-    }
+    *this = std::move(copy);
 }
 
 void TextTable::keepOnly(const std::vector<bool>& keep)
 {
-    uint32_t to = 0;
-    size_t kept = 0;
-    for (size_t i = 0; i < ends_.size(); ++i) {
+    size_t texts = 0;
+    size_t chars = 0;
+    for (size_t i = 0; i < size(); ++i) {
         if (keep[i]) {
-            const uint32_t begin = i == 0 ? 0 : ends_[i - 1];
-            const uint32_t size = ends_[i] - begin;
-            if (to != begin) { // to the left only: the texts before were kept or dropped
-                std::memmove(chars_.data() + to, chars_.data() + begin, size);
-            }
-            to += size;
-            ends_[kept++] = to;
+            ++texts;
+            chars += (*this)[i].size();
         }
     }
-    chars_.resize(to);
-    ends_.resize(kept);
-    shrink_to_fit();
+    if (texts == size()) {
+        return;
+    }
+    TextTable copy;
+    copy.reserve(texts, chars);
+    for (size_t i = 0; i < size(); ++i) {
+        if (keep[i]) {
+            copy.push_back((*this)[i]);
+        }
+    }
+    *this = std::move(copy);
 }
 
 void TextTable::clear()
 {
-    chars_.clear();
-    ends_.clear();
+    *this = TextTable();
 }
 
 void TextTable::reserve(size_t texts, size_t characters)
 {
-    makeRoom(characters > chars_.size() ? characters - chars_.size() : 0);
-    chars_.reserve(characters);
-    ends_.reserve(texts);
-}
-
-void TextTable::shrink_to_fit()
-{
-    chars_.shrink_to_fit();
-    ends_.shrink_to_fit();
+    ends_.reserve(size() + texts);
+    if (!blocks_.empty()) {
+        const Block& last = blocks_.back();
+        if (last.capacity - (this->characters() - last.start) >= characters) {
+            return;
+        }
+    }
+    reserved_ = characters;
 }
 
 std::vector<std::string> StringList::entries() const

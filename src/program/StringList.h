@@ -18,40 +18,48 @@
 
 namespace iw {
 
-/// Texts kept in list order in one block of characters. A view given by operator[] stays valid
-/// until the table next changes. The table holds at most 4 GiB of characters (std::length_error
-/// beyond), far more than a database's lists ever need.
+/// Texts kept in list order in blocks of characters that never move: a table grows by adding a
+/// block (each one larger, up to a limit), so that filling it copies no text twice and leaves
+/// no freed copy behind. A view given by operator[] stays valid until the table is cleared,
+/// assigned or changed by insert or keepOnly (push_back moves nothing). The table holds at most
+/// 4 GiB of characters (std::length_error beyond), far more than a database's lists ever need.
 class TextTable {
 public:
     size_t size() const { return ends_.size(); }
     bool empty() const { return ends_.empty(); }
-    std::string_view operator[](size_t index) const
-    {
-        const uint32_t begin = index == 0 ? 0 : ends_[index - 1];
-        return { chars_.data() + begin, ends_[index] - begin };
-    }
+    std::string_view operator[](size_t index) const;
     /// The characters of all texts.
-    size_t characters() const { return chars_.size(); }
+    size_t characters() const { return ends_.empty() ? 0 : ends_.back(); }
     /// The heap bytes the table holds (its capacity), for the memory figures.
-    size_t capacityBytes() const { return chars_.capacity() + ends_.capacity() * sizeof(uint32_t); }
+    size_t capacityBytes() const;
 
-    void push_back(std::string_view text);
+    /// Appends `text`, which may be a view into this table.
+    void push_back(std::string_view text) { push_back({ text }); }
     /// Appends one text made of `parts`, one after another, with no text in between.
     void push_back(std::initializer_list<std::string_view> parts);
-    /// Inserts `text` before the entry at `index` (0..size()).
+    /// Inserts `text` before the entry at `index` (past the end: appended). Copies the table.
     void insert(size_t index, std::string_view text);
-    /// Keeps the texts whose `keep` is true (one flag per text), in their order.
+    /// Keeps the texts whose `keep` is true (one flag per text), in their order. Copies the table.
     void keepOnly(const std::vector<bool>& keep);
     void clear();
+    /// Room for `texts` more texts of `characters` characters in all, in one block.
     void reserve(size_t texts, size_t characters);
-    void shrink_to_fit();
+    void shrink_to_fit() { ends_.shrink_to_fit(); }
 
 private:
-    /// Room for `more` characters; throws std::length_error past the limit.
-    void makeRoom(size_t more);
+    /// Characters of the texts from `start` on (counted over the whole table).
+    struct Block {
+        std::unique_ptr<char[]> chars;
+        uint32_t start = 0;
+        uint32_t capacity = 0;
+    };
 
-    std::vector<char> chars_;
-    std::vector<uint32_t> ends_; ///< where each text ends in chars_
+    /// Where the next `length` characters go: the last block, or a new one.
+    char* room(size_t length);
+
+    std::vector<Block> blocks_;
+    std::vector<uint32_t> ends_; ///< where each text ends, counted over the whole table
+    size_t reserved_ = 0;        ///< the size of the next block, when reserve() asked for one
 };
 
 class StringList {

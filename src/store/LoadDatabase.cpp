@@ -1,5 +1,6 @@
 #include "store/LoadDatabase.h"
 
+#include "platform/FreeMemory.h"
 #include "program/Dialogs.h"
 #include "program/MessageLists.h"
 #include "program/Program.h"
@@ -40,6 +41,9 @@ int FindConferenceEntry(const StringList& list, std::string_view name)
     }
     return -1;
 }
+
+/// From this many records on, a load gives the memory it freed back to the system at its end.
+constexpr int32_t kLargeLoad = 10000;
 
 void ReportDamagedBlock(Program& program)
 {
@@ -235,6 +239,9 @@ void LoadDatabase(Program& program)
         size = end->size;
     }
     program.preparedLoad.reset();
+    if (program.run.MessageCount >= kLargeLoad) {
+        ReturnFreedMemory(); // the fills' passing tables, which a small load hardly has
+    }
 
     // 7-8. The box shows the final position and count, and closes.
     program.settings.PacketInfo[PacketInfoTexts::messages] = std::to_string(program.run.MessageCount);

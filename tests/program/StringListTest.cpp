@@ -27,7 +27,7 @@ TEST(TextTableTest, KeepsEachTextWhereverItIsPut)
     table.push_back("bravo");
     table.push_back({ "JOHN", " > ", "ALL", " : ", "Hi  " });
     table.push_back("");
-    table.insert(0, "alpha");  // the front
+    table.insert(0, "alpha");   // the front
     table.insert(2, "charlie"); // the middle
     table.insert(9, "omega");   // past the end: appended
     table.insert(3, "");
