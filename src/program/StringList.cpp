@@ -357,13 +357,20 @@ void SortByFoldedText(std::vector<SortKey>& keys, const TextTable& texts)
 
 } // namespace
 
-/// The texts offered to a fill: each distinct one once, as first given and in the order of
-/// offering, with a flat hash table over their folded letters that finds a repeat.
+/// The texts offered to a fill, as given and in the order of offering, with a flat hash table
+/// over their folded letters that finds a repeat. The table takes the first `limit` distinct
+/// texts only, so that it stays small enough to be quick to look into (names, the texts that
+/// repeat most, are rarely more); the texts after those are kept whether they repeat or not,
+/// and the sort at the end drops the repeats among them.
 struct SortedPrefixFill::Collected {
+    explicit Collected(size_t limit) : limit(limit) {}
+
     /// A slot of the hash table: the text's hash in the high half, its index + 1 in the low half;
     /// 0 is a free slot.
     static constexpr uint64_t kIndexMask = 0xFFFFFFFFu;
 
+    size_t limit;
+    size_t tabled = 0; ///< the texts in the hash table
     TextTable texts;
     std::vector<uint64_t> slots;
     std::string folding; ///< scratch: the text in hand, folded
@@ -394,12 +401,13 @@ struct SortedPrefixFill::Collected {
         }
     }
 
-    /// Adds `text` (whose folded letters are in `folding`) unless a text equal to it without
-    /// regard to case was added before.
+    /// Adds `text` (whose folded letters are in `folding`) unless the hash table holds a text
+    /// equal to it without regard to case.
     void addOnce(std::string_view text)
     {
         // At most three quarters of the slots in use keeps the probes short.
-        if ((texts.size() + 1) * 4 > slots.size() * 3) {
+        const bool tabling = tabled < limit;
+        if (tabling && (tabled + 1) * 4 > slots.size() * 3) {
             grow();
         }
         const uint32_t hash = Hash(folding);
@@ -407,7 +415,10 @@ struct SortedPrefixFill::Collected {
         for (size_t at = hash & mask;; at = (at + 1) & mask) {
             const uint64_t slot = slots[at];
             if (slot == 0) {
-                slots[at] = (static_cast<uint64_t>(hash) << 32) | (texts.size() + 1);
+                if (tabling) {
+                    slots[at] = (static_cast<uint64_t>(hash) << 32) | (texts.size() + 1);
+                    ++tabled;
+                }
                 texts.push_back(text);
                 return;
             }
@@ -419,7 +430,9 @@ struct SortedPrefixFill::Collected {
     }
 };
 
-SortedPrefixFill::SortedPrefixFill(StringList& list) : list_(list), collected_(std::make_unique<Collected>())
+SortedPrefixFill::SortedPrefixFill(StringList& list, size_t repeatTableLimit)
+    : list_(list), repeatTableLimit_(std::max<size_t>(repeatTableLimit, 1)),
+      collected_(std::make_unique<Collected>(repeatTableLimit_))
 {}
 
 SortedPrefixFill::~SortedPrefixFill() = default;
@@ -444,15 +457,17 @@ size_t SortedPrefixFill::collectedBytes() const
 void SortedPrefixFill::commit()
 {
     TextTable offered = std::move(collected_->texts);
-    collected_ = std::make_unique<Collected>(); // the hash table is not needed any more
+    collected_ = std::make_unique<Collected>(repeatTableLimit_); // the hash table is not needed any more
     if (offered.empty()) {
         return;
     }
 
-    // The texts in sorted order, each with its order of offering (its index in `offered`); no
-    // two are equal without regard to case.
+    // The texts in sorted order, each with its order of offering (its index in `offered`),
+    // each text once: of texts equal without regard to case (which the sort puts together, in
+    // the order of offering) the first offered.
     TextTable sorted;
-    std::vector<uint32_t> order(offered.size());
+    std::vector<uint32_t> order;
+    order.reserve(offered.size());
     {
         std::vector<SortKey> keys(offered.size());
         for (size_t i = 0; i < offered.size(); ++i) {
@@ -461,8 +476,13 @@ void SortedPrefixFill::commit()
         SortByFoldedText(keys, offered);
         sorted.reserve(offered.size(), offered.characters());
         for (size_t i = 0; i < keys.size(); ++i) {
-            sorted.push_back(offered[keys[i].index]);
-            order[i] = keys[i].index;
+            const std::string_view text = offered[keys[i].index];
+            if (i > 0 && keys[i].size == keys[i - 1].size && keys[i].word == keys[i - 1].word &&
+                CompareNoCase(text, sorted[sorted.size() - 1]) == 0) {
+                continue;
+            }
+            sorted.push_back(text);
+            order.push_back(keys[i].index);
         }
     }
     offered = TextTable();

@@ -133,13 +133,17 @@ struct EqualNoCase {
 /// Adds many texts to a sorted list, each one unless an entry already begins with it (letters
 /// compared without regard to case), with the result of calling addSorted for each text that
 /// passes, in order, on a sorted list. The texts are only collected as they come (each folded
-/// once; a repeat is dropped at once through a flat hash table) and decided at commit() by one
-/// sort, so that filling a list from a whole database costs O(n log n) with no heap block per
-/// text; the list changes only at commit(), with one reset notice. The list must not change
-/// between construction and commit().
+/// once; a repeat of one of the first `repeatTableLimit` distinct texts is dropped at once
+/// through a flat hash table) and decided at commit() by one sort, so that filling a list from
+/// a whole database costs O(n log n) with no heap block per text; the list changes only at
+/// commit(), with one reset notice. The list must not change between construction and commit().
 class SortedPrefixFill {
 public:
-    explicit SortedPrefixFill(StringList& list);
+    /// The texts the hash table of repeats takes at most: its slots then stay within the
+    /// processor's caches.
+    static constexpr size_t kRepeatTableLimit = size_t { 1 } << 16;
+
+    explicit SortedPrefixFill(StringList& list, size_t repeatTableLimit = kRepeatTableLimit);
     ~SortedPrefixFill();
     SortedPrefixFill(const SortedPrefixFill&) = delete;
     SortedPrefixFill& operator=(const SortedPrefixFill&) = delete;
@@ -159,6 +163,7 @@ public:
 private:
     struct Collected;
     StringList& list_;
+    size_t repeatTableLimit_;
     std::unique_ptr<Collected> collected_;
 };
 

@@ -93,7 +93,40 @@ std::string LongText(std::mt19937& random)
     return text;
 }
 
+void LongTextsAgainstAddSorted(size_t limit);
+
 TEST(SortedPrefixFillTest, LongTextsSharingManyLettersGiveWhatOneAddSortedPerNewTextGives)
+{
+    // With the table of repeats as large as it is, and so small that the sort has to drop most
+    // repeats (texts equal without regard to case) itself.
+    for (const size_t limit : { SortedPrefixFill::kRepeatTableLimit, size_t { 1 }, size_t { 5 } }) {
+        LongTextsAgainstAddSorted(limit);
+    }
+}
+
+TEST(SortedPrefixFillTest, ManyTextsGrowTheTableOfRepeatsAndKeepTheFirstOfEachSpelling)
+{
+    for (const size_t limit : { SortedPrefixFill::kRepeatTableLimit, size_t { 100 } }) {
+        StringList list;
+        SortedPrefixFill fill(list, limit);
+        Texts expected;
+        for (int i = 0; i < 5000; ++i) {
+            const std::string text = "Subject number " + std::to_string(i);
+            fill.add(text);
+            expected.push_back(text);
+        }
+        for (int i = 0; i < 5000; i += 7) {
+            fill.add("SUBJECT NUMBER " + std::to_string(i)); // a repeat in other letters
+        }
+        fill.add("subject"); // begins them all, but comes after them: refused
+        fill.commit();
+        std::sort(expected.begin(), expected.end(), LessNoCase {});
+        // "Subject number 1" begins "Subject number 10" and so on, but was offered first: all stay.
+        EXPECT_EQ(list.entries(), expected) << "limit " << limit;
+    }
+}
+
+void LongTextsAgainstAddSorted(size_t limit)
 {
     std::mt19937 random(11);
     for (int round = 0; round < 300; ++round) {
@@ -104,7 +137,7 @@ TEST(SortedPrefixFillTest, LongTextsSharingManyLettersGiveWhatOneAddSortedPerNew
             expected.addSorted(s);
             actual.addSorted(s);
         }
-        SortedPrefixFill fill(actual);
+        SortedPrefixFill fill(actual, limit);
         for (int i = 0; i < 40; ++i) {
             const std::string s = LongText(random);
             if (expected.find(s) < 0) {
@@ -113,27 +146,8 @@ TEST(SortedPrefixFillTest, LongTextsSharingManyLettersGiveWhatOneAddSortedPerNew
             fill.add(s);
         }
         fill.commit();
-        ASSERT_EQ(actual.entries(), expected.entries()) << "round " << round;
+        ASSERT_EQ(actual.entries(), expected.entries()) << "round " << round << ", limit " << limit;
     }
-}
-
-TEST(SortedPrefixFillTest, ManyTextsGrowTheTableOfRepeatsAndKeepTheFirstOfEachSpelling)
-{
-    StringList list;
-    SortedPrefixFill fill(list);
-    Texts expected;
-    for (int i = 0; i < 5000; ++i) {
-        const std::string text = "Subject number " + std::to_string(i);
-        fill.add(text);
-        expected.push_back(text);
-    }
-    for (int i = 0; i < 5000; i += 7) {
-        fill.add("SUBJECT NUMBER " + std::to_string(i)); // a repeat in other letters
-    }
-    fill.commit();
-    std::sort(expected.begin(), expected.end(), LessNoCase {});
-    // "Subject number 1" begins "Subject number 10" and so on, but was offered first: all stay.
-    EXPECT_EQ(list.entries(), expected);
 }
 
 } // namespace
