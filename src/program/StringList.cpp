@@ -449,11 +449,6 @@ void SortedPrefixFill::add(std::string_view text)
     c.addOnce(text);
 }
 
-size_t SortedPrefixFill::collectedBytes() const
-{
-    return collected_->texts.capacityBytes() + collected_->slots.capacity() * sizeof(uint64_t);
-}
-
 void SortedPrefixFill::commit()
 {
     TextTable offered = std::move(collected_->texts);

@@ -157,9 +157,6 @@ public:
     /// when no text was added.
     void commit();
 
-    /// The heap bytes the texts collected so far hold, for the memory figures.
-    size_t collectedBytes() const;
-
 private:
     struct Collected;
     StringList& list_;
