@@ -5,9 +5,9 @@
 // regard to case. A shown list (a drop-down of the main window) is a model over one of these;
 // the hidden lists are plain StringLists.
 //
-// The texts of a list lie one after another in one block of characters (a TextTable), each
-// entry known by where it ends: a list of a million entries costs its characters and four bytes
-// an entry, with no heap block per entry.
+// The texts of a list lie one after another in a TextTable (a few large blocks of characters),
+// each entry known by where it ends: a list of a million entries costs its characters and four
+// bytes an entry, with no heap block per entry.
 
 #include <cstdint>
 #include <initializer_list>
