@@ -298,18 +298,26 @@ uint64_t FoldedWord(std::string_view text, size_t from)
     return word;
 }
 
-/// A text of a table in a sort: its index and size, and eight of its folded letters.
+/// A text of a table in a sort: its index and size, and sixteen of its folded letters.
 struct SortKey {
-    uint64_t word;
+    uint64_t high;
+    uint64_t low;
     uint32_t index;
     uint32_t size;
+
+    bool sameLetters(const SortKey& other) const { return high == other.high && low == other.low; }
+    bool fewerLetters(const SortKey& other) const
+    {
+        return high != other.high ? high < other.high : low < other.low;
+    }
 };
 
 /// Sorts `keys` as CompareNoCase orders their texts in `texts`, texts equal without regard to
-/// case by index. Eight letters at a time: a range of keys whose texts share their first `depth`
-/// letters is sorted by the next eight, and only the runs still equal there, of texts going on
-/// past them, are sorted again further on. So each comparison reads the keys alone, and a text
-/// is read once per eight letters that it shares with another, not once per comparison.
+/// case by index. Sixteen letters at a time: a range of keys whose texts share their first
+/// `depth` letters is sorted by the next sixteen, and only the runs still equal there, of texts
+/// going on past them, are sorted again further on. So each comparison reads the keys alone,
+/// and a text is read once per sixteen letters that it shares with another (most texts once,
+/// in the order of the table), not once per comparison.
 void SortByFoldedText(std::vector<SortKey>& keys, const TextTable& texts)
 {
     struct Range {
@@ -324,16 +332,18 @@ void SortByFoldedText(std::vector<SortKey>& keys, const TextTable& texts)
         const auto first = keys.begin() + static_cast<std::ptrdiff_t>(range.begin);
         const auto last = keys.begin() + static_cast<std::ptrdiff_t>(range.end);
         for (auto k = first; k != last; ++k) {
-            k->word = FoldedWord(texts[k->index], range.depth);
+            const std::string_view text = texts[k->index];
+            k->high = FoldedWord(text, range.depth);
+            k->low = FoldedWord(text, range.depth + 8);
         }
         // Equal words: a text that ends within them begins every longer one (what lies past its
         // end reads as zeros), so it goes first, the shorter first; a text that goes on is
         // decided further on.
-        const size_t ends = range.depth + 8;
+        const size_t ends = range.depth + 16;
         auto rank = [ends](const SortKey& k) { return k.size <= ends ? k.size : UINT32_MAX; };
         std::sort(first, last, [&rank](const SortKey& a, const SortKey& b) {
-            if (a.word != b.word) {
-                return a.word < b.word;
+            if (!a.sameLetters(b)) {
+                return a.fewerLetters(b);
             }
             if (rank(a) != rank(b)) {
                 return rank(a) < rank(b);
@@ -342,7 +352,7 @@ void SortByFoldedText(std::vector<SortKey>& keys, const TextTable& texts)
         });
         for (auto run = first; run != last;) {
             auto next = run + 1;
-            while (next != last && next->word == run->word) {
+            while (next != last && next->sameLetters(*run)) {
                 ++next;
             }
             auto goesOn = std::find_if(run, next, [ends](const SortKey& k) { return k.size > ends; });
@@ -466,13 +476,13 @@ void SortedPrefixFill::commit()
     {
         std::vector<SortKey> keys(offered.size());
         for (size_t i = 0; i < offered.size(); ++i) {
-            keys[i] = { 0, static_cast<uint32_t>(i), static_cast<uint32_t>(offered[i].size()) };
+            keys[i] = { 0, 0, static_cast<uint32_t>(i), static_cast<uint32_t>(offered[i].size()) };
         }
         SortByFoldedText(keys, offered);
         sorted.reserve(offered.size(), offered.characters());
         for (size_t i = 0; i < keys.size(); ++i) {
             const std::string_view text = offered[keys[i].index];
-            if (i > 0 && keys[i].size == keys[i - 1].size && keys[i].word == keys[i - 1].word &&
+            if (i > 0 && keys[i].size == keys[i - 1].size && keys[i].sameLetters(keys[i - 1]) &&
                 CompareNoCase(text, sorted[sorted.size() - 1]) == 0) {
                 continue;
             }

@@ -79,16 +79,17 @@ TEST(StringListTest, KeepsTheOrderAndTheSelectionOfItsEntries)
     EXPECT_EQ(list.selected(), -1);
 }
 
-/// Texts over a few letters, both cases and zero bytes, up to 30 long: many share more than
-/// eight and sixteen letters, so that a sort that takes eight letters at a time has to go deep.
+/// Texts over a few letters, both cases and zero bytes, up to 44 long: many share more than
+/// sixteen and thirty-two letters, so that a sort that takes sixteen letters at a time has to go
+/// deep.
 std::string LongText(std::mt19937& random)
 {
     static const std::string letters { 'a', 'A', 'b', '\0', ' ' };
     std::string text;
-    const size_t length = random() % 31;
+    const size_t length = random() % 45;
     for (size_t i = 0; i < length; ++i) {
         // Mostly one letter, so that long common beginnings are frequent.
-        text += random() % 4 != 0 ? 'a' : letters[random() % letters.size()];
+        text += random() % 10 != 0 ? 'a' : letters[random() % letters.size()];
     }
     return text;
 }
