@@ -188,6 +188,22 @@ void TextTable::reserve(size_t texts, size_t characters)
     reserved_ = characters;
 }
 
+StringList::StringList(StringList&& other) noexcept
+    : texts_(std::move(other.texts_)), selected_(std::exchange(other.selected_, -1))
+{}
+
+StringList& StringList::operator=(StringList&& other) noexcept
+{
+    if (this != &other) {
+        texts_ = std::move(other.texts_);
+        selected_ = std::exchange(other.selected_, -1);
+        if (observer_) {
+            observer_->listReset();
+        }
+    }
+    return *this;
+}
+
 std::vector<std::string> StringList::entries() const
 {
     std::vector<std::string> copy;

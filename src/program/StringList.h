@@ -72,6 +72,13 @@ public:
         virtual void selectionChanged(int index) = 0;
     };
 
+    StringList() = default;
+    /// A list made from another takes its entries and selection, not its observer.
+    StringList(StringList&& other) noexcept;
+    /// Takes the entries and the selection of `other` with one reset notice to this list's own
+    /// observer, which stays: a view over this list goes on following it.
+    StringList& operator=(StringList&& other) noexcept;
+
     int size() const { return static_cast<int>(texts_.size()); }
     bool empty() const { return texts_.empty(); }
     /// The entry at `index`; the view stays valid until the list next changes.

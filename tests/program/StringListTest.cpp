@@ -79,6 +79,29 @@ TEST(StringListTest, KeepsTheOrderAndTheSelectionOfItsEntries)
     EXPECT_EQ(list.selected(), -1);
 }
 
+TEST(StringListTest, AListTakenOverWholeKeepsItsOwnObserver)
+{
+    struct Counter final : StringList::Observer {
+        void listReset() override { ++resets; }
+        void entryInserted(int) override { ++inserts; }
+        void selectionChanged(int) override {}
+        int resets = 0, inserts = 0;
+    } counter;
+    StringList shown;
+    shown.setObserver(&counter);
+    StringList made;
+    made.append("one");
+    made.append("two");
+    made.select(1);
+    shown = std::move(made); // a list built elsewhere takes the shown one's place
+    EXPECT_EQ(shown.entries(), (Texts { "one", "two" }));
+    EXPECT_EQ(shown.selected(), 1);
+    EXPECT_EQ(counter.resets, 1) << "the view is told";
+    shown.append("three");
+    EXPECT_EQ(counter.inserts, 1) << "and goes on following the list";
+    shown.setObserver(nullptr);
+}
+
 /// Texts over a few letters, both cases and zero bytes, up to 44 long: many share more than
 /// sixteen and thirty-two letters, so that a sort that takes sixteen letters at a time has to go
 /// deep.
