@@ -22,7 +22,8 @@ namespace {
 /// A drop-down's model over one of the program's lists, read where it lies.
 ByteListModel* ListModel(const StringList& list, QObject* parent)
 {
-    return new ByteListModel(list.size(), [&list](int row) { return list.at(row); }, parent);
+    return new ByteListModel(
+        list.size(), [&list](int row) { return list.at(row); }, parent);
 }
 
 QPushButton* MakeButton(QWidget* parent, const QString& text, const char* name)
@@ -50,8 +51,7 @@ SendMessageDialog::SendMessageDialog(Program& program, SendMessageModel& model, 
 
     auto* to = MakeEntryList(this, "to", ListModel(model.names(), this), model.toText());
     auto* conf = MakeEntryList(this, "conf", new ByteListModel(model.conferences(), this), model.confText());
-    auto* subject =
-        MakeEntryList(this, "subject", ListModel(model.subjects(), this), model.subjectText());
+    auto* subject = MakeEntryList(this, "subject", ListModel(model.subjects(), this), model.subjectText());
     Prompter& prompter = program.ports.prompter;
     KeepToCp437(to->lineEdit(), prompter, [this](std::string text) { model_.setToText(std::move(text)); });
     KeepToCp437(conf->lineEdit(), prompter,
