@@ -1,6 +1,6 @@
 // How long loading a large packet takes (the walk and every list it fills), beside a plain
 // loop that only reads the same file in 128-byte blocks, one read() each; and how much memory
-// the lists keep per message beyond the characters of the message list's entry texts.
+// the lists keep per message.
 //
 // The packets are made once, in a temporary directory: 100,000 messages of 3 to 13 blocks
 // (about 1 KB on average, some 100 MB in all) in 40 conferences, from and to a few thousand
@@ -9,7 +9,9 @@
 // 1.3 GB); when it ran, `per_message_1M_vs_100k` is printed: the load's time per message there
 // over that at 100,000, both with every subject different. `bytes_per_message_beyond_file` is
 // what a first load adds to the resident memory per message (the file is read, not mapped, so
-// none of it is the file's). The smoke run makes 1,000 and 10,000 messages instead.
+// none of it is the file's), entry texts included; the full run also loads 300,000 messages and
+// prints what that load adds in all and at its peak. The ratio is printed in processor time too,
+// as the machine may be shared. The smoke run makes 1,000 and 10,000 messages instead.
 
 #include "BenchProcess.h"
 #include "reader/Navigation.h"
@@ -22,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <malloc.h>
@@ -44,7 +47,10 @@ enum class Subjects {
 struct Figures {
     int messages = 0;
     double loadMs = 0;         ///< one first load of the run, mean
+    double loadCpuMs = 0;      ///< the processor time of one, mean
     double residentPerMsg = 0; ///< resident growth of a first load, bytes per message
+    double residentMB = 0;     ///< the same, in all
+    double peakMB = 0;         ///< the peak of the resident memory during one, above the start
 };
 
 /// Writes a packet's MESSAGES.DAT of `messages` messages into `dir`; gives its size.
@@ -122,24 +128,20 @@ struct Loader {
     iw::test::TestProgram t;
 };
 
-/// The heap bytes behind a string (its chunk, header included), 0 for a short one held inline.
-size_t HeapBytes(const std::string& s)
+/// The heap bytes a list holds (its table's capacity); adds the characters of its texts to `texts`.
+size_t ListBytes(const iw::StringList& list, size_t& texts)
 {
-    if (s.capacity() <= 15) { // kept inside the string object
-        return 0;
-    }
-    return malloc_usable_size(const_cast<char*>(s.data())) + sizeof(size_t);
+    texts += list.texts().characters();
+    return list.texts().capacityBytes();
 }
 
-/// The memory of a list of texts, slots and heap chunks, less the characters of its texts.
-size_t ListBytesBeyondTexts(const std::vector<std::string>& entries, size_t& texts)
+/// The processor time of the process so far, in milliseconds (the machine may be shared, so the
+/// wall time of a run can hold time spent waiting for a processor).
+double ProcessCpuMs()
 {
-    size_t bytes = entries.capacity() * sizeof(std::string);
-    for (const std::string& e : entries) {
-        bytes += HeapBytes(e);
-        texts += e.size();
-    }
-    return bytes;
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 long ResidentBytes()
@@ -155,28 +157,31 @@ void BM_LoadDatabase(benchmark::State& state, fs::path dir, int64_t size, Figure
 {
     Loader loader(dir);
     double totalMs = 0;
+    double totalCpuMs = 0;
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();
+        const double cpuBegin = ProcessCpuMs();
         loader.load();
         benchmark::DoNotOptimize(loader.t.program.run.MessageCount);
+        totalCpuMs += ProcessCpuMs() - cpuBegin;
         totalMs +=
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     }
     const double n = static_cast<double>(state.iterations());
     figures->loadMs = n > 0 ? totalMs / n : 0;
+    figures->loadCpuMs = n > 0 ? totalCpuMs / n : 0;
     figures->messages = loader.t.program.run.MessageCount;
     state.counters["us_per_msg"] = figures->messages > 0 ? figures->loadMs * 1000 / figures->messages : 0;
     const iw::MessageLists& lists = loader.t.program.lists;
     const double count = loader.t.program.run.MessageCount;
     size_t texts = 0;
-    size_t beyond = ListBytesBeyondTexts(lists.MessageList.entries(), texts) - texts;
+    size_t beyond = ListBytes(lists.MessageList, texts) - texts;
     beyond += lists.OffsetList.capacity() * sizeof(int64_t) + lists.AddressedToUser.capacity() / 8;
     beyond += lists.ConferenceOffsetList.capacity() * sizeof(int64_t);
     size_t ignored = 0;
-    beyond += ListBytesBeyondTexts(lists.ConferenceList.entries(), ignored);
+    beyond += ListBytes(lists.ConferenceList, ignored);
     size_t nameTexts = 0;
-    const size_t names = ListBytesBeyondTexts(lists.NameList.entries(), nameTexts) +
-                         ListBytesBeyondTexts(lists.SubjectList.entries(), nameTexts);
+    const size_t names = ListBytes(lists.NameList, nameTexts) + ListBytes(lists.SubjectList, nameTexts);
     state.counters["messages"] = count;
     state.counters["MB"] = static_cast<double>(size) / 1e6;
     state.counters["entry_text_B_per_msg"] = static_cast<double>(texts) / count;
@@ -206,24 +211,32 @@ void BM_ResidentGrowth(benchmark::State& state, fs::path dir, Figures* figures)
 {
     double perMessage = 0;
     double textPerMessage = 0;
+    double grown = 0;
+    double peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         malloc_trim(0);
         const long before = ResidentBytes();
+        const bool peakKnown = iw::bench::ResetPeak();
         state.ResumeTiming();
         auto loader = std::make_unique<Loader>(dir);
         loader->load();
         state.PauseTiming();
         const double count = loader->t.program.run.MessageCount;
-        perMessage = static_cast<double>(ResidentBytes() - before) / count;
+        grown = static_cast<double>(ResidentBytes() - before);
+        perMessage = grown / count;
+        peak = peakKnown ? iw::bench::StatusBytes("VmHWM") - static_cast<double>(before) : 0;
         size_t texts = 0;
-        ListBytesBeyondTexts(loader->t.program.lists.MessageList.entries(), texts);
+        ListBytes(loader->t.program.lists.MessageList, texts);
         textPerMessage = static_cast<double>(texts) / count;
         loader.reset();
         state.ResumeTiming();
     }
     figures->residentPerMsg = perMessage;
+    figures->residentMB = grown / 1e6;
+    figures->peakMB = peak / 1e6;
     state.counters["rss_B_per_msg"] = perMessage;
+    state.counters["peak_MB"] = peak / 1e6;
     state.counters["entry_text_B_per_msg"] = textPerMessage;
 }
 
@@ -269,6 +282,9 @@ int main(int argc, char** argv)
         { "repeated_subjects", smoke ? 1000 : 100000, Subjects::repeated, true, {} },
         { "distinct_subjects", smoke ? 1000 : 100000, Subjects::distinct, true, {} },
     };
+    if (!smoke) {
+        variants.push_back({ "distinct_subjects_300k", 300000, Subjects::distinct, false, {} });
+    }
     if (large || smoke) {
         variants.push_back(
             { "distinct_subjects_large", smoke ? 10000 : 1000000, Subjects::distinct, false, {} });
@@ -311,15 +327,27 @@ int main(int argc, char** argv)
                         v.messages, v.figures.residentPerMsg);
         }
     }
+    for (const Variant& v : variants) {
+        if (v.messages == 300000 && v.figures.peakMB != 0) {
+            std::printf("%s, %d messages: resident growth %.1f MB, peak %.1f MB above the start "
+                        "(goal: well under 60 MB)\n",
+                        v.name, v.messages, v.figures.residentMB, v.figures.peakMB);
+        }
+    }
     const Figures& base = variants[1].figures;
-    if (variants.size() > 2 && base.messages > 0 && variants[2].figures.messages > 0) {
-        const Figures& big = variants[2].figures;
+    if (variants.back().name == std::string_view("distinct_subjects_large") && base.messages > 0 &&
+        variants.back().figures.messages > 0) {
+        const Figures& big = variants.back().figures;
         const double basePer = base.loadMs / base.messages;
         const double bigPer = big.loadMs / big.messages;
+        const double baseCpuPer = base.loadCpuMs / base.messages;
+        const double bigCpuPer = big.loadCpuMs / big.messages;
+        const char* ratio = smoke ? "10k_vs_1k" : "1M_vs_100k";
         std::printf("distinct subjects: %.3f us/msg at %d, %.3f us/msg at %d: per_message_%s %.3f "
                     "(goal: at most 1.2)\n",
-                    basePer * 1000, base.messages, bigPer * 1000, big.messages,
-                    smoke ? "10k_vs_1k" : "1M_vs_100k", bigPer / basePer);
+                    basePer * 1000, base.messages, bigPer * 1000, big.messages, ratio, bigPer / basePer);
+        std::printf("the same in processor time: %.3f us/msg, %.3f us/msg: per_message_cpu_%s %.3f\n",
+                    baseCpuPer * 1000, bigCpuPer * 1000, ratio, bigCpuPer / baseCpuPer);
     }
     benchmark::Shutdown();
     return 0;

@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(lists.ConferenceList.size() == static_cast<int>(conferences.size()), "an entry per conference met");
     for (int i = 0;
          i < lists.ConferenceList.size() && i < static_cast<int>(lists.ConferenceOffsetList.size()); ++i) {
-        const auto found = conferences.find(lists.ConferenceList.at(i));
+        const auto found = conferences.find(std::string(lists.ConferenceList.at(i)));
         Check(found != conferences.end() &&
                   found->second == lists.ConferenceOffsetList[static_cast<size_t>(i)],
               "a conference listed with its first record");

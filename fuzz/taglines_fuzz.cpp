@@ -75,8 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     iw::TaglinesSetup setup(program);
     Check(setup.count() == static_cast<int>(lines.size()), "the dialog lists every line");
-    Check(std::is_sorted(setup.entries().begin(), setup.entries().end(), iw::LessNoCase {}),
-          "the dialog lists them sorted");
+    const std::vector<std::string> entries = setup.entries();
+    Check(std::is_sorted(entries.begin(), entries.end(), iw::LessNoCase {}), "the dialog lists them sorted");
     Check(setup.position() >= -1 && setup.position() < setup.count(), "the position is an entry or none");
 
     // Adding a line rewrites the file from the list, which then reads back as the list.

@@ -4,14 +4,63 @@
 // find gives the first entry from the top that begins with a text, letters compared without
 // regard to case. A shown list (a drop-down of the main window) is a model over one of these;
 // the hidden lists are plain StringLists.
+//
+// The texts of a list lie one after another in a TextTable (a few large blocks of characters),
+// each entry known by where it ends: a list of a million entries costs its characters and four
+// bytes an entry, with no heap block per entry.
 
-#include <functional>
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace iw {
+
+/// Texts kept in list order in blocks of characters that never move: a table grows by adding a
+/// block (each one larger, up to a limit), so that filling it copies no text twice and leaves
+/// no freed copy behind. A view given by operator[] stays valid until the table is cleared,
+/// assigned or changed by insert or keepOnly (push_back moves nothing). The table holds at most
+/// 4 GiB of characters (std::length_error beyond), far more than a database's lists ever need.
+class TextTable {
+public:
+    size_t size() const { return ends_.size(); }
+    bool empty() const { return ends_.empty(); }
+    std::string_view operator[](size_t index) const;
+    /// The characters of all texts.
+    size_t characters() const { return ends_.empty() ? 0 : ends_.back(); }
+    /// The heap bytes the table holds (its capacity), for the memory figures.
+    size_t capacityBytes() const;
+
+    /// Appends `text`, which may be a view into this table.
+    void push_back(std::string_view text) { push_back({ text }); }
+    /// Appends one text made of `parts`, one after another, with no text in between.
+    void push_back(std::initializer_list<std::string_view> parts);
+    /// Inserts `text` before the entry at `index` (past the end: appended). Copies the table.
+    void insert(size_t index, std::string_view text);
+    /// Keeps the texts whose `keep` is true (one flag per text), in their order. Copies the table.
+    void keepOnly(const std::vector<bool>& keep);
+    void clear();
+    /// Room for `texts` more texts of `characters` characters in all, in one block.
+    void reserve(size_t texts, size_t characters);
+    void shrink_to_fit() { ends_.shrink_to_fit(); }
+
+private:
+    /// Characters of the texts from `start` on (counted over the whole table).
+    struct Block {
+        std::unique_ptr<char[]> chars;
+        uint32_t start = 0;
+        uint32_t capacity = 0;
+    };
+
+    /// Where the next `length` characters go: the last block, or a new one.
+    char* room(size_t length);
+
+    std::vector<Block> blocks_;
+    std::vector<uint32_t> ends_; ///< where each text ends, counted over the whole table
+    size_t reserved_ = 0;        ///< the size of the next block, when reserve() asked for one
+};
 
 class StringList {
 public:
@@ -23,22 +72,34 @@ public:
         virtual void selectionChanged(int index) = 0;
     };
 
-    int size() const { return static_cast<int>(entries_.size()); }
-    bool empty() const { return entries_.empty(); }
-    const std::string& at(int index) const { return entries_[static_cast<size_t>(index)]; }
-    const std::vector<std::string>& entries() const { return entries_; }
+    StringList() = default;
+    /// A list made from another takes its entries and selection, not its observer.
+    StringList(StringList&& other) noexcept;
+    /// Takes the entries and the selection of `other` with one reset notice to this list's own
+    /// observer, which stays: a view over this list goes on following it.
+    StringList& operator=(StringList&& other) noexcept;
+
+    int size() const { return static_cast<int>(texts_.size()); }
+    bool empty() const { return texts_.empty(); }
+    /// The entry at `index`; the view stays valid until the list next changes.
+    std::string_view at(int index) const { return texts_[static_cast<size_t>(index)]; }
+    /// A copy of all entries, in list order (for small lists and for tests; a large list is read
+    /// by at()).
+    std::vector<std::string> entries() const;
+    const TextTable& texts() const { return texts_; }
 
     void clear();
     /// Adds at the alphabetical place (case-insensitive, after equal entries); gives the index.
-    int addSorted(std::string entry);
-    int append(std::string entry);
+    int addSorted(std::string_view entry);
+    int append(std::string_view entry);
     /// Inserts at `index` (clamped to 0..size()).
-    int insertAt(int index, std::string entry);
+    int insertAt(int index, std::string_view entry);
     /// Removes the entry at `index` (nothing outside the list); a selection after it moves up
     /// with its entry, a selection of it is cleared.
     void removeAt(int index);
     /// Replaces all entries at once (one reset notice); the caller gives them in list order.
-    void assign(std::vector<std::string> entries);
+    void assign(const std::vector<std::string>& entries);
+    void assign(TextTable entries);
 
     /// Index of the first entry that begins with `prefix` (case-insensitive), or -1.
     int find(std::string_view prefix) const;
@@ -50,7 +111,7 @@ public:
     void setObserver(Observer* observer) { observer_ = observer; }
 
 private:
-    std::vector<std::string> entries_;
+    TextTable texts_;
     int selected_ = -1;
     Observer* observer_ = nullptr;
 };
@@ -81,13 +142,18 @@ struct EqualNoCase {
 
 /// Adds many texts to a sorted list, each one unless an entry already begins with it (letters
 /// compared without regard to case), with the result of calling addSorted for each text that
-/// passes, in order, on a sorted list. The texts are only collected as they come (a repeat is
-/// dropped at once) and decided at commit() by one sort, so that filling a list from a whole
-/// database costs O(n log n) with no tree node per text; the list changes only at commit(), with
-/// one reset notice. The list must not change between construction and commit().
+/// passes, in order, on a sorted list. The texts are only collected as they come (each folded
+/// once; a repeat of one of the first `repeatTableLimit` distinct texts is dropped at once
+/// through a flat hash table) and decided at commit() by one sort, so that filling a list from
+/// a whole database costs O(n log n) with no heap block per text; the list changes only at
+/// commit(), with one reset notice. The list must not change between construction and commit().
 class SortedPrefixFill {
 public:
-    explicit SortedPrefixFill(StringList& list);
+    /// The texts the hash table of repeats takes at most: its slots then stay within the
+    /// processor's caches.
+    static constexpr size_t kRepeatTableLimit = size_t { 1 } << 16;
+
+    explicit SortedPrefixFill(StringList& list, size_t repeatTableLimit = kRepeatTableLimit);
     ~SortedPrefixFill();
     SortedPrefixFill(const SortedPrefixFill&) = delete;
     SortedPrefixFill& operator=(const SortedPrefixFill&) = delete;
@@ -104,6 +170,7 @@ public:
 private:
     struct Collected;
     StringList& list_;
+    size_t repeatTableLimit_;
     std::unique_ptr<Collected> collected_;
 };
 

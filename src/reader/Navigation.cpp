@@ -86,9 +86,9 @@ void BuildPersonalLists(Program& program)
     lists.ToAllList.clear();
     run.ToAllCount = 0;
     for (size_t k = 0; k < count; ++k) {
-        const std::string& entry = lists.MessageList.at(static_cast<int>(k));
+        const std::string_view entry = lists.MessageList.at(static_cast<int>(k));
         const size_t arrow = entry.find('>');
-        if (arrow != std::string::npos && entry.find(" ALL ", arrow) != std::string::npos) {
+        if (arrow != std::string_view::npos && entry.find(" ALL ", arrow) != std::string_view::npos) {
             lists.ToAllList.push_back(lists.OffsetList[k]);
             ++run.ToAllCount;
         }

@@ -28,14 +28,14 @@ SearchQueryModel::SearchQueryModel(Program& program)
       choices(program.query), program_(program)
 {}
 
-const std::vector<std::string>& SearchQueryModel::names() const
+const StringList& SearchQueryModel::names() const
 {
-    return program_.lists.NameList.entries();
+    return program_.lists.NameList;
 }
 
-const std::vector<std::string>& SearchQueryModel::subjects() const
+const StringList& SearchQueryModel::subjects() const
 {
-    return program_.lists.SubjectList.entries();
+    return program_.lists.SubjectList;
 }
 
 void SearchQueryModel::help()

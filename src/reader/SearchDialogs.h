@@ -6,6 +6,7 @@
 #include "platform/Prompter.h"
 #include "program/Dialogs.h"
 #include "program/SearchQuery.h"
+#include "program/StringList.h"
 #include "store/Search.h"
 
 #include <functional>
@@ -32,8 +33,8 @@ public:
     explicit SearchQueryModel(Program& program);
 
     /// What the From and To fields offer (the names met) and the Subject field (the subjects).
-    const std::vector<std::string>& names() const;
-    const std::vector<std::string>& subjects() const;
+    const StringList& names() const;
+    const StringList& subjects() const;
 
     std::string from;
     std::string to;

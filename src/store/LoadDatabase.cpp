@@ -1,5 +1,6 @@
 #include "store/LoadDatabase.h"
 
+#include "platform/FreeMemory.h"
 #include "program/Dialogs.h"
 #include "program/MessageLists.h"
 #include "program/Program.h"
@@ -40,6 +41,9 @@ int FindConferenceEntry(const StringList& list, std::string_view name)
     }
     return -1;
 }
+
+/// From this many records on, a load gives the memory it freed back to the system at its end.
+constexpr int32_t kLargeLoad = 10000;
 
 void ReportDamagedBlock(Program& program)
 {
@@ -107,15 +111,21 @@ std::string_view ShortName(std::string_view field)
     return second == std::string_view::npos ? field : field.substr(0, second);
 }
 
+namespace {
+/// The parts of a record's entry text, one after another.
+void AppendEntryText(const CurrentHeader& header, TextTable& entries)
+{
+    entries.push_back({ ShortName(header.field(HeaderField::from)), " > ",
+                        ShortName(header.field(HeaderField::to)), " : ",
+                        header.field(HeaderField::subject) });
+}
+} // namespace
+
 std::string BuildEntryText(const CurrentHeader& header)
 {
-    const std::string_view from = ShortName(header.field(HeaderField::from));
-    const std::string_view to = ShortName(header.field(HeaderField::to));
-    const std::string& subject = header.field(HeaderField::subject);
-    std::string entry;
-    entry.reserve(from.size() + to.size() + subject.size() + 6);
-    entry.append(from).append(" > ").append(to).append(" : ").append(subject);
-    return entry;
+    TextTable entry;
+    AppendEntryText(header, entry);
+    return std::string(entry[0]);
 }
 
 bool IsAddressedTo(const CurrentHeader& header, std::string_view userName)
@@ -144,7 +154,7 @@ void ListFill::finish()
     MessageLists& lists = program_.lists;
     entries_.shrink_to_fit();
     lists.MessageList.assign(std::move(entries_));
-    entries_ = {};
+    entries_ = TextTable();
     lists.OffsetList.shrink_to_fit();
     lists.AddressedToUser.shrink_to_fit();
     if (collectNames_) {
@@ -180,7 +190,7 @@ void AddToLists(Program& program, ListFill& fill, int64_t offset)
     }
 
     // 2. The record's entry and its offset (and, for the personal list, whether it is to the user).
-    fill.entries_.push_back(BuildEntryText(header));
+    AppendEntryText(header, fill.entries_);
     lists.OffsetList.push_back(offset);
     lists.AddressedToUser.push_back(IsAddressedTo(header, fill.userName_));
 
@@ -229,6 +239,9 @@ void LoadDatabase(Program& program)
         size = end->size;
     }
     program.preparedLoad.reset();
+    if (program.run.MessageCount >= kLargeLoad) {
+        ReturnFreedMemory(); // the fills' passing tables, which a small load hardly has
+    }
 
     // 7-8. The box shows the final position and count, and closes.
     program.settings.PacketInfo[PacketInfoTexts::messages] = std::to_string(program.run.MessageCount);

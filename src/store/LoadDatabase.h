@@ -54,7 +54,7 @@ private:
     int32_t lastConference_ = -1;
     /// The conference numbers whose entry the conference list already holds (one name each).
     std::vector<bool> conferencesListed_;
-    std::vector<std::string> entries_;
+    TextTable entries_;                        ///< the message list's entry texts
     std::optional<SortedPrefixFill> names_;    ///< while CollectNames is on
     std::optional<SortedPrefixFill> subjects_; ///< while CollectNames is on
 };

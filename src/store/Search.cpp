@@ -297,7 +297,7 @@ void SearchScan::runEntries()
     const StringList& entries = program_.lists.MessageList;
     for (int i = 0; i < entries.size(); ++i) {
         if (MatchesQuery(query_, texts_, entries.at(i), false)) {
-            results_.push_back({ entries.at(i), i + 1, {} });
+            results_.push_back({ std::string(entries.at(i)), i + 1, {} });
         }
     }
 }

@@ -283,9 +283,8 @@ std::string WholeOf(const std::string& field, const std::string& full, bool utf8
 SendMessageModel::SendMessageModel(Program& program)
     : program_(program), to_(TrimRight(program.header.field(HeaderField::to))),
       conf_(program.conferences.NameOf(program.run.CurrentConference)),
-      subject_(TrimRight(program.header.field(HeaderField::subject))),
-      names_(program.lists.NameList.entries()), conferences_(SortedConferenceNames(program.conferences)),
-      subjects_(program.lists.SubjectList.entries())
+      subject_(TrimRight(program.header.field(HeaderField::subject))), names_(program.lists.NameList),
+      conferences_(SortedConferenceNames(program.conferences)), subjects_(program.lists.SubjectList)
 {
     if (!BoardReadsLongFields(program)) {
         return;

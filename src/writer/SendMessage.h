@@ -6,6 +6,7 @@
 
 #include "platform/Prompter.h"
 #include "program/Dialogs.h"
+#include "program/StringList.h"
 
 #include <array>
 #include <cstddef>
@@ -94,12 +95,12 @@ public:
     void setSubjectText(std::string text) { subject_ = std::move(text); }
 
     /// The To list: NameList, in its order.
-    const std::vector<std::string>& names() const { return names_; }
+    const StringList& names() const { return names_; }
     /// The Conf list: the non-empty entries of the name table, sorted alphabetically without
     /// regard to case (equal entries in table order).
     const std::vector<std::string>& conferences() const { return conferences_; }
     /// The Subject list: SubjectList, in its order.
-    const std::vector<std::string>& subjects() const { return subjects_; }
+    const StringList& subjects() const { return subjects_; }
 
     bool isPrivate() const { return private_; }
     void setPrivate(bool on) { private_ = on; }
@@ -135,9 +136,9 @@ private:
     std::string to_;
     std::string conf_;
     std::string subject_;
-    const std::vector<std::string>& names_;
+    const StringList& names_;
     std::vector<std::string> conferences_;
-    const std::vector<std::string>& subjects_;
+    const StringList& subjects_;
     bool private_ = false;
     bool accepted_ = false;
     std::size_t fieldWidth_ = kSendFieldWidth;

@@ -40,9 +40,19 @@ namespace {
 /// Whether the dictionary holds an entry equal to `word`, letter case ignored.
 bool DictionaryHolds(const Program& program, std::string_view word)
 {
-    const std::vector<std::string>& words = program.lists.Dictionary.entries();
-    const auto it = std::lower_bound(words.begin(), words.end(), word, LessNoCase {});
-    return it != words.end() && CompareNoCase(*it, word) == 0;
+    // The first word not less than `word`, by halving the sorted list.
+    const StringList& words = program.lists.Dictionary;
+    int low = 0;
+    int high = words.size();
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (CompareNoCase(words.at(mid), word) < 0) {
+            low = mid + 1;
+        } else {
+            high = mid;
+        }
+    }
+    return low < words.size() && CompareNoCase(words.at(low), word) == 0;
 }
 
 std::string ToCase(std::string_view text, bool upper)
@@ -301,9 +311,7 @@ bool LookUpWord(const Program& program, std::string_view word)
     if (program.systemDictionary && !word.empty() && program.systemDictionary->knows(word)) {
         return true;
     }
-    const std::vector<std::string>& words = program.lists.Dictionary.entries();
-    const auto it = std::lower_bound(words.begin(), words.end(), word, LessNoCase {});
-    return it != words.end() && CompareNoCase(*it, word) == 0;
+    return DictionaryHolds(program, word);
 }
 
 } // namespace iw

@@ -143,7 +143,7 @@ public:
     explicit TaglinesSetup(Program& program);
 
     /// The entries as the drop-down list shows them.
-    const std::vector<std::string>& entries() const { return list_.entries(); }
+    std::vector<std::string> entries() const { return list_.entries(); }
     int count() const { return list_.size(); }
     /// The index of the entry shown, -1 for none.
     int position() const { return list_.selected(); }

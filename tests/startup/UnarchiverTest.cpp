@@ -509,7 +509,7 @@ std::vector<std::string> Texts(const StringList& list)
 {
     std::vector<std::string> texts;
     for (int i = 0; i < list.size(); ++i) {
-        texts.push_back(list.at(i));
+        texts.emplace_back(list.at(i));
     }
     return texts;
 }

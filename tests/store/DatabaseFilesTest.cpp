@@ -164,7 +164,7 @@ TEST_P(SelectCurrentDatabaseTest, SelectsByKindAndAFolderByItsFile)
         EXPECT_EQ(list.selected(), -1);
     } else {
         ASSERT_GE(list.selected(), 0);
-        const std::string& entry = list.at(list.selected());
+        const std::string_view entry = list.at(list.selected());
         EXPECT_EQ(entry.substr(0, entry.find_last_not_of(' ') + 1), GetParam().selected);
         EXPECT_EQ(entry == "INBOX" || entry == "OUTBOX", GetParam().kind != DatabaseType::folder);
     }

@@ -265,8 +265,8 @@ TEST_F(SendMessageModelTest, OffersTheHeaderTextsTheConferenceAndTheLists)
     EXPECT_EQ(model.toText(), "JOHN DOE");
     EXPECT_EQ(model.subjectText(), " ") << "a field of blanks keeps one blank";
     EXPECT_EQ(model.confText(), "Alpha - 10") << "the current conference's whole entry";
-    EXPECT_EQ(model.names(), (std::vector<std::string> { "ALL", "bob", "JOHN DOE" }));
-    EXPECT_EQ(model.subjects(), (std::vector<std::string> { "Re: Trains", "Trains" }));
+    EXPECT_EQ(model.names().entries(), (std::vector<std::string> { "ALL", "bob", "JOHN DOE" }));
+    EXPECT_EQ(model.subjects().entries(), (std::vector<std::string> { "Re: Trains", "Trains" }));
     // Sorted as text without regard to case, the empty entry left out.
     EXPECT_EQ(model.conferences(),
               (std::vector<std::string> { "alpha - 1", "Alpha - 10", "beta - 2", "Zed - 10", "Zed - 9" }));

@@ -53,7 +53,10 @@ void KeepToCp437(QLineEdit* field, Prompter& prompter, std::function<void(std::s
 
 int ByteListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+    if (parent.isValid()) {
+        return 0;
+    }
+    return count_;
 }
 
 QVariant ByteListModel::data(const QModelIndex& index, int role) const
@@ -61,7 +64,7 @@ QVariant ByteListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount() || (role != Qt::DisplayRole && role != Qt::EditRole)) {
         return {};
     }
-    return Cp437ToQString(entries_[static_cast<size_t>(index.row())]);
+    return Cp437ToQString(entry_(index.row()));
 }
 
 QComboBox* MakeEntryList(QWidget* parent, const char* name, ByteListModel* model, const std::string& text)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QLineEdit;
@@ -31,14 +32,21 @@ void KeepToCp437(QLineEdit* field, Prompter& prompter, std::function<void(std::s
 class ByteListModel final : public QAbstractListModel {
 public:
     explicit ByteListModel(const std::vector<std::string>& entries, QObject* parent = nullptr)
-        : QAbstractListModel(parent), entries_(entries)
+        : ByteListModel(
+              static_cast<int>(entries.size()),
+              [&entries](int row) { return std::string_view(entries[static_cast<size_t>(row)]); }, parent)
+    {}
+    /// `count` texts, each read by `entry` when shown; what `entry` reads must outlive the model.
+    ByteListModel(int count, std::function<std::string_view(int)> entry, QObject* parent = nullptr)
+        : QAbstractListModel(parent), count_(count), entry_(std::move(entry))
     {}
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    const std::vector<std::string>& entries_;
+    int count_;
+    std::function<std::string_view(int)> entry_;
 };
 
 /// An editable drop-down list over `model` that stays quick with hundreds of thousands of

@@ -48,7 +48,7 @@ SearchQueryDialog::SearchQueryDialog(Program& program, SearchQueryModel& model, 
         const char* fieldName;
         bool* ticked;
         std::string* text;
-        const std::vector<std::string>* offers;
+        const StringList* offers;
     };
     const Row rows[] = {
         { "From User", "fromTicked", "from", &choices.FromTicked, &model_.from, &model_.names() },
@@ -59,8 +59,11 @@ SearchQueryDialog::SearchQueryDialog(Program& program, SearchQueryModel& model, 
     int y = kMargin;
     for (const Row& row : rows) {
         MakeBox(this, QString::fromLatin1(row.label), row.boxName, y, row.ticked);
-        QComboBox* field =
-            MakeEntryList(this, row.fieldName, new ByteListModel(*row.offers, this), *row.text);
+        QComboBox* field = MakeEntryList(
+            this, row.fieldName,
+            new ByteListModel(
+                row.offers->size(), [offers = row.offers](int i) { return offers->at(i); }, this),
+            *row.text);
         field->setGeometry(fieldX, y, kFieldWidth, kRowHeight - 6);
         field->lineEdit()->setMaxLength(static_cast<int>(kQueryTextWidth));
         std::string* text = row.text;

@@ -19,6 +19,13 @@ namespace iw {
 
 namespace {
 
+/// A drop-down's model over one of the program's lists, read where it lies.
+ByteListModel* ListModel(const StringList& list, QObject* parent)
+{
+    return new ByteListModel(
+        list.size(), [&list](int row) { return list.at(row); }, parent);
+}
+
 QPushButton* MakeButton(QWidget* parent, const QString& text, const char* name)
 {
     auto* button = new QPushButton(text, parent);
@@ -42,10 +49,9 @@ SendMessageDialog::SendMessageDialog(Program& program, SendMessageModel& model, 
     setObjectName(QStringLiteral("SendMessage"));
     setWindowTitle(Utf8ToQString(kSendMessageCaption));
 
-    auto* to = MakeEntryList(this, "to", new ByteListModel(model.names(), this), model.toText());
+    auto* to = MakeEntryList(this, "to", ListModel(model.names(), this), model.toText());
     auto* conf = MakeEntryList(this, "conf", new ByteListModel(model.conferences(), this), model.confText());
-    auto* subject =
-        MakeEntryList(this, "subject", new ByteListModel(model.subjects(), this), model.subjectText());
+    auto* subject = MakeEntryList(this, "subject", ListModel(model.subjects(), this), model.subjectText());
     Prompter& prompter = program.ports.prompter;
     KeepToCp437(to->lineEdit(), prompter, [this](std::string text) { model_.setToText(std::move(text)); });
     KeepToCp437(conf->lineEdit(), prompter,
