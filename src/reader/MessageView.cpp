@@ -11,6 +11,7 @@
 #include "reader/Loading.h"
 #include "reader/Painters.h"
 #include "store/DatabaseFiles.h"
+#include "store/PacketExtras.h"
 #include "store/QwkRecord.h"
 
 #include <algorithm>
@@ -77,6 +78,7 @@ void ShowMessage(Program& program)
     area.setShown(false);
     area.setText("");
     program.run.RepliedNumber.clear(); // a message shown is no longer being answered
+    program.extras = {};
 
     const std::optional<std::filesystem::path> path = CurrentDatabaseFile(program);
     if (!path) {
@@ -116,6 +118,7 @@ void ShowMessage(Program& program)
                                         return file->readExactly(restStart + at, static_cast<size_t>(size));
                                     });
         }
+        body = BodyToShow(program, *offset, block, std::move(body));
     }
 
     RenderBody(program, body, goesOn);

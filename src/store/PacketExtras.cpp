@@ -1,0 +1,390 @@
+#include "store/PacketExtras.h"
+
+#include "platform/BlockFile.h"
+#include "platform/Cp437.h"
+#include "platform/FatalFileError.h"
+#include "platform/Files.h"
+#include "platform/TextFileReader.h"
+#include "program/Program.h"
+#include "program/StringList.h"
+#include "store/HeadersDat.h"
+#include "store/IniSections.h"
+#include "store/QwkRecord.h"
+#include "store/Qwke.h"
+#include "store/VotingDat.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace iw {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kHeaderFieldWidth = 25;
+constexpr char kQwkLineEnd = static_cast<char>(0xE3);
+
+/// A Message-ID as a number to compare by: FNV-1a of its text, never 0 (0 is "none").
+uint64_t IdHash(std::string_view id)
+{
+    if (id.empty()) {
+        return 0;
+    }
+    uint64_t hash = 14695981039346656037ULL;
+    for (const char c : id) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    }
+    return hash == 0 ? 1 : hash;
+}
+
+bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string_view TrimmedField(std::string_view field)
+{
+    const size_t end = field.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : field.substr(0, end + 1);
+}
+
+/// The whole text of a side file, or empty when there is none or it is not an ordinary text
+/// file within the limit.
+std::string ReadSideFile(const std::optional<fs::path>& path)
+{
+    std::error_code ec;
+    if (!path || !fs::is_regular_file(*path, ec)) {
+        return {};
+    }
+    TextFileBytes read = ReadTextFile(*path, kSideFileLimit);
+    return read.refusal.empty() ? std::move(read.bytes) : std::string();
+}
+
+/// The extras a voting item gives for its own record.
+MessageExtras VotingExtras(const VotingItem& item)
+{
+    MessageExtras extras;
+    extras.Kind = item.kind == VotingKind::poll ? MessageKind::poll : MessageKind::vote;
+    extras.SubjectFull = item.subject;
+    extras.FromFull = item.sender;
+    extras.WhenWritten = item.whenWritten;
+    extras.Conference = item.conference;
+    extras.MessageId = item.messageId.empty() ? item.id : item.messageId;
+    extras.InReplyTo = item.inReplyTo;
+    if (item.kind == VotingKind::poll) {
+        extras.PollAnswers = item.answers;
+        extras.PollCounts.assign(item.answers.size(), 0);
+        for (size_t i = 0; i < item.comments.size(); ++i) {
+            extras.OtherHeaders.emplace_back("Comment" + std::to_string(i), item.comments[i]);
+        }
+    } else {
+        extras.OtherHeaders.emplace_back("VoteKind", item.kind == VotingKind::close ? "close"
+                                                     : item.upVote                  ? "up"
+                                                     : item.downVote                ? "down"
+                                                                                    : "ballot");
+    }
+    return extras;
+}
+
+ExtrasEntry& EntryAt(std::vector<ExtrasEntry>& entries, std::unordered_map<int64_t, size_t>& at, int64_t offset)
+{
+    const auto [it, added] = at.try_emplace(offset, entries.size());
+    if (added) {
+        entries.push_back(ExtrasEntry { .offset = offset });
+    }
+    return entries[it->second];
+}
+
+void AppendLine(std::string& text, std::string_view line, bool utf8)
+{
+    text.append(line);
+    text += utf8 ? '\n' : kQwkLineEnd;
+}
+
+} // namespace
+
+ExtrasBuild BuildExtrasIndex(std::string_view headersText, std::string_view votingText, fs::path headersFile)
+{
+    ExtrasBuild build;
+    std::vector<ExtrasEntry>& entries = build.index.entries;
+    std::unordered_map<int64_t, size_t> at;
+    std::unordered_map<uint64_t, size_t> byId; // Message-ID hash to entry
+
+    IniSectionReader reader(headersText);
+    while (const std::optional<IniSectionView> section = reader.next()) {
+        const std::optional<int64_t> offset = ParseHexOffset(section->name);
+        if (!offset || section->body.size() > UINT32_MAX) {
+            continue;
+        }
+        ExtrasEntry& entry = EntryAt(entries, at, *offset);
+        entry.headerAt = static_cast<int64_t>(section->bodyAt);
+        entry.headerLength = static_cast<uint32_t>(section->body.size());
+        LongFields fields;
+        bool longOne = false;
+        ForEachIniEntry(section->body, [&](std::string_view key, std::string_view value) {
+            const auto is = [&](std::string_view name) { return CompareNoCase(key, name) == 0; };
+            int field = -1;
+            if (is("To")) {
+                field = 0;
+            } else if (is("Sender")) {
+                field = 1;
+            } else if (is("Subject")) {
+                field = 2;
+            } else if (is("Message-ID")) {
+                entry.id = entry.id != 0 ? entry.id : IdHash(value);
+            } else if (is("In-Reply-To")) {
+                entry.replyTo = entry.replyTo != 0 ? entry.replyTo : IdHash(value);
+            } else if (is("Utf8")) {
+                entry.utf8 = entry.utf8 || IniTrue(value);
+            }
+            if (field >= 0 && fields.values[static_cast<size_t>(field)].empty()) {
+                fields.values[static_cast<size_t>(field)] = value;
+                longOne = longOne || value.size() > kHeaderFieldWidth || !IsAscii(value);
+            }
+        });
+        if (entry.id != 0) {
+            byId.try_emplace(entry.id, at[*offset]);
+        }
+        if (longOne) {
+            fields.offset = *offset;
+            fields.utf8 = entry.utf8;
+            build.longFields.push_back(std::move(fields));
+        }
+    }
+    if (!entries.empty()) {
+        build.index.headersFile = std::move(headersFile);
+    }
+
+    // The voting items: polls first, so that every vote finds its poll wherever it lies.
+    const std::vector<VotingItem> items = ParseVotingDat(votingText);
+    std::vector<size_t> polls;
+    for (const VotingItem& item : items) {
+        ExtrasEntry& entry = EntryAt(entries, at, item.offset);
+        entry.voting = static_cast<int32_t>(build.index.votingExtras.size());
+        build.index.votingExtras.push_back(VotingExtras(item));
+        if (item.kind == VotingKind::poll) {
+            polls.push_back(static_cast<size_t>(entry.voting));
+            const uint64_t id = IdHash(build.index.votingExtras.back().MessageId);
+            entry.id = id;
+            byId.try_emplace(id, at[item.offset]);
+        }
+    }
+    for (const VotingItem& item : items) {
+        if (item.kind == VotingKind::poll) {
+            continue;
+        }
+        const size_t self = at[item.offset];
+        bool counted = false;
+        for (const size_t p : polls) {
+            MessageExtras& poll = build.index.votingExtras[p];
+            if (!item.inReplyTo.empty() && poll.MessageId == item.inReplyTo) {
+                for (size_t bit = 0; bit < poll.PollCounts.size() && bit < 64; ++bit) {
+                    if ((item.ballot >> bit) & 1U) {
+                        ++poll.PollCounts[bit];
+                    }
+                }
+                counted = true;
+                break;
+            }
+        }
+        if (!counted) {
+            const auto target = byId.find(IdHash(item.inReplyTo));
+            if (target != byId.end() && target->second != self) {
+                ExtrasEntry& message = entries[target->second];
+                message.upVotes += item.upVote ? 1 : 0;
+                message.downVotes += item.downVote ? 1 : 0;
+                counted = true;
+            }
+        }
+        entries[self].hidden = counted;
+    }
+
+    std::sort(entries.begin(), entries.end(),
+              [](const ExtrasEntry& a, const ExtrasEntry& b) { return a.offset < b.offset; });
+    std::sort(build.longFields.begin(), build.longFields.end(),
+              [](const LongFields& a, const LongFields& b) { return a.offset < b.offset; });
+    return build;
+}
+
+std::optional<fs::path> HeadersSideFile(const Program& program, const DatabaseRef& database,
+                                        const fs::path& databaseFile)
+{
+    switch (database.kind()) {
+    case DatabaseType::inbox: {
+        const fs::path work = database.directory(program);
+        return FindPacketFile(work, kHeadersFileName).value_or(work / kHeadersFileName);
+    }
+    case DatabaseType::folder: {
+        fs::path side = databaseFile;
+        side.replace_extension(kFolderExtrasExtension);
+        return side;
+    }
+    case DatabaseType::outbox:
+        break;
+    }
+    return std::nullopt;
+}
+
+void ReadBoardExtensions(Program& program)
+{
+    const fs::path work = program.paths.WorkDir;
+    BoardExtensions board;
+    std::error_code ec;
+    const auto present = [&](std::string_view name) {
+        const std::optional<fs::path> found = FindPacketFile(work, name);
+        return found && fs::is_regular_file(*found, ec) ? found : std::nullopt;
+    };
+    board.HeadersDat = present(kHeadersFileName).has_value();
+    board.Voting = present(kVotingFileName).has_value();
+    if (const std::optional<fs::path> toReader = present(kToReaderFileName)) {
+        board.Qwke = true;
+        const TextFileBytes read = ReadTextFile(*toReader);
+        const ToReader parsed = ParseToReader(read.bytes);
+        board.Alias = parsed.alias;
+        for (const QwkeArea& area : parsed.areas) {
+            board.AreaFlags.emplace_back(area.conference, area.flags);
+        }
+    }
+    program.board = std::move(board);
+}
+
+ExtrasBuild LoadExtrasIndex(Program& program, const DatabaseRef& database, const fs::path& databaseFile)
+{
+    program.extrasIndex.clear();
+    program.threads.clear();
+    const std::optional<fs::path> headers = HeadersSideFile(program, database, databaseFile);
+    std::optional<fs::path> voting;
+    if (database.kind() == DatabaseType::inbox) {
+        const fs::path work = database.directory(program);
+        voting = FindPacketFile(work, kVotingFileName);
+    }
+    const std::string headersText = ReadSideFile(headers);
+    const std::string votingText = ReadSideFile(voting);
+    if (headersText.empty() && votingText.empty()) {
+        return {};
+    }
+    return BuildExtrasIndex(headersText, votingText, headers.value_or(fs::path()));
+}
+
+std::string LongEntryText(const CurrentHeader& header, const LongFields& fields)
+{
+    const auto part = [&](size_t k, HeaderField field) {
+        const std::string& whole = fields.values[k];
+        return whole.empty() ? Cp437ToUtf8(TrimmedField(header.field(field)))
+               : fields.utf8 ? whole
+                             : Cp437ToUtf8(whole);
+    };
+    return part(1, HeaderField::from) + " > " + part(0, HeaderField::to) + " : " + part(2, HeaderField::subject);
+}
+
+bool IsVotingStub(std::string_view headerBlock, int32_t blocks)
+{
+    return blocks == 1 && !headerBlock.empty() && headerBlock[0] == 'V';
+}
+
+size_t FillShownExtras(Program& program, int64_t offset, std::string_view body)
+{
+    MessageExtras extras;
+    const ExtrasIndex& index = program.extrasIndex;
+    if (const ExtrasEntry* entry = index.find(offset)) {
+        if (entry->headerAt >= 0 && !index.headersFile.empty()) {
+            try {
+                const BlockFile file(index.headersFile);
+                std::string section(entry->headerLength, '\0');
+                section.resize(file.readAt(entry->headerAt, section.data(), section.size()));
+                extras = ParseHeaderSection(section);
+            } catch (const FatalFileError&) {
+                extras = {}; // gone or unreadable since the load: the header block's fields stay
+            }
+        }
+        if (entry->voting >= 0 && static_cast<size_t>(entry->voting) < index.votingExtras.size()) {
+            const MessageExtras& voting = index.votingExtras[static_cast<size_t>(entry->voting)];
+            const bool utf8 = extras.Utf8;
+            std::vector<std::pair<std::string, std::string>> others = std::move(extras.OtherHeaders);
+            extras = voting;
+            extras.Utf8 = utf8;
+            extras.OtherHeaders.insert(extras.OtherHeaders.begin(), others.begin(), others.end());
+        }
+        extras.UpVotes = entry->upVotes;
+        extras.DownVotes = entry->downVotes;
+    }
+    const QwkeLines qwke = TakeQwkeLines(body, extras.Utf8);
+    if (qwke.bodyStart > 0) {
+        const auto take = [](std::string& field, const std::string& value) {
+            if (field.empty()) {
+                field = value;
+            }
+        };
+        take(extras.ToFull, qwke.to);
+        take(extras.FromFull, qwke.from);
+        take(extras.SubjectFull, qwke.subject);
+    }
+    program.extras = std::move(extras);
+    return qwke.bodyStart;
+}
+
+std::string VotingText(const MessageExtras& extras)
+{
+    std::string text;
+    const bool utf8 = extras.Utf8;
+    const auto other = [&](std::string_view key) -> std::string_view {
+        for (const auto& [k, v] : extras.OtherHeaders) {
+            if (k == key) {
+                return v;
+            }
+        }
+        return {};
+    };
+    if (extras.Kind == MessageKind::poll) {
+        AppendLine(text, "Poll: " + extras.SubjectFull, utf8);
+        for (size_t i = 0;; ++i) {
+            const std::string_view comment = other("Comment" + std::to_string(i));
+            if (comment.empty()) {
+                break;
+            }
+            AppendLine(text, comment, utf8);
+        }
+        AppendLine(text, "", utf8);
+        int32_t total = 0;
+        for (size_t i = 0; i < extras.PollAnswers.size(); ++i) {
+            const int32_t count = i < extras.PollCounts.size() ? extras.PollCounts[i] : 0;
+            total += count;
+            AppendLine(text,
+                       std::to_string(i + 1) + ". " + extras.PollAnswers[i] + "  (" + std::to_string(count) +
+                           (count == 1 ? " vote)" : " votes)"),
+                       utf8);
+        }
+        AppendLine(text, "", utf8);
+        AppendLine(text, "Votes in this packet: " + std::to_string(total), utf8);
+        return text;
+    }
+    if (extras.Kind == MessageKind::vote) {
+        const std::string_view kind = other("VoteKind");
+        AppendLine(text,
+                   std::string(kind == "close" ? "The closing of a poll" : "A vote") +
+                       " for a message this database does not hold:",
+                   utf8);
+        AppendLine(text, extras.InReplyTo.empty() ? std::string("(no message named)") : extras.InReplyTo, utf8);
+        if (kind == "up" || kind == "down") {
+            AppendLine(text, kind == "up" ? "An up vote." : "A down vote.", utf8);
+        }
+        return text;
+    }
+    return text;
+}
+
+std::string BodyToShow(Program& program, int64_t offset, std::string_view headerBlock, std::string body)
+{
+    const size_t start = FillShownExtras(program, offset, body);
+    MessageExtras& extras = program.extras;
+    if (extras.Kind == MessageKind::message && IsVotingStub(headerBlock, ParseBlockCount(headerBlock))) {
+        extras.Kind = MessageKind::vote; // a stub without its item: what it was for is not known
+    }
+    if (extras.Kind != MessageKind::message) {
+        return VotingText(extras);
+    }
+    body.erase(0, start);
+    return body;
+}
+
+} // namespace iw
