@@ -373,6 +373,29 @@ std::string VotingText(const MessageExtras& extras)
     return text;
 }
 
+std::string WholeFieldBytes(const MessageExtras& extras, std::string_view whole)
+{
+    if (!extras.Utf8) {
+        return std::string(whole);
+    }
+    std::string bytes;
+    for (size_t pos = 0; pos < whole.size();) {
+        const Utf8Character c = NextUtf8Character(whole, pos);
+        const std::optional<unsigned char> byte = c.codePoint ? UnicodeToCp437(*c.codePoint) : std::nullopt;
+        bytes += byte && *byte >= 0x20 ? static_cast<char>(*byte) : '?';
+    }
+    return bytes;
+}
+
+std::string WholeOr(const MessageExtras& extras, std::string_view whole, std::string_view field)
+{
+    const std::string_view shown = TrimmedField(field);
+    if (whole.empty() || !StartsWithNoCase(whole, shown) || (!extras.Utf8 && whole.size() <= shown.size())) {
+        return std::string(field);
+    }
+    return WholeFieldBytes(extras, whole);
+}
+
 std::string BodyToShow(Program& program, int64_t offset, std::string_view headerBlock, std::string body)
 {
     const size_t start = FillShownExtras(program, offset, body);

@@ -90,6 +90,17 @@ size_t FillShownExtras(Program& program, int64_t offset, std::string_view body);
 /// telling which), in the message's encoding with its line ends; empty for a message.
 std::string VotingText(const MessageExtras& extras);
 
+/// A whole field as code page 437 bytes (the header strip, the send dialog): as it stands for a
+/// code page 437 message, decoded from UTF-8 for a UTF-8 one, a character code page 437 lacks
+/// (or a malformed sequence) shown as "?".
+std::string WholeFieldBytes(const MessageExtras& extras, std::string_view whole);
+
+/// The whole form of a header field that `whole` continues: `whole` (WholeFieldBytes) when
+/// the field without its trailing blanks begins it (letters compared without regard to case)
+/// and it is longer, or the message is UTF-8; else the field as it stands. The test keeps
+/// extras that belong to another message from being shown.
+std::string WholeOr(const MessageExtras& extras, std::string_view whole, std::string_view field);
+
 /// Fills program.extras (FillShownExtras) and gives the bytes the view composes for the message:
 /// its body after the QWKE lines; for a poll, a vote or a closing, and for a vote stub the
 /// packet tells nothing more about, VotingText in place of the empty body.
