@@ -66,6 +66,7 @@ enum class DialogKind {
     steal_tagline,    ///< "Stealing Tagline...", model StealTagModel
     spell,            ///< Setup SpellCheck (SPELL), model SpellModel
     bulletins,        ///< View Bulletin (BULLETINS), model BulletinsModel
+    thread_chooser,   ///< Thread, model ThreadChooserModel
 };
 
 /// Every dialog kind, for the tests that check the ui's table has a row for each.
@@ -85,6 +86,7 @@ inline constexpr DialogKind kDialogKinds[] = {
     DialogKind::steal_tagline,
     DialogKind::spell,
     DialogKind::bulletins,
+    DialogKind::thread_chooser,
 };
 
 /// The state and rules of one opening of a modal dialog, built by the core before the dialog

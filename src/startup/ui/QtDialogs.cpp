@@ -19,6 +19,7 @@
 #include "store/ui/LoadProgressBox.h"
 #include "writer/SendMessage.h"
 #include "writer/Taglines.h"
+#include "reader/ui/ThreadChooserDialog.h"
 #include "writer/ui/InternetAddressDialog.h"
 #include "writer/ui/SendMessageDialog.h"
 #include "writer/ui/SpellDialog.h"
@@ -65,6 +66,7 @@ constexpr DialogRow kDialogTable[] = {
     { DialogKind::steal_tagline, Make<StealTagDialog, StealTagModel> },
     { DialogKind::spell, Make<SpellDialog, SpellModel> },
     { DialogKind::bulletins, Make<BulletinsDialog, BulletinsModel> },
+    { DialogKind::thread_chooser, Make<ThreadChooserDialog, ThreadChooserModel> },
 };
 
 } // namespace
