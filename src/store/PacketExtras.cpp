@@ -14,6 +14,8 @@
 #include "store/VotingDat.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <unordered_map>
 
 namespace iw {
@@ -93,6 +95,25 @@ ExtrasEntry& EntryAt(std::vector<ExtrasEntry>& entries, std::unordered_map<int64
         entries.push_back(ExtrasEntry { .offset = offset });
     }
     return entries[it->second];
+}
+
+/// Reads sections of the headers side file, opening it on the first; a file gone or unreadable
+/// since the load gives "" (the header block's fields stay).
+std::function<std::string(int64_t, uint32_t)> SideFileReader(const ExtrasIndex& index)
+{
+    auto file = std::make_shared<std::optional<BlockFile>>();
+    return [file, path = index.headersFile](int64_t at, uint32_t length) {
+        std::string section(length, '\0');
+        try {
+            if (!*file) {
+                file->emplace(path);
+            }
+            section.resize((*file)->readAt(at, section.data(), section.size()));
+        } catch (const FatalFileError&) {
+            section.clear();
+        }
+        return section;
+    };
 }
 
 void AppendLine(std::string& text, std::string_view line, bool utf8)
@@ -282,32 +303,31 @@ bool IsVotingStub(std::string_view headerBlock, int32_t blocks)
     return blocks == 1 && !headerBlock.empty() && headerBlock[0] == 'V';
 }
 
-size_t FillShownExtras(Program& program, int64_t offset, std::string_view body)
+MessageExtras IndexedExtras(const ExtrasIndex& index, int64_t offset, const std::function<std::string(int64_t, uint32_t)>& readSection)
 {
     MessageExtras extras;
-    const ExtrasIndex& index = program.extrasIndex;
-    if (const ExtrasEntry* entry = index.find(offset)) {
-        if (entry->headerAt >= 0 && !index.headersFile.empty()) {
-            try {
-                const BlockFile file(index.headersFile);
-                std::string section(entry->headerLength, '\0');
-                section.resize(file.readAt(entry->headerAt, section.data(), section.size()));
-                extras = ParseHeaderSection(section);
-            } catch (const FatalFileError&) {
-                extras = {}; // gone or unreadable since the load: the header block's fields stay
-            }
-        }
-        if (entry->voting >= 0 && static_cast<size_t>(entry->voting) < index.votingExtras.size()) {
-            const MessageExtras& voting = index.votingExtras[static_cast<size_t>(entry->voting)];
-            const bool utf8 = extras.Utf8;
-            std::vector<std::pair<std::string, std::string>> others = std::move(extras.OtherHeaders);
-            extras = voting;
-            extras.Utf8 = utf8;
-            extras.OtherHeaders.insert(extras.OtherHeaders.begin(), others.begin(), others.end());
-        }
-        extras.UpVotes = entry->upVotes;
-        extras.DownVotes = entry->downVotes;
+    const ExtrasEntry* entry = index.find(offset);
+    if (entry == nullptr) {
+        return extras;
     }
+    if (entry->headerAt >= 0) {
+        extras = ParseHeaderSection(readSection(entry->headerAt, entry->headerLength));
+    }
+    if (entry->voting >= 0 && static_cast<size_t>(entry->voting) < index.votingExtras.size()) {
+        const MessageExtras& voting = index.votingExtras[static_cast<size_t>(entry->voting)];
+        const bool utf8 = extras.Utf8;
+        std::vector<std::pair<std::string, std::string>> others = std::move(extras.OtherHeaders);
+        extras = voting;
+        extras.Utf8 = utf8;
+        extras.OtherHeaders.insert(extras.OtherHeaders.begin(), others.begin(), others.end());
+    }
+    extras.UpVotes = entry->upVotes;
+    extras.DownVotes = entry->downVotes;
+    return extras;
+}
+
+size_t TakeQwkeInto(MessageExtras& extras, std::string_view body)
+{
     const QwkeLines qwke = TakeQwkeLines(body, extras.Utf8);
     if (qwke.bodyStart > 0) {
         const auto take = [](std::string& field, const std::string& value) {
@@ -319,8 +339,26 @@ size_t FillShownExtras(Program& program, int64_t offset, std::string_view body)
         take(extras.FromFull, qwke.from);
         take(extras.SubjectFull, qwke.subject);
     }
-    program.extras = std::move(extras);
     return qwke.bodyStart;
+}
+
+std::string ShownBody(MessageExtras& extras, std::string_view headerBlock, std::string body)
+{
+    const size_t start = TakeQwkeInto(extras, body);
+    if (extras.Kind == MessageKind::message && IsVotingStub(headerBlock, ParseBlockCount(headerBlock))) {
+        extras.Kind = MessageKind::vote; // a stub without its item: what it was for is not known
+    }
+    if (extras.Kind != MessageKind::message) {
+        return VotingText(extras);
+    }
+    body.erase(0, start);
+    return body;
+}
+
+size_t FillShownExtras(Program& program, int64_t offset, std::string_view body)
+{
+    program.extras = IndexedExtras(program.extrasIndex, offset, SideFileReader(program.extrasIndex));
+    return TakeQwkeInto(program.extras, body);
 }
 
 std::string VotingText(const MessageExtras& extras)
@@ -398,16 +436,8 @@ std::string WholeOr(const MessageExtras& extras, std::string_view whole, std::st
 
 std::string BodyToShow(Program& program, int64_t offset, std::string_view headerBlock, std::string body)
 {
-    const size_t start = FillShownExtras(program, offset, body);
-    MessageExtras& extras = program.extras;
-    if (extras.Kind == MessageKind::message && IsVotingStub(headerBlock, ParseBlockCount(headerBlock))) {
-        extras.Kind = MessageKind::vote; // a stub without its item: what it was for is not known
-    }
-    if (extras.Kind != MessageKind::message) {
-        return VotingText(extras);
-    }
-    body.erase(0, start);
-    return body;
+    program.extras = IndexedExtras(program.extrasIndex, offset, SideFileReader(program.extrasIndex));
+    return ShownBody(program.extras, headerBlock, std::move(body));
 }
 
 } // namespace iw

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,6 +80,20 @@ std::string LongEntryText(const CurrentHeader& header, const LongFields& fields)
 /// Whether a record is a vote stub of the kind a board sends: status "V" and one block.
 bool IsVotingStub(std::string_view headerBlock, int32_t blocks);
 
+/// The extras the index gives for the record at `offset`: its section (read through
+/// `readSection(at, length)`, which gives "" for one it cannot read), then its voting item.
+MessageExtras IndexedExtras(const ExtrasIndex& index, int64_t offset,
+                            const std::function<std::string(int64_t, uint32_t)>& readSection);
+
+/// Takes the QWKE lines at the top of `body` into the fields the extras do not have yet; gives
+/// where the text to show begins.
+size_t TakeQwkeInto(MessageExtras& extras, std::string_view body);
+
+/// The bytes shown for a message with these extras: the body after its QWKE lines (taken into
+/// the extras); for a poll, a vote or a closing, and for a vote stub the packet tells nothing
+/// more about, VotingText in place of the empty body.
+std::string ShownBody(MessageExtras& extras, std::string_view headerBlock, std::string body);
+
 /// Fills program.extras for the message whose header block lies at `offset` and whose body is
 /// `body`, the current header being its header: the section of the side file, the voting item,
 /// then the QWKE lines at the top of the body (for fields the section did not give). Gives
@@ -101,9 +116,8 @@ std::string WholeFieldBytes(const MessageExtras& extras, std::string_view whole)
 /// extras that belong to another message from being shown.
 std::string WholeOr(const MessageExtras& extras, std::string_view whole, std::string_view field);
 
-/// Fills program.extras (FillShownExtras) and gives the bytes the view composes for the message:
-/// its body after the QWKE lines; for a poll, a vote or a closing, and for a vote stub the
-/// packet tells nothing more about, VotingText in place of the empty body.
+/// Fills program.extras as FillShownExtras does and gives ShownBody: the bytes the view
+/// composes for the message.
 std::string BodyToShow(Program& program, int64_t offset, std::string_view headerBlock, std::string body);
 
 } // namespace iw
