@@ -119,8 +119,11 @@ std::string_view Trim(std::string_view text)
 
 std::optional<std::pair<std::string_view, std::string_view>> SplitEntry(std::string_view line)
 {
-    const size_t at = line.find_first_of(":=");
-    if (at == std::string_view::npos) {
+    size_t at = 0;
+    while (at < line.size() && line[at] != ':' && line[at] != '=') {
+        ++at;
+    }
+    if (at == line.size()) {
         return std::nullopt;
     }
     const std::string_view key = Trim(line.substr(0, at));

@@ -88,15 +88,6 @@ MessageExtras VotingExtras(const VotingItem& item)
     return extras;
 }
 
-ExtrasEntry& EntryAt(std::vector<ExtrasEntry>& entries, std::unordered_map<int64_t, size_t>& at, int64_t offset)
-{
-    const auto [it, added] = at.try_emplace(offset, entries.size());
-    if (added) {
-        entries.push_back(ExtrasEntry { .offset = offset });
-    }
-    return entries[it->second];
-}
-
 /// Reads sections of the headers side file, opening it on the first; a file gone or unreadable
 /// since the load gives "" (the header block's fields stay).
 std::function<std::string(int64_t, uint32_t)> SideFileReader(const ExtrasIndex& index)
@@ -128,44 +119,59 @@ ExtrasBuild BuildExtrasIndex(std::string_view headersText, std::string_view voti
 {
     ExtrasBuild build;
     std::vector<ExtrasEntry>& entries = build.index.entries;
-    std::unordered_map<int64_t, size_t> at;
-    std::unordered_map<uint64_t, size_t> byId; // Message-ID hash to entry
+    entries.reserve(headersText.size() / 256); // a board's section is some hundreds of bytes
+    bool inOrder = true;
 
+    // The sections, in the order of the file (which is the records' order on every board).
     IniSectionReader reader(headersText);
     while (const std::optional<IniSectionView> section = reader.next()) {
         const std::optional<int64_t> offset = ParseHexOffset(section->name);
         if (!offset || section->body.size() > UINT32_MAX) {
             continue;
         }
-        ExtrasEntry& entry = EntryAt(entries, at, *offset);
+        inOrder = inOrder && (entries.empty() || entries.back().offset < *offset);
+        ExtrasEntry& entry = entries.emplace_back(ExtrasEntry { .offset = *offset });
         entry.headerAt = static_cast<int64_t>(section->bodyAt);
         entry.headerLength = static_cast<uint32_t>(section->body.size());
         LongFields fields;
         bool longOne = false;
         ForEachIniEntry(section->body, [&](std::string_view key, std::string_view value) {
-            const auto is = [&](std::string_view name) { return CompareNoCase(key, name) == 0; };
+            // Most keys are none of these: their length tells at once.
             int field = -1;
-            if (is("To")) {
-                field = 0;
-            } else if (is("Sender")) {
-                field = 1;
-            } else if (is("Subject")) {
-                field = 2;
-            } else if (is("Message-ID")) {
-                entry.id = entry.id != 0 ? entry.id : IdHash(value);
-            } else if (is("In-Reply-To")) {
-                entry.replyTo = entry.replyTo != 0 ? entry.replyTo : IdHash(value);
-            } else if (is("Utf8")) {
-                entry.utf8 = entry.utf8 || IniTrue(value);
+            switch (key.size()) {
+            case 2:
+                field = CompareNoCase(key, "To") == 0 ? 0 : -1;
+                break;
+            case 4:
+                if (CompareNoCase(key, "Utf8") == 0) {
+                    entry.utf8 = entry.utf8 || IniTrue(value);
+                }
+                break;
+            case 6:
+                field = CompareNoCase(key, "Sender") == 0 ? 1 : -1;
+                break;
+            case 7:
+                field = CompareNoCase(key, "Subject") == 0 ? 2 : -1;
+                break;
+            case 10:
+                if (entry.id == 0 && CompareNoCase(key, "Message-ID") == 0) {
+                    entry.id = IdHash(value);
+                }
+                break;
+            case 11:
+                if (entry.replyTo == 0 && CompareNoCase(key, "In-Reply-To") == 0) {
+                    entry.replyTo = IdHash(value);
+                }
+                break;
+            default:
+                break;
             }
-            if (field >= 0 && fields.values[static_cast<size_t>(field)].empty()) {
+            if (field >= 0 && fields.values[static_cast<size_t>(field)].empty() &&
+                (value.size() > kHeaderFieldWidth || !IsAscii(value))) {
                 fields.values[static_cast<size_t>(field)] = value;
-                longOne = longOne || value.size() > kHeaderFieldWidth || !IsAscii(value);
+                longOne = true;
             }
         });
-        if (entry.id != 0) {
-            byId.try_emplace(entry.id, at[*offset]);
-        }
         if (longOne) {
             fields.offset = *offset;
             fields.utf8 = entry.utf8;
@@ -175,53 +181,97 @@ ExtrasBuild BuildExtrasIndex(std::string_view headersText, std::string_view voti
     if (!entries.empty()) {
         build.index.headersFile = std::move(headersFile);
     }
-
-    // The voting items: polls first, so that every vote finds its poll wherever it lies.
-    const std::vector<VotingItem> items = ParseVotingDat(votingText);
-    std::vector<size_t> polls;
-    for (const VotingItem& item : items) {
-        ExtrasEntry& entry = EntryAt(entries, at, item.offset);
-        entry.voting = static_cast<int32_t>(build.index.votingExtras.size());
-        build.index.votingExtras.push_back(VotingExtras(item));
-        if (item.kind == VotingKind::poll) {
-            polls.push_back(static_cast<size_t>(entry.voting));
-            const uint64_t id = IdHash(build.index.votingExtras.back().MessageId);
-            entry.id = id;
-            byId.try_emplace(id, at[item.offset]);
+    const auto byOffset = [](const ExtrasEntry& a, const ExtrasEntry& b) { return a.offset < b.offset; };
+    if (!inOrder) {
+        // A repeated section counts as the last one of its offset.
+        std::stable_sort(entries.begin(), entries.end(), byOffset);
+        std::vector<ExtrasEntry> unique;
+        for (const ExtrasEntry& e : entries) {
+            if (!unique.empty() && unique.back().offset == e.offset) {
+                unique.back() = e;
+            } else {
+                unique.push_back(e);
+            }
         }
+        entries = std::move(unique);
     }
-    for (const VotingItem& item : items) {
-        if (item.kind == VotingKind::poll) {
-            continue;
+
+    // The voting items: each gets its entry (new ones added in order afterwards).
+    const std::vector<VotingItem> items = ParseVotingDat(votingText);
+    if (!items.empty()) {
+        std::vector<ExtrasEntry> added;
+        std::vector<std::pair<int64_t, int32_t>> votingOf; // offset, item
+        for (const VotingItem& item : items) {
+            const auto voting = static_cast<int32_t>(build.index.votingExtras.size());
+            build.index.votingExtras.push_back(VotingExtras(item));
+            votingOf.emplace_back(item.offset, voting);
         }
-        const size_t self = at[item.offset];
-        bool counted = false;
-        for (const size_t p : polls) {
-            MessageExtras& poll = build.index.votingExtras[p];
-            if (!item.inReplyTo.empty() && poll.MessageId == item.inReplyTo) {
+        added.reserve(votingOf.size()); // the pointers into it stay valid
+        for (const auto& [offset, voting] : votingOf) {
+            const auto it = std::lower_bound(entries.begin(), entries.end(), offset,
+                                             [](const ExtrasEntry& e, int64_t at) { return e.offset < at; });
+            ExtrasEntry* entry = it != entries.end() && it->offset == offset ? &*it : nullptr;
+            if (entry == nullptr) {
+                added.push_back(ExtrasEntry { .offset = offset });
+                entry = &added.back();
+            }
+            entry->voting = voting;
+        }
+        for (ExtrasEntry& e : added) {
+            entries.push_back(e);
+        }
+        std::stable_sort(entries.begin(), entries.end(), byOffset);
+        std::vector<ExtrasEntry> unique;
+        for (const ExtrasEntry& e : entries) {
+            if (!unique.empty() && unique.back().offset == e.offset) {
+                unique.back().voting = e.voting >= 0 ? e.voting : unique.back().voting;
+            } else {
+                unique.push_back(e);
+            }
+        }
+        entries = std::move(unique);
+
+        // Polls by their ids, messages by their Message-IDs: the targets of votes.
+        std::unordered_map<uint64_t, size_t> byId;
+        byId.reserve(entries.size());
+        for (size_t k = 0; k < entries.size(); ++k) {
+            ExtrasEntry& e = entries[k];
+            if (e.voting >= 0 && build.index.votingExtras[static_cast<size_t>(e.voting)].Kind == MessageKind::poll) {
+                e.id = IdHash(build.index.votingExtras[static_cast<size_t>(e.voting)].MessageId);
+            }
+            if (e.id != 0) {
+                byId.try_emplace(e.id, k);
+            }
+        }
+        for (ExtrasEntry& e : entries) {
+            if (e.voting < 0) {
+                continue;
+            }
+            const MessageExtras& vote = build.index.votingExtras[static_cast<size_t>(e.voting)];
+            if (vote.Kind == MessageKind::poll || vote.InReplyTo.empty()) {
+                continue;
+            }
+            const auto target = byId.find(IdHash(vote.InReplyTo));
+            if (target == byId.end() || &entries[target->second] == &e) {
+                continue; // a vote for a message this database does not hold stays a message
+            }
+            ExtrasEntry& to = entries[target->second];
+            const VotingItem& item = items[static_cast<size_t>(e.voting)];
+            if (to.voting >= 0 && build.index.votingExtras[static_cast<size_t>(to.voting)].Kind == MessageKind::poll) {
+                MessageExtras& poll = build.index.votingExtras[static_cast<size_t>(to.voting)];
                 for (size_t bit = 0; bit < poll.PollCounts.size() && bit < 64; ++bit) {
                     if ((item.ballot >> bit) & 1U) {
                         ++poll.PollCounts[bit];
                     }
                 }
-                counted = true;
-                break;
+            } else {
+                to.upVotes += item.upVote ? 1 : 0;
+                to.downVotes += item.downVote ? 1 : 0;
             }
+            e.hidden = true;
         }
-        if (!counted) {
-            const auto target = byId.find(IdHash(item.inReplyTo));
-            if (target != byId.end() && target->second != self) {
-                ExtrasEntry& message = entries[target->second];
-                message.upVotes += item.upVote ? 1 : 0;
-                message.downVotes += item.downVote ? 1 : 0;
-                counted = true;
-            }
-        }
-        entries[self].hidden = counted;
     }
-
-    std::sort(entries.begin(), entries.end(),
-              [](const ExtrasEntry& a, const ExtrasEntry& b) { return a.offset < b.offset; });
+    entries.shrink_to_fit();
     std::sort(build.longFields.begin(), build.longFields.end(),
               [](const LongFields& a, const LongFields& b) { return a.offset < b.offset; });
     return build;
@@ -438,6 +488,60 @@ std::string BodyToShow(Program& program, int64_t offset, std::string_view header
 {
     program.extras = IndexedExtras(program.extrasIndex, offset, SideFileReader(program.extrasIndex));
     return ShownBody(program.extras, headerBlock, std::move(body));
+}
+
+std::string RekeySections(std::string_view text, int64_t removed, int64_t length)
+{
+    std::string out;
+    out.reserve(text.size());
+    bool dropping = false;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        end = end == std::string_view::npos ? text.size() : end + 1;
+        const std::string_view line = text.substr(pos, end - pos);
+        pos = end;
+        if (line.front() == '[') {
+            const size_t close = line.find(']');
+            const std::string_view name = close == std::string_view::npos ? std::string_view() : line.substr(1, close - 1);
+            if (const std::optional<int64_t> offset = ParseHexOffset(name)) {
+                dropping = *offset == removed;
+                if (!dropping && *offset > removed) {
+                    out += "[" + HexOffsetName(*offset - length) + "]";
+                    out.append(line.substr(close + 1));
+                    continue;
+                }
+            }
+        }
+        if (!dropping) {
+            out.append(line);
+        }
+    }
+    return out;
+}
+
+void RekeySideFiles(const Program& program, const fs::path& databaseFile, int64_t removed, int64_t length)
+{
+    const DatabaseRef database = CurrentDatabase(program.settings);
+    std::vector<fs::path> files;
+    if (const std::optional<fs::path> headers = HeadersSideFile(program, database, databaseFile)) {
+        files.push_back(*headers);
+    }
+    if (database.kind() == DatabaseType::inbox) {
+        if (const std::optional<fs::path> voting = FindPacketFile(database.directory(program), kVotingFileName)) {
+            files.push_back(*voting);
+        }
+    }
+    std::error_code ec;
+    for (const fs::path& file : files) {
+        if (!fs::is_regular_file(file, ec)) {
+            continue;
+        }
+        const TextFileBytes read = ReadTextFile(file, kSideFileLimit);
+        if (read.refusal.empty()) {
+            WriteFileAtomically(file, RekeySections(read.bytes, removed, length));
+        }
+    }
 }
 
 } // namespace iw

@@ -116,6 +116,17 @@ std::string WholeFieldBytes(const MessageExtras& extras, std::string_view whole)
 /// extras that belong to another message from being shown.
 std::string WholeOr(const MessageExtras& extras, std::string_view whole, std::string_view field);
 
+/// A side file's text after the record at `removed` (`length` bytes) has left its database: the
+/// section of that record goes (with the item section that follows it in VOTING.DAT), the
+/// sections of the records after it are renamed `length` bytes lower, all else stays as it was.
+std::string RekeySections(std::string_view text, int64_t removed, int64_t length);
+
+/// Rewrites the side files of the current database (found at `databaseFile`) after the record
+/// at `removed` (`length` bytes) has left it (RekeySections), each through the safe-write path;
+/// a side file that is not there is left alone. Throws FatalFileError.
+void RekeySideFiles(const Program& program, const std::filesystem::path& databaseFile, int64_t removed,
+                    int64_t length);
+
 /// Fills program.extras as FillShownExtras does and gives ShownBody: the bytes the view
 /// composes for the message.
 std::string BodyToShow(Program& program, int64_t offset, std::string_view headerBlock, std::string body);

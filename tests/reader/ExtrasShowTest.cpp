@@ -2,6 +2,7 @@
 // message shown fills the extras; QWKE lines are taken out of the text; a poll shows its
 // question, answers and counts; damaged extras leave a message with its header's fields.
 
+#include "reader/DeleteMessage.h"
 #include "reader/MessageView.h"
 #include "reader/Painters.h"
 #include "store/LoadDatabase.h"
@@ -178,6 +179,28 @@ TEST_F(ExtrasShowTest, ASideFileGoneSinceTheLoadLeavesTheHeaderFields)
     Show(test::ext_root);
     EXPECT_EQ(t.program.extras.FromFull, "");
     EXPECT_EQ(t.area.text(), "The root of the thread.\r\n");
+}
+
+TEST_F(ExtrasShowTest, AfterADeleteTheSideFilesStillNameTheirMessages)
+{
+    Load();
+    Show(test::ext_qwke); // before the UTF-8 reply and the poll, which move down
+    t.prompter.answer(Answer::yes);
+    DeleteShownMessage(t.program);
+    // The poll's section moved down with its record: it still counts its vote.
+    const int64_t qwkeLength = packet.offsets[test::ext_poll] - packet.offsets[test::ext_qwke];
+    const std::vector<int64_t>& offsets = t.program.lists.OffsetList;
+    const auto poll = std::find(offsets.begin(), offsets.end(), packet.offsets[test::ext_poll] - qwkeLength);
+    ASSERT_NE(poll, offsets.end());
+    t.program.run.ReadingList = ReadingListKind::all;
+    t.program.settings.MessagePosition = static_cast<int16_t>(poll - offsets.begin() + 1);
+    ShowMessage(t.program);
+    EXPECT_EQ(t.program.extras.Kind, MessageKind::poll);
+    EXPECT_EQ(t.program.extras.PollCounts, (std::vector<int32_t> { 0, 1 }));
+    EXPECT_EQ(t.program.run.MessageCount, test::ext_record_count - 2);
+    t.program.settings.MessagePosition = 1;
+    ShowMessage(t.program);
+    EXPECT_EQ(t.program.extras.MessageId, "<1@test>") << "the records before the one removed keep their sections";
 }
 
 } // namespace

@@ -276,5 +276,14 @@ TEST(ExtrasIndex, PollText)
     EXPECT_EQ(VotingText(plain), "");
 }
 
+TEST(ExtrasIndex, SectionsFollowTheirRecordsWhenOneIsRemoved)
+{
+    const std::string headers = "[80]\nSubject: a\n[100]\nSubject: b\n[200]\nSubject: c\n";
+    EXPECT_EQ(RekeySections(headers, 0x100, 0x100), "[80]\nSubject: a\n[100]\nSubject: c\n");
+    const std::string voting = "[80]\n[poll:<p>]\nSubject: q\n[100]\n[vote:<v>]\nIn-Reply-To: <p>\n[180]\n[vote:<w>]\n";
+    EXPECT_EQ(RekeySections(voting, 0x80, 0x80), "[80]\n[vote:<v>]\nIn-Reply-To: <p>\n[100]\n[vote:<w>]\n");
+    EXPECT_EQ(RekeySections(headers, 0x1000, 0x80), headers) << "a record after every section changes nothing";
+}
+
 } // namespace
 } // namespace iw
