@@ -14,6 +14,7 @@
 #include "store/VotingDat.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -58,8 +59,14 @@ std::string ReadSideFile(const std::optional<fs::path>& path)
     if (!path || !fs::is_regular_file(*path, ec)) {
         return {};
     }
-    TextFileBytes read = ReadTextFile(*path, kSideFileLimit);
-    return read.refusal.empty() ? std::move(read.bytes) : std::string();
+    // One read of the whole file: a packet's HEADERS.DAT is tens of megabytes.
+    const BlockFile file(*path);
+    if (file.size() > static_cast<int64_t>(kSideFileLimit)) {
+        return {};
+    }
+    std::string text(static_cast<size_t>(file.size()), '\0');
+    text.resize(file.readAt(0, text.data(), text.size()));
+    return text;
 }
 
 /// The extras a voting item gives for its own record.
@@ -122,62 +129,134 @@ ExtrasBuild BuildExtrasIndex(std::string_view headersText, std::string_view voti
     entries.reserve(headersText.size() / 256); // a board's section is some hundreds of bytes
     bool inOrder = true;
 
-    // The sections, in the order of the file (which is the records' order on every board).
-    IniSectionReader reader(headersText);
-    while (const std::optional<IniSectionView> section = reader.next()) {
-        const std::optional<int64_t> offset = ParseHexOffset(section->name);
-        if (!offset || section->body.size() > UINT32_MAX) {
-            continue;
-        }
-        inOrder = inOrder && (entries.empty() || entries.back().offset < *offset);
-        ExtrasEntry& entry = entries.emplace_back(ExtrasEntry { .offset = *offset });
-        entry.headerAt = static_cast<int64_t>(section->bodyAt);
-        entry.headerLength = static_cast<uint32_t>(section->body.size());
-        LongFields fields;
-        bool longOne = false;
-        ForEachIniEntry(section->body, [&](std::string_view key, std::string_view value) {
-            // Most keys are none of these: their length tells at once.
-            int field = -1;
-            switch (key.size()) {
-            case 2:
-                field = CompareNoCase(key, "To") == 0 ? 0 : -1;
-                break;
-            case 4:
-                if (CompareNoCase(key, "Utf8") == 0) {
-                    entry.utf8 = entry.utf8 || IniTrue(value);
-                }
-                break;
-            case 6:
-                field = CompareNoCase(key, "Sender") == 0 ? 1 : -1;
-                break;
-            case 7:
-                field = CompareNoCase(key, "Subject") == 0 ? 2 : -1;
-                break;
-            case 10:
-                if (entry.id == 0 && CompareNoCase(key, "Message-ID") == 0) {
-                    entry.id = IdHash(value);
-                }
-                break;
-            case 11:
-                if (entry.replyTo == 0 && CompareNoCase(key, "In-Reply-To") == 0) {
-                    entry.replyTo = IdHash(value);
-                }
-                break;
-            default:
-                break;
-            }
-            if (field >= 0 && fields.values[static_cast<size_t>(field)].empty() &&
-                (value.size() > kHeaderFieldWidth || !IsAscii(value))) {
-                fields.values[static_cast<size_t>(field)] = value;
+    // The sections, in the order of the file (which is the records' order on every board), in
+    // one pass over its lines: a line of no key the index needs is passed over on its first
+    // letter, and only To, Sender, Subject that are longer than a header's field are kept.
+    // The sections' bodies are what IniSectionReader gives; showing a message reads them with
+    // ParseHeaderSection.
+    ExtrasEntry* entry = nullptr;
+    LongFields fields;
+    bool longOne = false;
+    int field = -1;          // the key of the last entry: 0-2 To, Sender, Subject; -1 another
+    std::string_view value;  // its value while it is not folded
+    std::string folded;      // its value once a continuation has been met
+    bool isFolded = false;
+    const auto takeValue = [&] {
+        if (field >= 0) {
+            const std::string_view v = (isFolded ? std::string_view(folded) : value).substr(0, kIniValueLimit);
+            std::string& kept = fields.values[static_cast<size_t>(field)];
+            if (kept.empty() && (v.size() > kHeaderFieldWidth || !IsAscii(v))) {
+                kept = v;
                 longOne = true;
             }
-        });
+        }
+        field = -1;
+        isFolded = false;
+    };
+    const auto closeSection = [&](size_t end) {
+        takeValue();
+        if (entry == nullptr) {
+            return;
+        }
+        entry->headerLength = static_cast<uint32_t>(end - static_cast<size_t>(entry->headerAt));
         if (longOne) {
-            fields.offset = *offset;
-            fields.utf8 = entry.utf8;
+            fields.offset = entry->offset;
+            fields.utf8 = entry->utf8;
             build.longFields.push_back(std::move(fields));
         }
+        fields = {};
+        longOne = false;
+        entry = nullptr;
+    };
+    const size_t size = headersText.size();
+    const char* text = headersText.data();
+    for (size_t pos = 0; pos < size;) {
+        const void* nl = std::memchr(text + pos, '\n', size - pos);
+        const size_t end = nl == nullptr ? size : static_cast<size_t>(static_cast<const char*>(nl) - text);
+        std::string_view line(text + pos, end - pos);
+        const size_t lineAt = pos;
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (line.empty()) {
+            takeValue();
+            continue;
+        }
+        const char first = line.front();
+        if (first == '[') {
+            closeSection(lineAt);
+            const size_t close = line.rfind(']');
+            if (close == std::string_view::npos) {
+                continue;
+            }
+            const std::optional<int64_t> offset = ParseHexOffset(ini_detail::Trim(line.substr(1, close - 1)));
+            if (!offset) {
+                continue;
+            }
+            inOrder = inOrder && (entries.empty() || entries.back().offset < *offset);
+            entry = &entries.emplace_back(ExtrasEntry { .offset = *offset });
+            entry->headerAt = static_cast<int64_t>(std::min(pos, size));
+            continue;
+        }
+        if (entry == nullptr) {
+            continue;
+        }
+        if (first == ' ' || first == '\t') {
+            if (field >= 0) {
+                const std::string_view more = ini_detail::Trim(line);
+                if (!isFolded) {
+                    folded.assign(value);
+                    isFolded = true;
+                }
+                if (!more.empty() && folded.size() < kIniValueLimit) {
+                    folded += ' ';
+                    folded.append(more);
+                }
+            }
+            continue;
+        }
+        takeValue();
+        const char lower = first >= 'A' && first <= 'Z' ? static_cast<char>(first - 'A' + 'a') : first;
+        if (lower != 't' && lower != 's' && lower != 'm' && lower != 'i' && lower != 'u') {
+            continue;
+        }
+        const auto split = ini_detail::SplitEntry(line);
+        if (!split) {
+            continue;
+        }
+        const auto [key, v] = *split;
+        switch (key.size()) {
+        case 2:
+            field = CompareNoCase(key, "To") == 0 ? 0 : -1;
+            break;
+        case 4:
+            if (CompareNoCase(key, "Utf8") == 0) {
+                entry->utf8 = entry->utf8 || IniTrue(v);
+            }
+            break;
+        case 6:
+            field = CompareNoCase(key, "Sender") == 0 ? 1 : -1;
+            break;
+        case 7:
+            field = CompareNoCase(key, "Subject") == 0 ? 2 : -1;
+            break;
+        case 10:
+            if (entry->id == 0 && CompareNoCase(key, "Message-ID") == 0) {
+                entry->id = IdHash(v.substr(0, kIniValueLimit));
+            }
+            break;
+        case 11:
+            if (entry->replyTo == 0 && CompareNoCase(key, "In-Reply-To") == 0) {
+                entry->replyTo = IdHash(v.substr(0, kIniValueLimit));
+            }
+            break;
+        default:
+            break;
+        }
+        value = v;
     }
+    closeSection(size);
     if (!entries.empty()) {
         build.index.headersFile = std::move(headersFile);
     }
