@@ -70,6 +70,38 @@ MessageExtras ParseHeaderSection(std::string_view body)
     return extras;
 }
 
+std::string HeaderSectionText(int64_t offset, const MessageExtras& extras)
+{
+    std::string text = "[" + HexOffsetName(offset) + "]\n";
+    const auto line = [&text](std::string_view key, std::string_view value) {
+        if (value.empty()) {
+            return;
+        }
+        std::string one(value.substr(0, kIniValueLimit));
+        for (char& c : one) {
+            c = c == '\r' || c == '\n' ? ' ' : c;
+        }
+        text.append(key).append(": ").append(one).append("\n");
+    };
+    line("To", extras.ToFull);
+    line("Sender", extras.FromFull);
+    line("Subject", extras.SubjectFull);
+    line("Message-ID", extras.MessageId);
+    line("In-Reply-To", extras.InReplyTo);
+    line("WhenWritten", extras.WhenWritten);
+    line("Utf8", extras.Utf8 ? "true" : "");
+    line("Format", extras.Format);
+    line("Conference", extras.Conference);
+    line("Organization", extras.Organization);
+    line("Editor", extras.Editor);
+    for (const auto& [key, value] : extras.OtherHeaders) {
+        if (!key.empty() && key.front() != '[' && key.find_first_of(":=\r\n") == std::string::npos) {
+            line(key, value);
+        }
+    }
+    return text;
+}
+
 bool HasExtras(const MessageExtras& extras)
 {
     return !extras.ToFull.empty() || !extras.FromFull.empty() || !extras.SubjectFull.empty() ||

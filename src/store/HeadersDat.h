@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace iw {
@@ -18,6 +19,11 @@ void TakeHeaderKey(MessageExtras& extras, std::string_view key, std::string_view
 
 /// The extras a section body gives (ForEachIniEntry over it, then TakeHeaderKey).
 MessageExtras ParseHeaderSection(std::string_view body);
+
+/// The section of a headers side file that keeps `extras` for the record at `offset`: "[<hex>]",
+/// then one "Key: value" line per field the extras give and per other header, in the order
+/// TakeHeaderKey reads them back; values cut to one line of at most 1023 characters.
+std::string HeaderSectionText(int64_t offset, const MessageExtras& extras);
 
 /// Whether the extras say anything at all.
 bool HasExtras(const MessageExtras& extras);

@@ -623,4 +623,24 @@ void RekeySideFiles(const Program& program, const fs::path& databaseFile, int64_
     }
 }
 
+void AppendFolderExtras(const MessageExtras& extras, const fs::path& folderFile, int64_t offset)
+{
+    if (!HasExtras(extras) || extras.Kind != MessageKind::message) {
+        return;
+    }
+    MessageExtras kept = extras;
+    for (std::string* field : { &kept.ToFull, &kept.FromFull, &kept.SubjectFull }) {
+        *field = WholeFieldBytes(extras, *field);
+    }
+    kept.Utf8 = false;
+    fs::path side = folderFile;
+    side.replace_extension(kFolderExtrasExtension);
+    std::string text = ReadSideFile(side);
+    if (!text.empty() && text.back() != '\n') {
+        text += '\n';
+    }
+    text += HeaderSectionText(offset, kept);
+    WriteFileAtomically(side, text);
+}
+
 } // namespace iw

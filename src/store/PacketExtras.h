@@ -116,6 +116,12 @@ std::string WholeFieldBytes(const MessageExtras& extras, std::string_view whole)
 /// extras that belong to another message from being shown.
 std::string WholeOr(const MessageExtras& extras, std::string_view whole, std::string_view field);
 
+/// Keeps the extras of the message in hand with the record just appended at `offset` to the
+/// folder database `folderFile`: one section added to its side file FOLDER.HDR (made when it is
+/// not there) through the safe-write path. The fields go in code page 437, as the record's text
+/// does. Nothing is written when the extras say nothing. Throws FatalFileError.
+void AppendFolderExtras(const MessageExtras& extras, const std::filesystem::path& folderFile, int64_t offset);
+
 /// A side file's text after the record at `removed` (`length` bytes) has left its database: the
 /// section of that record goes (with the item section that follows it in VOTING.DAT), the
 /// sections of the records after it are renamed `length` bytes lower, all else stays as it was.

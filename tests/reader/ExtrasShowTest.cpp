@@ -6,6 +6,8 @@
 #include "reader/MessageView.h"
 #include "reader/Painters.h"
 #include "store/LoadDatabase.h"
+#include "store/OutboxWriter.h"
+#include "writer/SendMessage.h"
 #include "store/PacketExtras.h"
 #include "support/ExtensionFixtures.h"
 #include "support/TestProgram.h"
@@ -201,6 +203,39 @@ TEST_F(ExtrasShowTest, AfterADeleteTheSideFilesStillNameTheirMessages)
     t.program.settings.MessagePosition = 1;
     ShowMessage(t.program);
     EXPECT_EQ(t.program.extras.MessageId, "<1@test>") << "the records before the one removed keep their sections";
+}
+
+TEST_F(ExtrasShowTest, AMessageKeptInAFolderKeepsItsWholeFields)
+{
+    Load();
+    Show(test::ext_utf8_reply);
+    ASSERT_TRUE(AppendMessageToDatabase(t.program, "KEEP.DB"));
+    ASSERT_TRUE(std::filesystem::exists(t.file("KEEP.HDR")));
+    t.program.settings.DatabaseKind = DatabaseType::folder;
+    t.program.settings.DatabaseFile = "KEEP.DB";
+    LoadDatabase(t.program);
+    ASSERT_EQ(t.program.run.MessageCount, 1);
+    t.program.settings.MessagePosition = 1;
+    ShowMessage(t.program);
+    EXPECT_EQ(t.program.extras.ToFull, "Alexander Maximilian Longname-Smithson");
+    EXPECT_EQ(t.program.extras.MessageId, "<2@test>");
+    EXPECT_EQ(t.program.extras.InReplyTo, "<1@test>");
+}
+
+TEST_F(ExtrasShowTest, TheSendDialogAnswersToTheWholeNameAndSubject)
+{
+    Load();
+    Show(test::ext_root);
+    // As quoting leaves the header of the message answered.
+    t.program.run.RepliedNumber = t.program.header.field(HeaderField::number);
+    t.program.header.field(HeaderField::to) = t.program.header.field(HeaderField::from);
+    const SendMessageModel model(t.program);
+    EXPECT_EQ(model.toText(), "Alexander Maximilian Longname-Smithson");
+    EXPECT_EQ(model.subjectText(), "Threads of the long kind in QWK packets");
+
+    t.program.run.RepliedNumber.clear(); // a new message: the header's fields
+    const SendMessageModel fresh(t.program);
+    EXPECT_EQ(fresh.toText(), "Alexander Maximilian Long");
 }
 
 } // namespace
