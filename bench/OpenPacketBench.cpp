@@ -82,12 +82,12 @@ constexpr std::string_view kUserName = "JOHN SMITH";
 // ---- the packet ---------------------------------------------------------------------------
 
 struct Packet {
-    fs::path root;        ///< the start-up directory; QWK/ and WORK/ inside
-    fs::path file;        ///< QWK/BENCH.QWK
-    int64_t unpacked = 0; ///< bytes of its three files
-    int64_t messages = 0; ///< bytes of MESSAGES.DAT
-    int64_t zipBytes = 0; ///< bytes of the ZIP
-    int count = 0;        ///< messages in MESSAGES.DAT
+    fs::path root;           ///< the start-up directory; QWK/ and WORK/ inside
+    fs::path file;           ///< QWK/BENCH.QWK
+    int64_t unpacked = 0;    ///< bytes of its three files
+    int64_t messages = 0;    ///< bytes of MESSAGES.DAT
+    int64_t zipBytes = 0;    ///< bytes of the ZIP
+    int count = 0;           ///< messages in MESSAGES.DAT
     bool headersDat = false; ///< the packet holds a HEADERS.DAT section for every message
 };
 
@@ -427,7 +427,8 @@ struct Session {
         if (p.ports.messageArea.text().empty()) {
             return "no message is shown";
         }
-        if (headersDat && (p.extrasIndex.entries.size() != static_cast<size_t>(count) || p.extras.MessageId.empty())) {
+        if (headersDat &&
+            (p.extrasIndex.entries.size() != static_cast<size_t>(count) || p.extras.MessageId.empty())) {
             return "HEADERS.DAT was not read with the packet";
         }
         if (clientPaints.paints == paintsBefore) {

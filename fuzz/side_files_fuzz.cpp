@@ -19,8 +19,8 @@ using iw::fuzz::Check;
 
 void CheckValues(const iw::MessageExtras& extras)
 {
-    for (const std::string* value : { &extras.ToFull, &extras.FromFull, &extras.SubjectFull, &extras.MessageId,
-                                      &extras.InReplyTo, &extras.WhenWritten }) {
+    for (const std::string* value : { &extras.ToFull, &extras.FromFull, &extras.SubjectFull,
+                                      &extras.MessageId, &extras.InReplyTo, &extras.WhenWritten }) {
         Check(value->size() <= iw::kIniValueLimit, "a value of at most 1023 characters");
     }
     for (const auto& [key, value] : extras.OtherHeaders) {
@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view bytes = iw::fuzz::Bytes(data, size);
     const size_t zero = bytes.find('\0');
     const std::string_view headers = bytes.substr(0, zero);
-    const std::string_view voting = zero == std::string_view::npos ? std::string_view() : bytes.substr(zero + 1);
+    const std::string_view voting =
+        zero == std::string_view::npos ? std::string_view() : bytes.substr(zero + 1);
 
     const iw::ExtrasBuild build = iw::BuildExtrasIndex(headers, voting);
     const iw::ExtrasIndex& index = build.index;
@@ -44,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(i == 0 || index.entries[i - 1].offset < e.offset, "entries in offset order, each once");
         Check(index.find(e.offset) == &e, "each entry is found by its offset");
         if (e.headerAt >= 0) {
-            Check(static_cast<size_t>(e.headerAt) + e.headerLength <= headers.size(), "sections lie in the text");
+            Check(static_cast<size_t>(e.headerAt) + e.headerLength <= headers.size(),
+                  "sections lie in the text");
         }
         Check(e.voting < static_cast<int32_t>(index.votingExtras.size()), "voting items exist");
         const iw::MessageExtras extras = iw::IndexedExtras(index, e.offset, [&](int64_t at, uint32_t length) {

@@ -409,8 +409,9 @@ void SideFileSeeds(SeedWriter& w)
     const iw::test::ExtensionPacket packet = iw::test::MakeExtensionPacket();
     w.put("side_files", "packet", packet.headers + std::string(1, '\0') + packet.voting);
     w.put("side_files", "headers-only", packet.headers);
-    w.put("side_files", "folded",
-          "[80]\r\nSubject: one\r\n  two\r\n\tthree\r\nTo = x\r\n[100]\nWhenWritten: 20260102030405+0100 0\n");
+    w.put(
+        "side_files", "folded",
+        "[80]\r\nSubject: one\r\n  two\r\n\tthree\r\nTo = x\r\n[100]\nWhenWritten: 20260102030405+0100 0\n");
     w.put("side_files", "qwke", "To: Somebody With A Very Long Name\xE3Subject: Long\xE3\xE3text\xE3");
     w.put("side_files", "toreader", "ALIAS Someone\r\nAREA 1 aP\r\nAREA x\r\n");
     w.put("side_files", "votes-only", std::string(1, '\0') + packet.voting);

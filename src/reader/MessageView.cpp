@@ -214,7 +214,8 @@ Paint ComputeHeaderStrip(const Program& program, int width)
         longest = std::max(longest, shown.size());
     }
     const int wanted = kFieldTextLeft + static_cast<int>(longest) * kHeaderCellWidth + kHeaderCellWidth;
-    const int widest = width - kHeaderStripRightMargin - kRightValueIndent - kRightValueRoom * kHeaderCellWidth;
+    const int widest =
+        width - kHeaderStripRightMargin - kRightValueIndent - kRightValueRoom * kHeaderCellWidth;
     const int right = std::max(kRightColumnLeft, std::min(wanted, widest));
     const auto fieldRoom = static_cast<size_t>((right - kFieldTextLeft) / kHeaderCellWidth - 1);
     for (HeaderField field : { HeaderField::to, HeaderField::from, HeaderField::subject }) {

@@ -198,7 +198,8 @@ int32_t ThreadRoot(const MessageThreads& threads, int32_t index)
     return index;
 }
 
-std::vector<std::pair<int32_t, int32_t>> ThreadMembers(const MessageThreads& threads, int32_t index, size_t limit)
+std::vector<std::pair<int32_t, int32_t>> ThreadMembers(const MessageThreads& threads, int32_t index,
+                                                       size_t limit)
 {
     std::vector<std::pair<int32_t, int32_t>> members;
     const int32_t root = ThreadRoot(threads, index);
@@ -211,7 +212,8 @@ std::vector<std::pair<int32_t, int32_t>> ThreadMembers(const MessageThreads& thr
         stack.pop_back();
         members.emplace_back(i, depth);
         std::vector<int32_t> children;
-        for (int32_t c = threads.firstChild[static_cast<size_t>(i)]; c >= 0; c = threads.nextSibling[static_cast<size_t>(c)]) {
+        for (int32_t c = threads.firstChild[static_cast<size_t>(i)]; c >= 0;
+             c = threads.nextSibling[static_cast<size_t>(c)]) {
             children.push_back(c);
         }
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
@@ -242,8 +244,9 @@ void ShowParentMessage(Program& program)
 {
     EnsureThreads(program);
     const int32_t index = ShownMessageIndex(program);
-    const int32_t parent =
-        index >= 0 && static_cast<size_t>(index) < program.threads.parent.size() ? program.threads.parent[static_cast<size_t>(index)] : -1;
+    const int32_t parent = index >= 0 && static_cast<size_t>(index) < program.threads.parent.size()
+                               ? program.threads.parent[static_cast<size_t>(index)]
+                               : -1;
     if (parent < 0) {
         program.ports.prompter.tell(kAnswersNone);
         return;

@@ -8,7 +8,8 @@ namespace iw {
 namespace {
 
 /// Sets `field` from the first value met; a repeat goes to the other headers.
-void TakeFirst(MessageExtras& extras, std::string& field, bool& seen, std::string_view key, std::string_view value)
+void TakeFirst(MessageExtras& extras, std::string& field, bool& seen, std::string_view key,
+               std::string_view value)
 {
     if (seen) {
         extras.OtherHeaders.emplace_back(key, value);
@@ -66,7 +67,8 @@ void TakeHeaderKey(MessageExtras& extras, std::string_view key, std::string_view
 MessageExtras ParseHeaderSection(std::string_view body)
 {
     MessageExtras extras;
-    ForEachIniEntry(body, [&](std::string_view key, std::string_view value) { TakeHeaderKey(extras, key, value); });
+    ForEachIniEntry(body,
+                    [&](std::string_view key, std::string_view value) { TakeHeaderKey(extras, key, value); });
     return extras;
 }
 
@@ -105,9 +107,10 @@ std::string HeaderSectionText(int64_t offset, const MessageExtras& extras)
 bool HasExtras(const MessageExtras& extras)
 {
     return !extras.ToFull.empty() || !extras.FromFull.empty() || !extras.SubjectFull.empty() ||
-           !extras.MessageId.empty() || !extras.InReplyTo.empty() || !extras.WhenWritten.empty() || extras.Utf8 ||
-           !extras.Format.empty() || extras.Kind != MessageKind::message || !extras.OtherHeaders.empty() ||
-           !extras.Conference.empty() || !extras.Organization.empty() || !extras.Editor.empty();
+           !extras.MessageId.empty() || !extras.InReplyTo.empty() || !extras.WhenWritten.empty() ||
+           extras.Utf8 || !extras.Format.empty() || extras.Kind != MessageKind::message ||
+           !extras.OtherHeaders.empty() || !extras.Conference.empty() || !extras.Organization.empty() ||
+           !extras.Editor.empty();
 }
 
 std::optional<WrittenTime> ParseWhenWritten(std::string_view value)
@@ -127,7 +130,8 @@ std::optional<WrittenTime> ParseWhenWritten(std::string_view value)
     t.hour = Digits(value, 8, 2);
     t.minute = Digits(value, 10, 2);
     t.second = Digits(value, 12, 2);
-    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour > 23 || t.minute > 59 || t.second > 60) {
+    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour > 23 || t.minute > 59 ||
+        t.second > 60) {
         return std::nullopt;
     }
     if (value.size() >= 19 && (value[14] == '+' || value[14] == '-')) {

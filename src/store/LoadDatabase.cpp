@@ -111,7 +111,8 @@ private:
             ++nextLong_;
         }
         if (nextLong_ < longFields.size() && longFields[nextLong_].offset == offset) {
-            extras_.index.longEntries.emplace_back(offset, LongEntryText(program_.header, longFields[nextLong_]));
+            extras_.index.longEntries.emplace_back(offset,
+                                                   LongEntryText(program_.header, longFields[nextLong_]));
         }
     }
 

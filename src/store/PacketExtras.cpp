@@ -137,13 +137,14 @@ ExtrasBuild BuildExtrasIndex(std::string_view headersText, std::string_view voti
     ExtrasEntry* entry = nullptr;
     LongFields fields;
     bool longOne = false;
-    int field = -1;          // the key of the last entry: 0-2 To, Sender, Subject; -1 another
-    std::string_view value;  // its value while it is not folded
-    std::string folded;      // its value once a continuation has been met
+    int field = -1;         // the key of the last entry: 0-2 To, Sender, Subject; -1 another
+    std::string_view value; // its value while it is not folded
+    std::string folded;     // its value once a continuation has been met
     bool isFolded = false;
     const auto takeValue = [&] {
         if (field >= 0) {
-            const std::string_view v = (isFolded ? std::string_view(folded) : value).substr(0, kIniValueLimit);
+            const std::string_view v =
+                (isFolded ? std::string_view(folded) : value).substr(0, kIniValueLimit);
             std::string& kept = fields.values[static_cast<size_t>(field)];
             if (kept.empty() && (v.size() > kHeaderFieldWidth || !IsAscii(v))) {
                 kept = v;
@@ -315,7 +316,8 @@ ExtrasBuild BuildExtrasIndex(std::string_view headersText, std::string_view voti
         byId.reserve(entries.size());
         for (size_t k = 0; k < entries.size(); ++k) {
             ExtrasEntry& e = entries[k];
-            if (e.voting >= 0 && build.index.votingExtras[static_cast<size_t>(e.voting)].Kind == MessageKind::poll) {
+            if (e.voting >= 0 &&
+                build.index.votingExtras[static_cast<size_t>(e.voting)].Kind == MessageKind::poll) {
                 e.id = IdHash(build.index.votingExtras[static_cast<size_t>(e.voting)].MessageId);
             }
             if (e.id != 0) {
@@ -336,7 +338,8 @@ ExtrasBuild BuildExtrasIndex(std::string_view headersText, std::string_view voti
             }
             ExtrasEntry& to = entries[target->second];
             const VotingItem& item = items[static_cast<size_t>(e.voting)];
-            if (to.voting >= 0 && build.index.votingExtras[static_cast<size_t>(to.voting)].Kind == MessageKind::poll) {
+            if (to.voting >= 0 &&
+                build.index.votingExtras[static_cast<size_t>(to.voting)].Kind == MessageKind::poll) {
                 MessageExtras& poll = build.index.votingExtras[static_cast<size_t>(to.voting)];
                 for (size_t bit = 0; bit < poll.PollCounts.size() && bit < 64; ++bit) {
                     if ((item.ballot >> bit) & 1U) {
@@ -424,7 +427,8 @@ std::string LongEntryText(const CurrentHeader& header, const LongFields& fields)
                : fields.utf8 ? whole
                              : Cp437ToUtf8(whole);
     };
-    return part(1, HeaderField::from) + " > " + part(0, HeaderField::to) + " : " + part(2, HeaderField::subject);
+    return part(1, HeaderField::from) + " > " + part(0, HeaderField::to) + " : " +
+           part(2, HeaderField::subject);
 }
 
 bool IsVotingStub(std::string_view headerBlock, int32_t blocks)
@@ -432,7 +436,8 @@ bool IsVotingStub(std::string_view headerBlock, int32_t blocks)
     return blocks == 1 && !headerBlock.empty() && headerBlock[0] == 'V';
 }
 
-MessageExtras IndexedExtras(const ExtrasIndex& index, int64_t offset, const std::function<std::string(int64_t, uint32_t)>& readSection)
+MessageExtras IndexedExtras(const ExtrasIndex& index, int64_t offset,
+                            const std::function<std::string(int64_t, uint32_t)>& readSection)
 {
     MessageExtras extras;
     const ExtrasEntry* entry = index.find(offset);
@@ -531,7 +536,8 @@ std::string VotingText(const MessageExtras& extras)
                    std::string(kind == "close" ? "The closing of a poll" : "A vote") +
                        " for a message this database does not hold:",
                    utf8);
-        AppendLine(text, extras.InReplyTo.empty() ? std::string("(no message named)") : extras.InReplyTo, utf8);
+        AppendLine(text, extras.InReplyTo.empty() ? std::string("(no message named)") : extras.InReplyTo,
+                   utf8);
         if (kind == "up" || kind == "down") {
             AppendLine(text, kind == "up" ? "An up vote." : "A down vote.", utf8);
         }
@@ -582,7 +588,8 @@ std::string RekeySections(std::string_view text, int64_t removed, int64_t length
         pos = end;
         if (line.front() == '[') {
             const size_t close = line.find(']');
-            const std::string_view name = close == std::string_view::npos ? std::string_view() : line.substr(1, close - 1);
+            const std::string_view name =
+                close == std::string_view::npos ? std::string_view() : line.substr(1, close - 1);
             if (const std::optional<int64_t> offset = ParseHexOffset(name)) {
                 dropping = *offset == removed;
                 if (!dropping && *offset > removed) {
@@ -607,7 +614,8 @@ void RekeySideFiles(const Program& program, const fs::path& databaseFile, int64_
         files.push_back(*headers);
     }
     if (database.kind() == DatabaseType::inbox) {
-        if (const std::optional<fs::path> voting = FindPacketFile(database.directory(program), kVotingFileName)) {
+        if (const std::optional<fs::path> voting =
+                FindPacketFile(database.directory(program), kVotingFileName)) {
             files.push_back(*voting);
         }
     }

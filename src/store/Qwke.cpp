@@ -104,7 +104,8 @@ ToReader ParseToReader(std::string_view text)
             reader.alias = rest;
         } else if (CompareNoCase(keyword, "AREA") == 0) {
             QwkeArea area;
-            const auto [numberEnd, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), area.conference);
+            const auto [numberEnd, ec] =
+                std::from_chars(rest.data(), rest.data() + rest.size(), area.conference);
             if (ec != std::errc() || numberEnd == rest.data()) {
                 continue;
             }

@@ -104,7 +104,8 @@ std::vector<VotingItem> ParseVotingDat(std::string_view text)
         }
         item.offset = offset;
         item.id = section->name.substr(colon + 1);
-        ForEachIniEntry(section->body, [&](std::string_view key, std::string_view value) { TakeKey(item, key, value); });
+        ForEachIniEntry(section->body,
+                        [&](std::string_view key, std::string_view value) { TakeKey(item, key, value); });
         items.push_back(std::move(item));
         offset = -1;
     }

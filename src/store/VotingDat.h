@@ -15,12 +15,12 @@ enum class VotingKind { poll, vote, close };
 struct VotingItem {
     int64_t offset = 0; ///< the record's header block
     VotingKind kind = VotingKind::vote;
-    std::string id;        ///< after the colon of the section name
-    std::string messageId; ///< the Message-ID key, when given
-    std::string subject;   ///< a poll's question
+    std::string id;                    ///< after the colon of the section name
+    std::string messageId;             ///< the Message-ID key, when given
+    std::string subject;               ///< a poll's question
     std::vector<std::string> comments; ///< a poll's Comment<N>, in order
     std::vector<std::string> answers;  ///< a poll's PollAnswer<N>, answer 0 first
-    std::string inReplyTo; ///< the item a vote or closing is for
+    std::string inReplyTo;             ///< the item a vote or closing is for
     bool upVote = false;
     bool downVote = false;
     uint64_t ballot = 0; ///< Votes = 0x<mask>: bit 0 is answer 0

@@ -246,7 +246,8 @@ public:
             line = replyHeaders_->extend(std::move(line), offset);
         } else if (extras_.any) {
             line.pop_back(); // the closing brace
-            line += ExtrasJsonMembers(RecordExtras(extras_, offset, BodyStart(offset, blocks)), ParentOf(offset));
+            line +=
+                ExtrasJsonMembers(RecordExtras(extras_, offset, BodyStart(offset, blocks)), ParentOf(offset));
             line += '}';
         }
         out_ << line << '\n';
@@ -264,7 +265,8 @@ private:
             file_.emplace(OpenForReading(path_));
         }
         const int64_t length = std::min<int64_t>(blocks - 1, 8) * static_cast<int64_t>(kBlockSize);
-        return length > 0 ? ReadAt(*file_, path_, offset + static_cast<int64_t>(kBlockSize), length) : std::string();
+        return length > 0 ? ReadAt(*file_, path_, offset + static_cast<int64_t>(kBlockSize), length)
+                          : std::string();
     }
 
     int64_t ParentOf(int64_t offset) const
@@ -333,8 +335,8 @@ int ListCommand(const fs::path& path, std::ostream& out, std::ostream& err)
 
 /// The header block and the body of the record at `offset` of `file`, which must be one of the
 /// records the walk finds.
-std::pair<std::string, std::string> ReadRecord(const fs::path& shownPath, const fs::path& file, int64_t offset,
-                                               const std::vector<int64_t>& offsets)
+std::pair<std::string, std::string> ReadRecord(const fs::path& shownPath, const fs::path& file,
+                                               int64_t offset, const std::vector<int64_t>& offsets)
 {
     if (!std::binary_search(offsets.begin(), offsets.end(), offset)) {
         throw ToolFailure(shownPath.string() + ": no record begins at offset " + std::to_string(offset) +

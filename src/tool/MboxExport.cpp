@@ -128,8 +128,8 @@ std::string LocalPart(std::string_view name)
 {
     std::string local;
     for (const char c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                           c == '-' || c == '_';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '.' || c == '-' || c == '_';
         local += plain ? c : '_';
     }
     while (!local.empty() && local.front() == '.') {
@@ -166,7 +166,8 @@ Moment MomentOf(std::string_view headerBlock, const MessageExtras& extras)
     const std::string date = ReadHeaderField(headerBlock, HeaderField::date);
     const std::string time = ReadHeaderField(headerBlock, HeaderField::time);
     int mm = 0, dd = 0, yy = 0, hh = 0, mi = 0;
-    if (std::sscanf(date.c_str(), "%2d-%2d-%2d", &mm, &dd, &yy) == 3 && mm >= 1 && mm <= 12 && dd >= 1 && dd <= 31) {
+    if (std::sscanf(date.c_str(), "%2d-%2d-%2d", &mm, &dd, &yy) == 3 && mm >= 1 && mm <= 12 && dd >= 1 &&
+        dd <= 31) {
         m.year = yy < 80 ? 2000 + yy : 1900 + yy;
         m.month = mm;
         m.day = dd;
@@ -260,12 +261,11 @@ ExtrasRecords ReadExtrasRecords(const fs::path& messagesFile)
 MessageExtras RecordExtras(const ExtrasRecords& records, int64_t offset, std::string_view body)
 {
     const std::string_view text = records.headersText;
-    MessageExtras extras =
-        IndexedExtras(records.build.index, offset, [text](int64_t at, uint32_t length) {
-            return at >= 0 && static_cast<size_t>(at) <= text.size()
-                       ? std::string(text.substr(static_cast<size_t>(at), length))
-                       : std::string();
-        });
+    MessageExtras extras = IndexedExtras(records.build.index, offset, [text](int64_t at, uint32_t length) {
+        return at >= 0 && static_cast<size_t>(at) <= text.size()
+                   ? std::string(text.substr(static_cast<size_t>(at), length))
+                   : std::string();
+    });
     TakeQwkeInto(extras, body);
     return extras;
 }
@@ -293,9 +293,9 @@ std::string ExtrasJsonMembers(const MessageExtras& extras, int64_t parent)
         out += json;
     };
     const std::pair<std::string_view, const std::string*> texts[] = {
-        { "to_full", &extras.ToFull },         { "from_full", &extras.FromFull },
+        { "to_full", &extras.ToFull },           { "from_full", &extras.FromFull },
         { "subject_full", &extras.SubjectFull }, { "message_id", &extras.MessageId },
-        { "in_reply_to", &extras.InReplyTo },  { "when_written", &extras.WhenWritten },
+        { "in_reply_to", &extras.InReplyTo },    { "when_written", &extras.WhenWritten },
     };
     for (const auto& [key, value] : texts) {
         if (!value->empty()) {
@@ -361,7 +361,8 @@ std::string ShownTextUtf8(const MessageExtras& extras, std::string_view shown, b
 std::string MboxMessage(std::string_view headerBlock, const MessageExtras& extras, std::string_view textUtf8)
 {
     const auto whole = [&](const std::string& full, HeaderField field) {
-        return full.empty() ? Ibm437ToUtf8(Trim(ReadHeaderField(headerBlock, field))) : FieldUtf8(extras, full);
+        return full.empty() ? Ibm437ToUtf8(Trim(ReadHeaderField(headerBlock, field)))
+                            : FieldUtf8(extras, full);
     };
     const std::string from = OneLine(whole(extras.FromFull, HeaderField::from));
     const std::string to = OneLine(whole(extras.ToFull, HeaderField::to));

@@ -18,7 +18,7 @@ namespace iw {
 struct ExtrasRecords {
     std::string headersText; ///< the headers side file's text ("" for none)
     ExtrasBuild build;
-    bool any = false;        ///< a side file was there: list adds its keys
+    bool any = false;             ///< a side file was there: list adds its keys
     std::vector<int64_t> offsets; ///< every record, in file order
     std::vector<int64_t> parents; ///< parallel: the offset each answers, or -1
 };

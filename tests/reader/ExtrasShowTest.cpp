@@ -7,10 +7,10 @@
 #include "reader/Painters.h"
 #include "store/LoadDatabase.h"
 #include "store/OutboxWriter.h"
-#include "writer/SendMessage.h"
 #include "store/PacketExtras.h"
 #include "support/ExtensionFixtures.h"
 #include "support/TestProgram.h"
+#include "writer/SendMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +84,8 @@ TEST_F(ExtrasShowTest, APacketWithoutSideFilesBuildsNoIndex)
     EXPECT_TRUE(t.program.extrasIndex.empty());
     EXPECT_FALSE(t.program.board.HeadersDat);
     EXPECT_FALSE(t.program.board.Qwke);
-    EXPECT_EQ(t.program.run.MessageCount, test::ext_record_count) << "without VOTING.DAT every stub is a message";
+    EXPECT_EQ(t.program.run.MessageCount, test::ext_record_count)
+        << "without VOTING.DAT every stub is a message";
 }
 
 TEST_F(ExtrasShowTest, TheListShowsTheWholeFieldsWhileItsEntryKeepsTheShortForm)
@@ -93,7 +94,8 @@ TEST_F(ExtrasShowTest, TheListShowsTheWholeFieldsWhileItsEntryKeepsTheShortForm)
     const int64_t root = packet.offsets[test::ext_root];
     const std::string* shown = t.program.extrasIndex.longEntry(root);
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(*shown, "Alexander Maximilian Longname-Smithson > ALL : Threads of the long kind in QWK packets");
+    EXPECT_EQ(*shown,
+              "Alexander Maximilian Longname-Smithson > ALL : Threads of the long kind in QWK packets");
     EXPECT_EQ(t.program.lists.MessageList.at(0), "Alexander Maximilian > ALL  : Threads of the long kind ");
     EXPECT_EQ(t.program.extrasIndex.longEntry(packet.offsets[test::ext_by_subject]), nullptr);
 }
@@ -149,8 +151,8 @@ TEST_F(ExtrasShowTest, APollShowsItsQuestionAnswersAndCounts)
     Show(test::ext_poll);
     EXPECT_EQ(t.program.extras.Kind, MessageKind::poll);
     EXPECT_EQ(t.program.extras.PollCounts, (std::vector<int32_t> { 0, 1 }));
-    EXPECT_EQ(t.area.text(),
-              "Poll: Best editor?\r\n\r\n1. vi  (0 votes)\r\n2. emacs  (1 vote)\r\n\r\nVotes in this packet: 1\r\n");
+    EXPECT_EQ(t.area.text(), "Poll: Best editor?\r\n\r\n1. vi  (0 votes)\r\n2. emacs  (1 vote)\r\n\r\nVotes "
+                             "in this packet: 1\r\n");
 }
 
 TEST_F(ExtrasShowTest, AVoteForAMissingMessageIsShownAsSuch)
@@ -202,7 +204,8 @@ TEST_F(ExtrasShowTest, AfterADeleteTheSideFilesStillNameTheirMessages)
     EXPECT_EQ(t.program.run.MessageCount, test::ext_record_count - 2);
     t.program.settings.MessagePosition = 1;
     ShowMessage(t.program);
-    EXPECT_EQ(t.program.extras.MessageId, "<1@test>") << "the records before the one removed keep their sections";
+    EXPECT_EQ(t.program.extras.MessageId, "<1@test>")
+        << "the records before the one removed keep their sections";
 }
 
 TEST_F(ExtrasShowTest, AMessageKeptInAFolderKeepsItsWholeFields)

@@ -40,13 +40,13 @@ TEST(Threads, SubjectsWithoutTheirRePrefixes)
 TEST(Threads, IdsThenReferencesThenSubjects)
 {
     const std::vector<ThreadKey> keys {
-        Key(11, 0, "1", "", "Modems"),        // 0: a root
-        Key(12, 11, "2", "", "Other words"),  // 1: answers 0 by its id, whatever its subject
-        Key(0, 0, "3", "1", "Something"),     // 2: answers 0 by reference
-        Key(0, 0, "4", "", "Re: Modems"),     // 3: answers 0 by subject
-        Key(0, 0, "5", "1", "Modems", 7),     // 4: number 1 is not in conference 7; its subject is
+        Key(11, 0, "1", "", "Modems"),          // 0: a root
+        Key(12, 11, "2", "", "Other words"),    // 1: answers 0 by its id, whatever its subject
+        Key(0, 0, "3", "1", "Something"),       // 2: answers 0 by reference
+        Key(0, 0, "4", "", "Re: Modems"),       // 3: answers 0 by subject
+        Key(0, 0, "5", "1", "Modems", 7),       // 4: number 1 is not in conference 7; its subject is
         Key(0, 99, "6", "", "Re: Other words"), // 5: names a missing id: by subject, to 1
-        Key(0, 0, "7", "0", "Fresh"),         // 6: reference 0 names nothing
+        Key(0, 0, "7", "0", "Fresh"),           // 6: reference 0 names nothing
     };
     const MessageThreads t = LinkThreads(keys);
     EXPECT_EQ(t.parent, (std::vector<int32_t> { -1, 0, 0, 0, -1, 1, -1 }));
@@ -59,21 +59,24 @@ TEST(Threads, IdsThenReferencesThenSubjects)
     EXPECT_EQ(NextInThread(t, 3), -1);
     EXPECT_EQ(ThreadRoot(t, 5), 0);
     const auto members = ThreadMembers(t, 3, 100);
-    const std::vector<std::pair<int32_t, int32_t>> expected { { 0, 0 }, { 1, 1 }, { 5, 2 }, { 2, 1 }, { 3, 1 } };
+    const std::vector<std::pair<int32_t, int32_t>> expected {
+        { 0, 0 }, { 1, 1 }, { 5, 2 }, { 2, 1 }, { 3, 1 }
+    };
     EXPECT_EQ(members, expected);
     EXPECT_EQ(ThreadMembers(t, 3, 2).size(), 2U);
 }
 
 TEST(Threads, AnAnswerWhoseSubjectTheHeaderCutFindsTheLongerSubject)
 {
-    const MessageThreads t =
-        LinkThreads({ Key(0, 0, "1", "", "Threads of the long kind "), Key(0, 0, "2", "", "Re: Threads of the long k") });
+    const MessageThreads t = LinkThreads(
+        { Key(0, 0, "1", "", "Threads of the long kind "), Key(0, 0, "2", "", "Re: Threads of the long k") });
     EXPECT_EQ(t.parent[1], 0);
 }
 
 TEST(Threads, ACircleOfLinksIsCut)
 {
-    const std::vector<ThreadKey> keys { Key(1, 2, "1", "", "A"), Key(2, 1, "2", "", "B"), Key(3, 3, "3", "", "C") };
+    const std::vector<ThreadKey> keys { Key(1, 2, "1", "", "A"), Key(2, 1, "2", "", "B"),
+                                        Key(3, 3, "3", "", "C") };
     const MessageThreads t = LinkThreads(keys);
     EXPECT_TRUE(t.parent[0] < 0 || t.parent[1] < 0);
     EXPECT_EQ(t.parent[2], -1) << "a message naming itself answers nothing";
@@ -86,7 +89,8 @@ TEST(Threads, ManyMessagesInOneLongChainDoNotOverflowAnything)
 {
     std::vector<ThreadKey> keys;
     for (int i = 0; i < 100000; ++i) {
-        keys.push_back(Key(0, 0, std::to_string(i + 1), i == 0 ? "" : std::to_string(i), "Topic " + std::to_string(i)));
+        keys.push_back(
+            Key(0, 0, std::to_string(i + 1), i == 0 ? "" : std::to_string(i), "Topic " + std::to_string(i)));
     }
     const MessageThreads t = LinkThreads(keys);
     EXPECT_EQ(t.parent[99999], 99998);
@@ -110,14 +114,12 @@ protected:
     int32_t IndexOf(test::ExtensionRecord r) const
     {
         const std::vector<int64_t>& offsets = t.program.lists.OffsetList;
-        return static_cast<int32_t>(std::find(offsets.begin(), offsets.end(), packet.offsets[static_cast<size_t>(r)]) -
-                                    offsets.begin());
+        return static_cast<int32_t>(
+            std::find(offsets.begin(), offsets.end(), packet.offsets[static_cast<size_t>(r)]) -
+            offsets.begin());
     }
 
-    void Show(test::ExtensionRecord r)
-    {
-        ChooseMessageEntry(t.program, IndexOf(r));
-    }
+    void Show(test::ExtensionRecord r) { ChooseMessageEntry(t.program, IndexOf(r)); }
 
     int32_t Shown() const { return ShownMessageIndex(t.program); }
 
@@ -170,7 +172,8 @@ TEST_F(ThreadCommandsTest, TheChooserListsTheThreadAndShowsTheMessageChosen)
     };
     ChooseInThread(t.program);
     ASSERT_EQ(rows.size(), 3U);
-    EXPECT_EQ(rows[0].text, "Alexander Maximilian Longname-Smithson > ALL : Threads of the long kind in QWK packets");
+    EXPECT_EQ(rows[0].text,
+              "Alexander Maximilian Longname-Smithson > ALL : Threads of the long kind in QWK packets");
     EXPECT_EQ(rows[1].depth, 1);
     EXPECT_EQ(current, 2);
     EXPECT_EQ(Shown(), IndexOf(test::ext_utf8_reply));

@@ -66,7 +66,8 @@ TEST(IniSections, ValuesAreCutAtTheirLimitFoldedOrNot)
     const Entries plain = EntriesOf("Subject: " + long1 + "\n");
     ASSERT_EQ(plain.size(), 1U);
     EXPECT_EQ(plain[0].second.size(), kIniValueLimit);
-    const Entries folded = EntriesOf("Subject: " + std::string(1000, 'b') + "\n " + std::string(1000, 'c') + "\n");
+    const Entries folded =
+        EntriesOf("Subject: " + std::string(1000, 'b') + "\n " + std::string(1000, 'c') + "\n");
     ASSERT_EQ(folded.size(), 1U);
     EXPECT_EQ(folded[0].second.size(), kIniValueLimit);
     EXPECT_EQ(folded[0].second.substr(1000, 2), " c");
@@ -85,8 +86,13 @@ TEST(IniSections, SectionsAreFoundOnlyAtTheStartOfALine)
 TEST(IniSections, HexOffsets)
 {
     const std::pair<std::string_view, std::optional<int64_t>> cases[] = {
-        { "80", 128 }, { "1A00", 0x1a00 }, { "0080", 128 }, { "", std::nullopt }, { "80h", std::nullopt },
-        { "poll:1", std::nullopt }, { "ffffffffffffffffff", std::nullopt },
+        { "80", 128 },
+        { "1A00", 0x1a00 },
+        { "0080", 128 },
+        { "", std::nullopt },
+        { "80h", std::nullopt },
+        { "poll:1", std::nullopt },
+        { "ffffffffffffffffff", std::nullopt },
     };
     for (const auto& [name, value] : cases) {
         EXPECT_EQ(ParseHexOffset(name), value) << name;
@@ -125,10 +131,8 @@ TEST(HeadersDat, HonouredKeysFillTheirFieldsTheRestIsKeptInOrder)
     EXPECT_EQ(extras.Organization, "Vertrauen");
     EXPECT_EQ(extras.Editor, "SlyEdit 1.88");
     const Entries others {
-        { "WhenExported", "20260102030500-0500 40ec" },
-        { "ExportedFrom", "VERT dove-net 1234" },
-        { "WhenExported", "20260102031000+0000 0" },
-        { "To", "second to is kept aside" },
+        { "WhenExported", "20260102030500-0500 40ec" }, { "ExportedFrom", "VERT dove-net 1234" },
+        { "WhenExported", "20260102031000+0000 0" },    { "To", "second to is kept aside" },
         { "DKIM-Signature", "v=1; a=rsa-sha256" },
     };
     EXPECT_EQ(extras.OtherHeaders, others);
@@ -149,7 +153,8 @@ TEST(HeadersDat, WhenWritten)
     const auto bare = ParseWhenWritten("20260102030405");
     ASSERT_TRUE(bare);
     EXPECT_FALSE(bare->hasZone);
-    for (std::string_view bad : { "", "2026010203040", "20261302030405+0000", "2026010203x405", "garbage here!!" }) {
+    for (std::string_view bad :
+         { "", "2026010203040", "20261302030405+0000", "2026010203x405", "garbage here!!" }) {
         EXPECT_FALSE(ParseWhenWritten(bad)) << bad;
     }
 }
@@ -209,8 +214,8 @@ TEST(Qwke, ABodyThatOnlyLooksLikeQwkeIsLeftWhole)
     const char e = static_cast<char>(0xE3);
     const std::string cases[] = {
         std::string("To: Bob") + e + "and this is the letter itself" + e, // no blank line after
-        std::string("Hello") + e + "To: Bob" + e + e,                      // not at the top
-        std::string(1, e) + "To: Bob" + e + e,                              // a blank first line
+        std::string("Hello") + e + "To: Bob" + e + e,                     // not at the top
+        std::string(1, e) + "To: Bob" + e + e,                            // a blank first line
         "",
     };
     for (const std::string& body : cases) {
@@ -222,7 +227,8 @@ TEST(Qwke, ABodyThatOnlyLooksLikeQwkeIsLeftWhole)
 
 TEST(Qwke, ToReaderAliasAndAreas)
 {
-    const ToReader r = ParseToReader("ALIAS Dark Wanderer\r\nAREA 0 aPw\r\narea 2001 pXFRQI\nAREA x a\nJUNK\n");
+    const ToReader r =
+        ParseToReader("ALIAS Dark Wanderer\r\nAREA 0 aPw\r\narea 2001 pXFRQI\nAREA x a\nJUNK\n");
     EXPECT_EQ(r.alias, "Dark Wanderer");
     ASSERT_EQ(r.areas.size(), 2U);
     EXPECT_EQ(r.flagsOf(0), "aPw");
@@ -280,9 +286,11 @@ TEST(ExtrasIndex, SectionsFollowTheirRecordsWhenOneIsRemoved)
 {
     const std::string headers = "[80]\nSubject: a\n[100]\nSubject: b\n[200]\nSubject: c\n";
     EXPECT_EQ(RekeySections(headers, 0x100, 0x100), "[80]\nSubject: a\n[100]\nSubject: c\n");
-    const std::string voting = "[80]\n[poll:<p>]\nSubject: q\n[100]\n[vote:<v>]\nIn-Reply-To: <p>\n[180]\n[vote:<w>]\n";
+    const std::string voting =
+        "[80]\n[poll:<p>]\nSubject: q\n[100]\n[vote:<v>]\nIn-Reply-To: <p>\n[180]\n[vote:<w>]\n";
     EXPECT_EQ(RekeySections(voting, 0x80, 0x80), "[80]\n[vote:<v>]\nIn-Reply-To: <p>\n[100]\n[vote:<w>]\n");
-    EXPECT_EQ(RekeySections(headers, 0x1000, 0x80), headers) << "a record after every section changes nothing";
+    EXPECT_EQ(RekeySections(headers, 0x1000, 0x80), headers)
+        << "a record after every section changes nothing";
 }
 
 } // namespace

@@ -35,15 +35,16 @@ ExtensionPacket MakeExtensionPacket()
     reply.subject = "Re: Threads of the long k";
     reply.number = "2";
     reply.reference = "1";
-    reply.rawBody = "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln\nZweite Zeile\n";
+    reply.rawBody = "Gr\xC3\xBC\xC3\x9F"
+                    "e aus K\xC3\xB6ln\nZweite Zeile\n";
 
     RecordParts& qwke = records[ext_qwke];
     qwke.from = "Carol";
     qwke.to = "Somebody With A Very Long";
     qwke.subject = "A QWKE subject that is lo";
     qwke.number = "3";
-    qwke.lines = { "To: Somebody With A Very Long Name Indeed", "Subject: A QWKE subject that is longer than 25",
-                   "", "Text of the QWKE message." };
+    qwke.lines = { "To: Somebody With A Very Long Name Indeed",
+                   "Subject: A QWKE subject that is longer than 25", "", "Text of the QWKE message." };
 
     RecordParts& poll = records[ext_poll];
     poll.status = 'V';
@@ -90,7 +91,9 @@ ExtensionPacket MakeExtensionPacket()
     }
     packet.messages = MakeFile("Produced by Synchronet", bytes);
 
-    const auto at = [&](ExtensionRecord r) { return "[" + Hex(packet.offsets[static_cast<size_t>(r)]) + "]\n"; };
+    const auto at = [&](ExtensionRecord r) {
+        return "[" + Hex(packet.offsets[static_cast<size_t>(r)]) + "]\n";
+    };
     packet.headers = at(ext_root) +
                      "Sender: Alexander Maximilian Longname-Smithson\n"
                      "Subject: Threads of the long kind in QWK packets\n"
@@ -111,7 +114,8 @@ ExtensionPacket MakeExtensionPacket()
     packet.voting = at(ext_poll) +
                     "[poll:<poll1@test>]\nSubject: Best editor?\nPollAnswer0: vi\nPollAnswer1: emacs\n"
                     "Sender: Sysop\n" +
-                    at(ext_vote) + "[vote:<vote1@test>]\nIn-Reply-To: <poll1@test>\nVotes: 0x2\nSender: Dave\n" +
+                    at(ext_vote) +
+                    "[vote:<vote1@test>]\nIn-Reply-To: <poll1@test>\nVotes: 0x2\nSender: Dave\n" +
                     at(ext_orphan_vote) + "[vote:<vote2@test>]\nIn-Reply-To: <nowhere@test>\nUpVote: true\n";
     packet.toReader = "ALIAS Long Wanderer\r\nAREA 0 aPw\r\n";
     packet.control = "Test BBS\r\nTownsville\r\n555-0100\r\nSam Sysop\r\n00000,TESTBBS\r\n"

@@ -50,7 +50,10 @@ protected:
         return lines;
     }
 
-    std::string Offset(test::ExtensionRecord r) const { return std::to_string(packet.offsets[static_cast<size_t>(r)]); }
+    std::string Offset(test::ExtensionRecord r) const
+    {
+        return std::to_string(packet.offsets[static_cast<size_t>(r)]);
+    }
 
     test::TempDir dir;
     test::ExtensionPacket packet;
@@ -62,7 +65,8 @@ TEST_F(ExtensionsToolTest, ListAddsTheKeysThePacketGives)
     const std::vector<std::string> lines = ListLines();
     ASSERT_EQ(lines.size(), static_cast<size_t>(test::ext_record_count));
     const auto has = [&](test::ExtensionRecord r, const std::string& part) {
-        EXPECT_NE(lines[static_cast<size_t>(r)].find(part), std::string::npos) << lines[static_cast<size_t>(r)];
+        EXPECT_NE(lines[static_cast<size_t>(r)].find(part), std::string::npos)
+            << lines[static_cast<size_t>(r)];
     };
     has(test::ext_root, R"("from_full": "Alexander Maximilian Longname-Smithson")");
     has(test::ext_root, R"("message_id": "<1@test>")");
@@ -93,7 +97,8 @@ TEST_F(ExtensionsToolTest, ShowPrintsTheTextAsTheReaderShowsItAndRawTheBytes)
     EXPECT_EQ(Tool({ "show", messages, Offset(test::ext_qwke) }).out, "Text of the QWKE message.\n");
     EXPECT_EQ(Tool({ "show", messages, Offset(test::ext_utf8_reply) }).out, "Grüße aus Köln\nZweite Zeile\n");
     EXPECT_EQ(Tool({ "show", messages, Offset(test::ext_damaged) }).out, "Bad \xEF\xBF\xBD( bytes\n");
-    EXPECT_NE(Tool({ "show", messages, Offset(test::ext_poll) }).out.find("2. emacs  (1 vote)\n"), std::string::npos);
+    EXPECT_NE(Tool({ "show", messages, Offset(test::ext_poll) }).out.find("2. emacs  (1 vote)\n"),
+              std::string::npos);
     const ToolRun raw = Tool({ "show", messages, Offset(test::ext_qwke), "--raw" });
     EXPECT_EQ(raw.out.substr(0, 41), "To: Somebody With A Very Long Name Indeed");
     EXPECT_EQ(raw.out.size() % 128, 0U);

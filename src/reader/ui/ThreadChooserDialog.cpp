@@ -14,7 +14,8 @@ ThreadChooserDialog::ThreadChooserDialog(Program& /*program*/, ThreadChooserMode
     : GuardedDialog(parent), model_(model), tree_(new QTreeWidget(this))
 {
     setObjectName(QStringLiteral("ThreadChooser"));
-    setWindowTitle(QString::fromUtf8(kThreadChooserCaption.data(), static_cast<int>(kThreadChooserCaption.size())));
+    setWindowTitle(
+        QString::fromUtf8(kThreadChooserCaption.data(), static_cast<int>(kThreadChooserCaption.size())));
     tree_->setObjectName(QStringLiteral("tree"));
     tree_->setHeaderHidden(true);
     tree_->setUniformRowHeights(true);
@@ -26,7 +27,8 @@ ThreadChooserDialog::ThreadChooserDialog(Program& /*program*/, ThreadChooserMode
     for (size_t r = 0; r < rows.size(); ++r) {
         const auto depth = static_cast<size_t>(rows[r].depth);
         levels.resize(std::min(levels.size(), depth));
-        QTreeWidgetItem* item = levels.empty() ? new QTreeWidgetItem(tree_) : new QTreeWidgetItem(levels.back());
+        QTreeWidgetItem* item =
+            levels.empty() ? new QTreeWidgetItem(tree_) : new QTreeWidgetItem(levels.back());
         item->setText(0, QString::fromStdString(rows[r].text));
         item->setData(0, Qt::UserRole, static_cast<int>(r));
         levels.push_back(item);
