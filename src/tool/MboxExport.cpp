@@ -123,11 +123,14 @@ std::string HeaderText(std::string_view utf8)
     return out;
 }
 
-/// A name as an address's local part: letters, digits, "." "-" "_", the rest as "_".
+/// A name as an address's local part: letters, digits, "." "-" "_", every other character as "_".
 std::string LocalPart(std::string_view name)
 {
     std::string local;
     for (const char c : name) {
+        if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) {
+            continue; // one "_" for a character of several bytes
+        }
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                            c == '.' || c == '-' || c == '_';
         local += plain ? c : '_';
@@ -186,7 +189,8 @@ int WeekDay(int year, int month, int day)
     if (month < 3) {
         year -= 1;
     }
-    return (year + year / 4 - year / 100 + year / 400 + kOffsets[month - 1] + day) % 7;
+    const int weekDay = (year + year / 4 - year / 100 + year / 400 + kOffsets[month - 1] + day) % 7;
+    return weekDay < 0 ? weekDay + 7 : weekDay; // the year 0 of a damaged date
 }
 
 constexpr std::array<const char*, 7> kDays { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };

@@ -4,7 +4,9 @@
 #include "tool/InkwagonTool.h"
 
 #include "support/ExtensionFixtures.h"
+#include "support/QwkFixtures.h"
 #include "support/TestProgram.h"
+#include "tool/MboxExport.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +145,25 @@ print('ok')
 )PY";
     const std::string command = "python3 " + script.string() + " " + mbox.string();
     EXPECT_EQ(std::system(command.c_str()), 0) << "the mbox check failed";
+}
+
+TEST(MboxMessage, HeadersFromTheHeaderBlockWhenThePacketGivesNothingMoreAndQuotedFromLines)
+{
+    test::RecordParts parts;
+    parts.from = "J\x81rgen";
+    parts.subject = "Caf\x82 talk";
+    const std::string block = test::MakeRecord(parts).substr(0, 128);
+    const std::string m = MboxMessage(block, MessageExtras {}, "From the start\n>From a quote\nplain\n");
+    EXPECT_EQ(m.rfind("From J_rgen@qwk.invalid Mon Mar  7 09:05:00 1994\n", 0), 0U) << m;
+    EXPECT_NE(m.find("\nFrom: =?UTF-8?B?SsO8cmdlbg==?= <J_rgen@qwk.invalid>\n"), std::string::npos) << m;
+    EXPECT_NE(m.find("\nSubject: =?UTF-8?B?Q2Fmw6kgdGFsaw==?=\n"), std::string::npos) << m;
+    EXPECT_NE(m.find("\nDate: Mon, 7 Mar 1994 09:05:00 +0000\n"), std::string::npos) << m;
+    EXPECT_NE(m.find("\n\n>From the start\n>>From a quote\nplain\n"), std::string::npos) << m;
+
+    MessageExtras damaged;
+    damaged.WhenWritten = "00000101000000+9999";
+    const std::string d = MboxMessage(block, damaged, "");
+    EXPECT_NE(d.find("\nDate: "), std::string::npos) << "a date of the year 0 is still a date";
 }
 
 } // namespace

@@ -16,7 +16,8 @@ namespace {
 /// Three messages: 0 the root, 1 its answer, 2 an answer to 1; and 3, a thread of its own.
 void Fill(Program& program)
 {
-    for (const char* entry : { "A > ALL : Root", "B > A : Re: Root", "C > B : Re: Root", "D > ALL : Other" }) {
+    for (const char* entry :
+         { "A > ALL : Root", "B > A : Re: Root", "C > B : Re: Root", "D > ALL : Other" }) {
         program.lists.MessageList.append(entry);
     }
     program.lists.OffsetList = { 128, 256, 384, 512 };
