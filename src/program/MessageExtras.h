@@ -49,7 +49,11 @@ struct BoardExtensions {
     bool HeadersDat = false; ///< the packet held HEADERS.DAT: the board reads one in a REP
     bool Qwke = false;       ///< the packet held TOREADER.EXT (QWKE is on)
     bool Voting = false;     ///< the packet held VOTING.DAT: the board takes votes
-    /// From TOREADER.EXT: the user's alias, and each conference's flags ("AREA <n> <flags>").
+};
+
+/// What TOREADER.EXT told of the user on the board of the packet in hand (QWKE): the alias, and
+/// each conference's flags ("AREA <n> <flags>"). Empty without the file.
+struct ToReaderInfo {
     std::string Alias;
     std::vector<std::pair<int32_t, std::string>> AreaFlags;
 };

@@ -76,6 +76,8 @@ struct Program {
     MessageExtras extras;
     /// The extensions the board of the packet or database in hand speaks.
     BoardExtensions board;
+    /// TOREADER.EXT of the packet in hand.
+    ToReaderInfo toReader;
     /// Where the extras of the database in hand's messages are (built by each load).
     ExtrasIndex extrasIndex;
     /// The threads of the database in hand, built when first asked for after a load.

@@ -382,6 +382,7 @@ void ReadBoardExtensions(Program& program)
 {
     const fs::path work = program.paths.WorkDir;
     BoardExtensions board;
+    ToReaderInfo toReader;
     std::error_code ec;
     const auto present = [&](std::string_view name) {
         const std::optional<fs::path> found = FindPacketFile(work, name);
@@ -389,16 +390,17 @@ void ReadBoardExtensions(Program& program)
     };
     board.HeadersDat = present(kHeadersFileName).has_value();
     board.Voting = present(kVotingFileName).has_value();
-    if (const std::optional<fs::path> toReader = present(kToReaderFileName)) {
+    if (const std::optional<fs::path> file = present(kToReaderFileName)) {
         board.Qwke = true;
-        const TextFileBytes read = ReadTextFile(*toReader);
+        const TextFileBytes read = ReadTextFile(*file);
         const ToReader parsed = ParseToReader(read.bytes);
-        board.Alias = parsed.alias;
+        toReader.Alias = parsed.alias;
         for (const QwkeArea& area : parsed.areas) {
-            board.AreaFlags.emplace_back(area.conference, area.flags);
+            toReader.AreaFlags.emplace_back(area.conference, area.flags);
         }
     }
-    program.board = std::move(board);
+    program.board = board;
+    program.toReader = std::move(toReader);
 }
 
 ExtrasBuild LoadExtrasIndex(Program& program, const DatabaseRef& database, const fs::path& databaseFile)

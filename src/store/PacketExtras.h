@@ -62,8 +62,8 @@ ExtrasBuild BuildExtrasIndex(std::string_view headersText, std::string_view voti
 std::optional<std::filesystem::path> HeadersSideFile(const Program& program, const DatabaseRef& database,
                                                      const std::filesystem::path& databaseFile);
 
-/// Sets program.board from the packet in WORK: HEADERS.DAT, TOREADER.EXT (with its alias and
-/// areas) and VOTING.DAT, each there or not.
+/// Sets program.board from the packet in WORK: HEADERS.DAT, TOREADER.EXT and VOTING.DAT, each
+/// there or not; and program.toReader from TOREADER.EXT.
 void ReadBoardExtensions(Program& program);
 
 /// Builds the extras of the current database found at `databaseFile` (program.extrasIndex stays

@@ -8,7 +8,6 @@
 #include "program/StringList.h"
 #include "reader/MessageView.h"
 #include "store/OutboxWriter.h"
-#include "store/PacketExtras.h"
 #include "store/QwkRecord.h"
 #include "store/ReplyExtras.h"
 #include "store/Text.h"
@@ -83,19 +82,6 @@ std::string NoSuchConferenceMessage(std::string_view confText)
 }
 
 namespace {
-
-/// The send dialog's To or Subject: the header's; while a reply is in the editor, the whole
-/// name of the author answered (its header's from is now the reply's to) and the whole subject,
-/// as the message answered gave them.
-std::string ReplyDefault(const Program& program, HeaderField field)
-{
-    const std::string& value = program.header.field(field);
-    if (program.run.RepliedNumber.empty()) {
-        return value;
-    }
-    const MessageExtras& extras = program.extras;
-    return WholeOr(extras, field == HeaderField::to ? extras.FromFull : extras.SubjectFull, value);
-}
 
 std::string AmbiguousConferenceMessage(std::string_view confText, size_t count)
 {
@@ -295,9 +281,9 @@ std::string WholeOf(const std::string& field, const std::string& full, bool utf8
 } // namespace
 
 SendMessageModel::SendMessageModel(Program& program)
-    : program_(program), to_(TrimRight(ReplyDefault(program, HeaderField::to))),
+    : program_(program), to_(TrimRight(program.header.field(HeaderField::to))),
       conf_(program.conferences.NameOf(program.run.CurrentConference)),
-      subject_(TrimRight(ReplyDefault(program, HeaderField::subject))),
+      subject_(TrimRight(program.header.field(HeaderField::subject))),
       names_(program.lists.NameList.entries()), conferences_(SortedConferenceNames(program.conferences)),
       subjects_(program.lists.SubjectList.entries())
 {
