@@ -234,7 +234,7 @@ TEST_F(ExtrasShowTest, TheSendDialogAnswersToTheWholeNameAndSubject)
     t.program.header.field(HeaderField::to) = t.program.header.field(HeaderField::from);
     const SendMessageModel model(t.program);
     EXPECT_EQ(model.toText(), "Alexander Maximilian Longname-Smithson");
-    EXPECT_EQ(model.subjectText(), "Threads of the long kind in QWK packets");
+    EXPECT_EQ(model.subjectText(), "Re: Threads of the long kind in QWK packets");
 
     t.program.run.RepliedNumber.clear(); // a new message: the header's fields
     const SendMessageModel fresh(t.program);
