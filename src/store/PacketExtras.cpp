@@ -354,8 +354,22 @@ ExtrasBuild BuildExtrasIndex(std::string_view headersText, std::string_view voti
         }
     }
     entries.shrink_to_fit();
-    std::sort(build.longFields.begin(), build.longFields.end(),
-              [](const LongFields& a, const LongFields& b) { return a.offset < b.offset; });
+    // A repeated section counts as the last of its offset, here as in the entries.
+    std::vector<LongFields>& longFields = build.longFields;
+    std::stable_sort(longFields.begin(), longFields.end(),
+                     [](const LongFields& a, const LongFields& b) { return a.offset < b.offset; });
+    size_t kept = 0;
+    for (size_t k = 0; k < longFields.size(); ++k) {
+        if (kept > 0 && longFields[kept - 1].offset == longFields[k].offset) {
+            longFields[kept - 1] = std::move(longFields[k]);
+        } else {
+            if (kept != k) {
+                longFields[kept] = std::move(longFields[k]);
+            }
+            ++kept;
+        }
+    }
+    longFields.resize(kept);
     return build;
 }
 

@@ -268,6 +268,16 @@ TEST(ExtrasIndex, VotesAreCountedIntoTheirTargetsAndHiddenAVoteForAMissingOneIsN
     EXPECT_EQ(build.longFields[0].values[0], "Alexander Maximilian Longname-Smithson");
 }
 
+TEST(ExtrasIndex, ARepeatedSectionCountsAsTheLastOfItsOffsetForItsLongFieldsToo)
+{
+    const std::string longName(40, 'n');
+    const ExtrasBuild build =
+        BuildExtrasIndex("[80]\nTo: " + longName + "\n[100]\nTo: x\n[80]\nTo: " + longName + "2\n", "");
+    ASSERT_EQ(build.index.entries.size(), 2U);
+    ASSERT_EQ(build.longFields.size(), 1U);
+    EXPECT_EQ(build.longFields[0].values[0], longName + "2");
+}
+
 TEST(ExtrasIndex, PollText)
 {
     MessageExtras poll;
