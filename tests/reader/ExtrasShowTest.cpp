@@ -174,6 +174,15 @@ TEST_F(ExtrasShowTest, DamagedExtrasLeaveTheMessageWithItsHeaderFields)
     const std::vector<std::string> strip = StripTexts();
     // The invalid sequence shows as "?" in the strip; the message is shown.
     EXPECT_NE(std::find(strip.begin(), strip.end(), "Damaged extras ?( with a bad sequence"), strip.end());
+    EXPECT_NE(t.area.text().find("bytes"), std::string::npos) << "the body with a bad sequence is shown";
+}
+
+TEST_F(ExtrasShowTest, AUtf8BodyIsShownLineByLine)
+{
+    Load();
+    Show(test::ext_utf8_reply);
+    EXPECT_TRUE(t.program.extras.Utf8);
+    EXPECT_NE(t.area.text().find("Zweite Zeile"), std::string::npos) << t.area.text();
 }
 
 TEST_F(ExtrasShowTest, ASideFileGoneSinceTheLoadLeavesTheHeaderFields)
