@@ -82,12 +82,13 @@ constexpr std::string_view kUserName = "JOHN SMITH";
 // ---- the packet ---------------------------------------------------------------------------
 
 struct Packet {
-    fs::path root;        ///< the start-up directory; QWK/ and WORK/ inside
-    fs::path file;        ///< QWK/BENCH.QWK
-    int64_t unpacked = 0; ///< bytes of its three files
-    int64_t messages = 0; ///< bytes of MESSAGES.DAT
-    int64_t zipBytes = 0; ///< bytes of the ZIP
-    int count = 0;        ///< messages in MESSAGES.DAT
+    fs::path root;           ///< the start-up directory; QWK/ and WORK/ inside
+    fs::path file;           ///< QWK/BENCH.QWK
+    int64_t unpacked = 0;    ///< bytes of its three files
+    int64_t messages = 0;    ///< bytes of MESSAGES.DAT
+    int64_t zipBytes = 0;    ///< bytes of the ZIP
+    int count = 0;           ///< messages in MESSAGES.DAT
+    bool headersDat = false; ///< the packet holds a HEADERS.DAT section for every message
 };
 
 /// The subjects of a packet's messages.
@@ -151,8 +152,33 @@ std::vector<std::string> BodyLines(std::mt19937& random, int bodyBlocks)
     return lines;
 }
 
-/// Writes the packet's files into `folder`; gives the size of MESSAGES.DAT.
-int64_t WriteMessages(const fs::path& folder, int messages, Subjects subjects)
+/// The HEADERS.DAT section a current board writes for a message at `offset`: the whole fields,
+/// its ids (every third one answers the one before it), the date with its zone, the route.
+std::string HeadersSection(int64_t offset, int i, const iw::test::RecordParts& parts)
+{
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "%llx", static_cast<unsigned long long>(offset));
+    std::string s = "[" + std::string(hex) + "]\n";
+    s += "Conference: " + std::to_string(parts.conference) + "\n";
+    s += "WhenWritten: 20260102030405-0500 40ec\n";
+    s += "WhenImported: 20260102030410-0500 40ec\n";
+    s += "WhenExported: 20260102030500-0500 40ec\n";
+    s += "ExportedFrom: BENCH dove-net " + std::to_string(i + 1) + "\n";
+    s += "Sender: " + parts.from + "\n";
+    s += "SenderNetAddr: 1:2/3\n";
+    s += "To: " + parts.to + "\n";
+    s += "Subject: " + parts.subject + "\n";
+    s += "Message-ID: <" + std::to_string(i + 1) + ".dove-net@bench.synchro.net>\n";
+    if (i % 3 == 2) {
+        s += "In-Reply-To: <" + std::to_string(i) + ".dove-net@bench.synchro.net>\n";
+    }
+    s += "Editor: SlyEdit 1.88 (2026-01-01)\nColumns: 80\nFormat: fixed\n\n";
+    return s;
+}
+
+/// Writes the packet's files into `folder` (HEADERS.DAT too when `headersDat`); gives the size
+/// of MESSAGES.DAT.
+int64_t WriteMessages(const fs::path& folder, int messages, Subjects subjects, bool headersDat = false)
 {
     const std::vector<std::string> first { "JOHN", "MARY", "BOB", "ALICE", "PETE", "SUE", "KARL", "ANNA",
                                            "JIM",  "LISA", "TOM", "EVA",   "RON",  "KIM", "DAN",  "JOY" };
@@ -173,6 +199,7 @@ int64_t WriteMessages(const fs::path& folder, int messages, Subjects subjects)
 
     std::ofstream out(folder / "MESSAGES.DAT", std::ios::binary | std::ios::trunc);
     out << iw::test::MakeFirstBlock("Produced by Qmail");
+    std::string headers;
     int64_t size = 128;
     for (int i = 0; i < messages; ++i) {
         iw::test::RecordParts parts;
@@ -184,34 +211,45 @@ int64_t WriteMessages(const fs::path& folder, int messages, Subjects subjects)
         parts.lines = BodyLines(random, 2 + static_cast<int>(random() % 11));
         const std::string record = iw::test::MakeRecord(parts);
         out << record;
+        if (headersDat) {
+            headers += HeadersSection(size, i, parts);
+        }
         size += static_cast<int64_t>(record.size());
     }
     out.close();
     if (!out) {
         throw std::runtime_error("cannot write the benchmark's MESSAGES.DAT");
     }
+    if (headersDat) {
+        iw::test::WriteFile(folder / "HEADERS.DAT", headers);
+    }
     return size;
 }
 
-Packet MakePacket(const fs::path& root, Subjects subjects)
+Packet MakePacket(const fs::path& root, Subjects subjects, bool headersDat)
 {
     Packet packet;
     packet.root = root;
+    packet.headersDat = headersDat;
     const fs::path making = root / "making";
     fs::create_directories(making);
     fs::create_directories(root / "QWK");
     packet.count = MessageCount();
     iw::test::WriteFile(making / "CONTROL.DAT", ControlFile(packet.count));
     iw::test::WriteFile(making / "WELCOME.TXT", "\x1b[1;33mWelcome to the Bench BBS\x1b[0m\r\n");
-    packet.messages = WriteMessages(making, packet.count, subjects);
+    packet.messages = WriteMessages(making, packet.count, subjects, headersDat);
     packet.unpacked = packet.messages + static_cast<int64_t>(fs::file_size(making / "CONTROL.DAT")) +
                       static_cast<int64_t>(fs::file_size(making / "WELCOME.TXT"));
     packet.file = root / "QWK" / kPacketName;
-    const std::array<iw::ZipMember, 3> members { {
+    std::vector<iw::ZipMember> members {
         { "CONTROL.DAT", making / "CONTROL.DAT" },
         { "MESSAGES.DAT", making / "MESSAGES.DAT" },
         { "WELCOME.TXT", making / "WELCOME.TXT" },
-    } };
+    };
+    if (headersDat) {
+        members.push_back({ "HEADERS.DAT", making / "HEADERS.DAT" });
+        packet.unpacked += static_cast<int64_t>(fs::file_size(making / "HEADERS.DAT"));
+    }
     const iw::WriteResult written = iw::WriteZip(packet.file, members);
     if (!written.ok) {
         throw std::runtime_error(written.reason);
@@ -334,7 +372,7 @@ protected:
 /// The real main window, shown offscreen at its default place, bound to a program whose start-up
 /// directory holds the packet's QWK directory and an empty WORK directory.
 struct Session {
-    explicit Session(const Packet& packet) : count(packet.count)
+    explicit Session(const Packet& packet) : count(packet.count), headersDat(packet.headersDat)
     {
         iw::Program& p = program;
         p.settings.StartupDir = packet.root.string();
@@ -389,6 +427,10 @@ struct Session {
         if (p.ports.messageArea.text().empty()) {
             return "no message is shown";
         }
+        if (headersDat &&
+            (p.extrasIndex.entries.size() != static_cast<size_t>(count) || p.extras.MessageId.empty())) {
+            return "HEADERS.DAT was not read with the packet";
+        }
         if (clientPaints.paints == paintsBefore) {
             return "the window was not painted";
         }
@@ -407,6 +449,7 @@ struct Session {
                                       runner } };
     PaintCounter clientPaints;
     int count; ///< the messages the packet holds
+    bool headersDat;
 };
 
 /// The whole open, each iteration over the previous packet's files in WORK (the first over an
@@ -663,17 +706,21 @@ int main(int argc, char** argv)
         struct Variant {
             const char* name;
             Subjects subjects;
+            bool headersDat;
             Packet packet;
             Figures figures;
         };
-        std::array<Variant, 2> variants { {
-            { "repeated_subjects", Subjects::repeated, {}, {} },
-            { "distinct_subjects", Subjects::distinct, {}, {} },
+        // The third is the first with a HEADERS.DAT section for every message, as Synchronet
+        // sends: its MESSAGES.DAT is the first's, byte for byte.
+        std::array<Variant, 3> variants { {
+            { "repeated_subjects", Subjects::repeated, false, {}, {} },
+            { "distinct_subjects", Subjects::distinct, false, {}, {} },
+            { "repeated_subjects_headers_dat", Subjects::repeated, true, {}, {} },
         } };
         for (Variant& v : variants) {
             const fs::path folder = root / v.name;
             fs::create_directories(folder);
-            v.packet = MakePacket(folder, v.subjects);
+            v.packet = MakePacket(folder, v.subjects, v.headersDat);
         }
         for (Variant& v : variants) {
             const std::string tag = std::string("/") + v.name;
@@ -708,6 +755,13 @@ int main(int argc, char** argv)
                             v.name, v.packet.count, v.figures.openMs, v.figures.inflateMs,
                             v.figures.openMs / v.figures.inflateMs);
             }
+        }
+        const Figures& plain = variants[0].figures;
+        const Figures& headers = variants[2].figures;
+        if (plain.openMs > 0 && headers.openMs > 0) {
+            std::printf("open with HEADERS.DAT %.1f ms / open without %.1f ms: headers_vs_plain %.3f "
+                        "(goal: at most 1.3)\n",
+                        headers.openMs, plain.openMs, headers.openMs / plain.openMs);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "OpenPacketBench: %s\n", e.what());

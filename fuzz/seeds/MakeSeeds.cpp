@@ -8,6 +8,7 @@
 #include "platform/ArchiveImages.h"
 #include "program/CurrentHeader.h"
 #include "shell/SettingsFile.h"
+#include "support/ExtensionFixtures.h"
 #include "support/QwkFixtures.h"
 #include "writer/Taglines.h"
 
@@ -403,6 +404,20 @@ void ReplyExtrasSeeds(SeedWriter& w)
     w.put("reply_extras", "junk", std::string("[\0]\n=:\n[\n]\n\x01\x02", 13));
 }
 
+void SideFileSeeds(SeedWriter& w)
+{
+    const iw::test::ExtensionPacket packet = iw::test::MakeExtensionPacket();
+    w.put("side_files", "packet", packet.headers + std::string(1, '\0') + packet.voting);
+    w.put("side_files", "headers-only", packet.headers);
+    w.put(
+        "side_files", "folded",
+        "[80]\r\nSubject: one\r\n  two\r\n\tthree\r\nTo = x\r\n[100]\nWhenWritten: 20260102030405+0100 0\n");
+    w.put("side_files", "qwke", "To: Somebody With A Very Long Name\xE3Subject: Long\xE3\xE3text\xE3");
+    w.put("side_files", "toreader", "ALIAS Someone\r\nAREA 1 aP\r\nAREA x\r\n");
+    w.put("side_files", "votes-only", std::string(1, '\0') + packet.voting);
+    w.put("side_files", "empty", "");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -423,5 +438,6 @@ int main(int argc, char** argv)
     Cp437Seeds(w);
     RecordDumpSeeds(w);
     ReplyExtrasSeeds(w);
+    SideFileSeeds(w);
     return w.failed() ? 1 : 0;
 }

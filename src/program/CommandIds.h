@@ -47,6 +47,9 @@ inline constexpr int MessageListBox = 406;
 inline constexpr int Internet = 407;
 inline constexpr int Forward = 408;
 inline constexpr int Vote = 409; ///< "&Vote...": a vote on the message shown
+inline constexpr int NextInThread = 412;
+inline constexpr int UpToParent = 413;
+inline constexpr int ThreadChooser = 414;
 // Conferences
 inline constexpr int SelectConferences = 501;
 inline constexpr int FirstConference = 502;

@@ -71,6 +71,7 @@ enum class DialogKind {
     setup_paths,      ///< Setup Inkwagon (SETUP), model SetupPathsModel
     setup_system,     ///< Setup System (SYSTEM), model SetupSystemModel
     setup_colors,     ///< Setup Colors (COLORS), model SetupColorsModel
+    thread_chooser,   ///< Thread, model ThreadChooserModel
 };
 
 /// Every dialog kind, for the tests that check the ui's table has a row for each.
@@ -95,6 +96,7 @@ inline constexpr DialogKind kDialogKinds[] = {
     DialogKind::setup_paths,
     DialogKind::setup_system,
     DialogKind::setup_colors,
+    DialogKind::thread_chooser,
 };
 
 /// The state and rules of one opening of a modal dialog, built by the core before the dialog

@@ -4,6 +4,7 @@
 // its text is encoded, and for a poll its answers. The header block's fields stay as they are;
 // these add to them. Every field is empty (or false) where the packet gave nothing.
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,15 @@ struct MessageExtras {
     MessageKind Kind = MessageKind::message;
     /// A poll's answers, in order (answer 0 first).
     std::vector<std::string> PollAnswers;
+    /// The conference the board filed the message in, the author's organisation and the
+    /// program the author wrote with, as the packet names them.
+    std::string Conference;
+    std::string Organization;
+    std::string Editor;
+    /// A poll's votes for each answer (parallel to PollAnswers); a message's up and down votes.
+    std::vector<int32_t> PollCounts;
+    int32_t UpVotes = 0;
+    int32_t DownVotes = 0;
     /// Every other key the packet gave for the message, in the packet's order (repeated keys
     /// kept: the route a networked message took).
     std::vector<std::pair<std::string, std::string>> OtherHeaders;
@@ -39,6 +49,13 @@ struct BoardExtensions {
     bool HeadersDat = false; ///< the packet held HEADERS.DAT: the board reads one in a REP
     bool Qwke = false;       ///< the packet held TOREADER.EXT (QWKE is on)
     bool Voting = false;     ///< the packet held VOTING.DAT: the board takes votes
+};
+
+/// What TOREADER.EXT told of the user on the board of the packet in hand (QWKE): the alias, and
+/// each conference's flags ("AREA <n> <flags>"). Empty without the file.
+struct ToReaderInfo {
+    std::string Alias;
+    std::vector<std::pair<int32_t, std::string>> AreaFlags;
 };
 
 } // namespace iw

@@ -15,8 +15,10 @@
 #include "program/ConferenceTables.h"
 #include "program/CurrentHeader.h"
 #include "program/Dialogs.h"
+#include "program/ExtrasIndex.h"
 #include "program/MessageExtras.h"
 #include "program/MessageLists.h"
+#include "program/MessageThreads.h"
 #include "program/PacketScreens.h"
 #include "program/PreparedLoad.h"
 #include "program/RunState.h"
@@ -77,6 +79,12 @@ struct Program {
     MessageExtras extras;
     /// The extensions the board of the packet or database in hand speaks.
     BoardExtensions board;
+    /// TOREADER.EXT of the packet in hand.
+    ToReaderInfo toReader;
+    /// Where the extras of the database in hand's messages are (built by each load).
+    ExtrasIndex extrasIndex;
+    /// The threads of the database in hand, built when first asked for after a load.
+    MessageThreads threads;
     MessageLists lists;
     /// The search query of the run (its three texts are in the settings).
     SearchQuery query;

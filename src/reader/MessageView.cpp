@@ -11,6 +11,7 @@
 #include "reader/Loading.h"
 #include "reader/Painters.h"
 #include "store/DatabaseFiles.h"
+#include "store/PacketExtras.h"
 #include "store/QwkRecord.h"
 
 #include <algorithm>
@@ -22,8 +23,14 @@ namespace iw {
 
 namespace {
 
-/// The header strip's conference text begins at this x and may run to the strip's right end.
-constexpr int kConferenceTextLeft = 365;
+/// The header strip's left values begin at this x; the right-hand column's labels at least at
+/// kRightColumnLeft, its values kRightValueIndent further, where the conference text may run to
+/// the strip's right end; the right-hand values keep at least kRightValueRoom cells.
+constexpr int kFieldTextLeft = 75;
+constexpr int kRightColumnLeft = 300;
+constexpr int kRightValueIndent = 65;
+constexpr int kRightValueRoom = 20;
+constexpr size_t kHeaderFieldWidth = 25;
 constexpr int kHeaderStripRightMargin = 65 + 8;
 constexpr int kHeaderCellWidth = 8;
 constexpr std::string_view kCutMark = "..";
@@ -77,6 +84,7 @@ void ShowMessage(Program& program)
     area.setShown(false);
     area.setText("");
     program.run.RepliedNumber.clear(); // a message shown is no longer being answered
+    program.extras = {};
 
     const std::optional<std::filesystem::path> path = CurrentDatabaseFile(program);
     if (!path) {
@@ -116,6 +124,7 @@ void ShowMessage(Program& program)
                                         return file->readExactly(restStart + at, static_cast<size_t>(size));
                                     });
         }
+        body = BodyToShow(program, *offset, block, std::move(body));
     }
 
     RenderBody(program, body, goesOn);
@@ -193,13 +202,36 @@ std::string FitConferenceName(std::string_view entry, size_t columns)
 
 Paint ComputeHeaderStrip(const Program& program, int width)
 {
-    const int room = (width - kHeaderStripRightMargin - kConferenceTextLeft) / kHeaderCellWidth;
+    // Whole names and subjects move the right-hand column out as far as the strip allows, and
+    // are cut, marked "..", where even that is not enough.
+    CurrentHeader header = program.header;
+    size_t longest = 0;
+    for (auto [field, whole] : { std::pair { HeaderField::to, &MessageExtras::ToFull },
+                                 std::pair { HeaderField::from, &MessageExtras::FromFull },
+                                 std::pair { HeaderField::subject, &MessageExtras::SubjectFull } }) {
+        std::string& shown = header.field(field);
+        shown = WholeOr(program.extras, program.extras.*whole, shown);
+        longest = std::max(longest, shown.size());
+    }
+    const int wanted = kFieldTextLeft + static_cast<int>(longest) * kHeaderCellWidth + kHeaderCellWidth;
+    const int widest =
+        width - kHeaderStripRightMargin - kRightValueIndent - kRightValueRoom * kHeaderCellWidth;
+    const int right = std::max(kRightColumnLeft, std::min(wanted, widest));
+    const auto fieldRoom = static_cast<size_t>((right - kFieldTextLeft) / kHeaderCellWidth - 1);
+    for (HeaderField field : { HeaderField::to, HeaderField::from, HeaderField::subject }) {
+        std::string& shown = header.field(field);
+        if (shown.size() > fieldRoom && shown.size() > kHeaderFieldWidth) {
+            shown.resize(std::max(fieldRoom, kHeaderFieldWidth) - kCutMark.size());
+            shown += kCutMark;
+        }
+    }
+    const int room = (width - kHeaderStripRightMargin - (right + kRightValueIndent)) / kHeaderCellWidth;
     const std::string conference = FitConferenceName(
         program.conferences.NameOf(program.run.CurrentConference), static_cast<size_t>(std::max(room, 0)));
-    return PaintHeader(HeaderStripValues { program.header, program.run.MessageCount,
-                                           program.settings.MessagePosition, ReadingListLength(program),
-                                           conference },
-                       width);
+    HeaderStripValues values { header, program.run.MessageCount, program.settings.MessagePosition,
+                               ReadingListLength(program), conference };
+    values.rightColumn = right;
+    return PaintHeader(values, width);
 }
 
 void ChooseColorView(Program& program)

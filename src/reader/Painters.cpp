@@ -110,10 +110,11 @@ Paint PaintHeader(const HeaderStripValues& values, int width)
     text(10, 21, "To", kHeaderWhite);
     text(10, 35, "From", kHeaderWhite);
     text(10, 49, "Subj", kHeaderWhite);
-    text(300, 7, "Num", kHeaderWhite);
-    text(300, 21, "Conf", kHeaderWhite);
-    text(300, 35, "Ref", kHeaderWhite);
-    text(300, 49, "Status", kHeaderWhite);
+    const int right = values.rightColumn;
+    text(right, 7, "Num", kHeaderWhite);
+    text(right, 21, "Conf", kHeaderWhite);
+    text(right, 35, "Ref", kHeaderWhite);
+    text(right, 49, "Status", kHeaderWhite);
 
     if (values.messageCount > 0) {
         const CurrentHeader& h = values.header;
@@ -122,13 +123,13 @@ Paint PaintHeader(const HeaderStripValues& values, int width)
         text(75, 21, h.field(HeaderField::to), kHeaderYellow);
         text(75, 35, h.field(HeaderField::from), kHeaderYellow);
         text(75, 49, h.field(HeaderField::subject), kHeaderYellow);
-        text(365, 7,
+        text(right + 65, 7,
              h.field(HeaderField::number) + std::to_string(values.messagePosition) + " of " +
                  std::to_string(values.listLength),
              kHeaderYellow);
-        text(365, 21, std::string(values.conferenceName), kHeaderYellow);
-        text(365, 35, h.field(HeaderField::reference), kHeaderYellow);
-        text(365, 49, std::string(StatusText(h.field(HeaderField::status))), kHeaderYellow);
+        text(right + 65, 21, std::string(values.conferenceName), kHeaderYellow);
+        text(right + 65, 35, h.field(HeaderField::reference), kHeaderYellow);
+        text(right + 65, 49, std::string(StatusText(h.field(HeaderField::status))), kHeaderYellow);
     }
     return paint;
 }

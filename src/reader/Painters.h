@@ -63,6 +63,9 @@ struct HeaderStripValues {
     int32_t messagePosition = 0;
     int32_t listLength = 0; ///< the length of the list read along
     std::string_view conferenceName;
+    /// Where the right-hand column's labels begin (its values 65 further): further right when
+    /// whole names and subjects need the room.
+    int rightColumn = 300;
 };
 
 /// The header strip, `width` being the client width: a dark blue field with the eight labels

@@ -63,6 +63,10 @@ constexpr std::array kMessages {
     MenuItem { 404, "Fi&rst" },
     MenuItem { 405, "&Last" },
     MenuItem { 406, "Li&st Box..." },
+    kSeparator,
+    MenuItem { 412, "&Next in Thread" },
+    MenuItem { 413, "&Up to Parent" },
+    MenuItem { 414, "T&hread..." },
 };
 
 constexpr std::array kConferences {

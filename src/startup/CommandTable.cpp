@@ -13,6 +13,7 @@
 #include "reader/MessageView.h"
 #include "reader/Navigation.h"
 #include "reader/SearchDialogs.h"
+#include "reader/Threads.h"
 #include "shell/MainCommands.h"
 #include "shell/SetupCommands.h"
 #include "startup/ControlFile.h"
@@ -93,6 +94,9 @@ constexpr std::array kTable {
     CommandBinding { M, command::FirstMessage, "ShowFirstMessage", Run<ShowFirstMessage> },
     CommandBinding { M, command::LastMessage, "ShowLastMessage", Run<ShowLastMessage> },
     CommandBinding { M, command::MessageListBox, "OpenListDropDown", RunWithNumber<OpenListDropDown> },
+    CommandBinding { M, command::NextInThread, "ShowNextInThread", Run<ShowNextInThread> },
+    CommandBinding { M, command::UpToParent, "ShowParentMessage", Run<ShowParentMessage> },
+    CommandBinding { M, command::ThreadChooser, "ChooseInThread", Run<ChooseInThread> },
     // Conferences
     NotBuilt(M, command::Route),
     NotBuilt(M, command::SelectConferences),

@@ -1,5 +1,7 @@
 #include "store/DatabaseFiles.h"
 
+#include "store/PacketExtras.h"
+
 #include "platform/BlockFile.h"
 #include "platform/FatalFileError.h"
 #include "platform/Files.h"
@@ -193,8 +195,17 @@ void RewriteWithout(Program& program, const fs::path& database, int64_t doomed)
     const fs::path temp = dir / kTempName;
     const std::string backupName = BackupFileName(program.settings.DatabaseFile);
     const fs::path backup = FindEntry(dir, backupName).value_or(dir / backupName);
+    int64_t doomedLength = 0; // the side files' sections after it move down by as much
     try {
         EraseIfPresent(temp); // a leftover of an earlier run
+        {
+            const BlockFile file(database);
+            if (doomed >= 0 && doomed + static_cast<int64_t>(kBlockSize) <= file.size()) {
+                const int32_t blocks = ParseBlockCount(file.readExactly(doomed, kBlockSize));
+                doomedLength =
+                    IsRecordAt(blocks, doomed, file.size()) ? int64_t { blocks } * int64_t { kBlockSize } : 0;
+            }
+        }
         CopyWithout(program, database, temp, doomed);
         EraseIfPresent(backup);
         MakeBackup(database, backup);
@@ -202,6 +213,9 @@ void RewriteWithout(Program& program, const fs::path& database, int64_t doomed)
     } catch (...) {
         ::unlink(temp.c_str());
         throw;
+    }
+    if (doomedLength > 0) {
+        RekeySideFiles(program, database, doomed, doomedLength);
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include "program/StringList.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace iw {
 
 namespace {
@@ -100,6 +103,126 @@ std::string FormatIniSections(const std::vector<IniSection>& sections)
         out += '\n';
     }
     return out;
+}
+
+namespace ini_detail {
+
+std::string_view Trim(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+std::optional<std::pair<std::string_view, std::string_view>> SplitEntry(std::string_view line)
+{
+    size_t at = 0;
+    while (at < line.size() && line[at] != ':' && line[at] != '=') {
+        ++at;
+    }
+    if (at == line.size()) {
+        return std::nullopt;
+    }
+    const std::string_view key = Trim(line.substr(0, at));
+    if (key.empty()) {
+        return std::nullopt;
+    }
+    return std::pair { key, Trim(line.substr(at + 1)) };
+}
+
+} // namespace ini_detail
+
+std::optional<IniSectionView> IniSectionReader::next()
+{
+    // Find the next line that opens a section.
+    while (pos_ < text_.size()) {
+        size_t end = text_.find('\n', pos_);
+        if (end == std::string_view::npos) {
+            end = text_.size();
+        }
+        const std::string_view line = ini_detail::Trim(text_.substr(pos_, end - pos_));
+        const bool atLineStart = pos_ < text_.size() && text_[pos_] == '[';
+        pos_ = end + 1;
+        if (!atLineStart || line.size() < 2 || line.back() != ']') {
+            continue;
+        }
+        IniSectionView section;
+        section.name = ini_detail::Trim(line.substr(1, line.size() - 2));
+        section.bodyAt = std::min(pos_, text_.size());
+        // The body runs to the next line that begins with "[" (a folded value begins with a blank).
+        size_t scan = section.bodyAt;
+        size_t bodyEnd = text_.size();
+        while (scan < text_.size()) {
+            if (text_[scan] == '[') {
+                bodyEnd = scan;
+                break;
+            }
+            const void* nl = std::memchr(text_.data() + scan, '\n', text_.size() - scan);
+            if (nl == nullptr) {
+                break;
+            }
+            scan = static_cast<size_t>(static_cast<const char*>(nl) - text_.data()) + 1;
+        }
+        section.body = text_.substr(section.bodyAt, bodyEnd - section.bodyAt);
+        pos_ = bodyEnd;
+        return section;
+    }
+    return std::nullopt;
+}
+
+std::optional<int64_t> ParseHexOffset(std::string_view name)
+{
+    if (name.empty() || name.size() > 15) {
+        return std::nullopt;
+    }
+    int64_t value = 0;
+    for (const char c : name) {
+        int digit = -1;
+        if (c >= '0' && c <= '9') {
+            digit = c - '0';
+        } else if (c >= 'a' && c <= 'f') {
+            digit = c - 'a' + 10;
+        } else if (c >= 'A' && c <= 'F') {
+            digit = c - 'A' + 10;
+        } else {
+            return std::nullopt;
+        }
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+std::string HexOffsetName(int64_t offset)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    if (offset <= 0) {
+        return "0";
+    }
+    std::string name;
+    for (auto v = static_cast<uint64_t>(offset); v != 0; v >>= 4) {
+        name.insert(name.begin(), kHex[v & 0xF]);
+    }
+    return name;
+}
+
+bool IniTrue(std::string_view value)
+{
+    for (std::string_view yes : { "true", "yes", "on", "1" }) {
+        if (value.size() == yes.size()) {
+            bool same = true;
+            for (size_t i = 0; i < yes.size(); ++i) {
+                const char c = value[i];
+                same = same && (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == yes[i];
+            }
+            if (same) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 } // namespace iw

@@ -1,11 +1,13 @@
 #include "store/LoadDatabase.h"
 
+#include "platform/BlockFile.h"
 #include "platform/FreeMemory.h"
 #include "program/Dialogs.h"
 #include "program/MessageLists.h"
 #include "program/Program.h"
 #include "program/Sounds.h"
 #include "store/DatabaseFiles.h"
+#include "store/PacketExtras.h"
 #include "store/QwkRecord.h"
 #include "store/RecordWalk.h"
 #include "store/StreamedLoad.h"
@@ -55,18 +57,27 @@ void ReportDamagedBlock(Program& program)
 /// told once for each run of them, and the progress box.
 class LoadVisitor final : public RecordVisitor {
 public:
-    LoadVisitor(Program& program, LoadProgress* box) : program_(program), box_(box) {}
+    LoadVisitor(Program& program, LoadProgress* box, ExtrasBuild& extras)
+        : program_(program), box_(box), extras_(extras)
+    {}
 
-    void record(int64_t offset, std::string_view block, int32_t /*blocks*/) override
+    void record(int64_t offset, std::string_view block, int32_t blocks) override
     {
         if (!fill_) {
             fill_.emplace(program_);
         }
         damagedShown_ = false;
+        if (!extras_.index.empty() && IsVotingStub(block, blocks)) {
+            const ExtrasEntry* entry = extras_.index.find(offset);
+            if (entry != nullptr && entry->hidden) {
+                return; // a vote counted into the message it is for: no message of its own
+            }
+        }
         SplitListFields(block, program_.header);
         program_.run.CurrentConference = ParseConference(block);
         AddToLists(program_, *fill_, offset);
         ++program_.run.MessageCount;
+        AddLongEntry(offset);
     }
 
     void damaged(int64_t /*offset*/, int64_t /*length*/) override
@@ -84,20 +95,57 @@ public:
         }
     }
 
-    /// Hands what the walk gathered to the lists.
+    /// Hands what the walk gathered to the lists, and the extras' index to the program.
     void finish()
     {
         if (fill_) {
             fill_->finish();
         }
+        program_.extrasIndex = std::move(extras_.index);
     }
 
 private:
+    /// The entry text with the whole fields of a record that has them (records come in file
+    /// order, as the long fields are sorted).
+    void AddLongEntry(int64_t offset)
+    {
+        const std::vector<LongFields>& longFields = extras_.longFields;
+        while (nextLong_ < longFields.size() && longFields[nextLong_].offset < offset) {
+            ++nextLong_;
+        }
+        if (nextLong_ < longFields.size() && longFields[nextLong_].offset == offset) {
+            extras_.index.longEntries.emplace_back(offset,
+                                                   LongEntryText(program_.header, longFields[nextLong_]));
+        }
+    }
+
     Program& program_;
     LoadProgress* box_;
+    ExtrasBuild& extras_;
+    size_t nextLong_ = 0;
     std::optional<ListFill> fill_; ///< from the first record on
     bool damagedShown_ = false;    ///< since the last valid record
 };
+
+/// The long entry texts of a load taken from the walk made while the packet was unpacked: the
+/// header block of each record with whole fields read again (few records have them).
+void AddLongEntries(Program& program, ExtrasBuild& extras, const fs::path& path)
+{
+    if (extras.longFields.empty()) {
+        return;
+    }
+    const std::vector<int64_t>& offsets = program.lists.OffsetList;
+    const BlockFile file(path);
+    CurrentHeader header;
+    for (const LongFields& fields : extras.longFields) {
+        if (!std::binary_search(offsets.begin(), offsets.end(), fields.offset) ||
+            fields.offset + static_cast<int64_t>(kBlockSize) > file.size()) {
+            continue;
+        }
+        SplitListFields(file.readExactly(fields.offset, kBlockSize), header);
+        extras.index.longEntries.emplace_back(fields.offset, LongEntryText(header, fields));
+    }
+}
 
 } // namespace
 
@@ -226,12 +274,25 @@ void LoadDatabase(Program& program)
     int64_t position = 0;
     int64_t size = 0;
     lists.Loaded.reset();
+    ReadBoardExtensions(program);
+    program.extrasIndex.clear();
+    program.threads.clear();
     if (const std::optional<fs::path> path = FindCurrentDatabase(program)) {
         lists.Loaded = LoadedFile { CurrentDatabase(program.settings), *path };
-        // The INBOX of a packet just opened was walked while it was unpacked.
-        std::optional<WalkEnd> end = TakePreparedLoad(program, *path);
-        if (!end) {
-            LoadVisitor visitor(program, box.get());
+        ExtrasBuild extras = LoadExtrasIndex(program, lists.Loaded->database, *path);
+        // The INBOX of a packet just opened was walked while it was unpacked, unless votes the
+        // packet counts into their messages must leave the lists: then it is walked again.
+        const bool votesCounted = std::any_of(extras.index.entries.begin(), extras.index.entries.end(),
+                                              [](const ExtrasEntry& e) { return e.hidden; });
+        std::optional<WalkEnd> end;
+        if (!votesCounted) {
+            end = TakePreparedLoad(program, *path);
+        }
+        if (end) {
+            AddLongEntries(program, extras, *path);
+            program.extrasIndex = std::move(extras.index);
+        } else {
+            LoadVisitor visitor(program, box.get(), extras);
             end = WalkRecordFile(*path, visitor);
             visitor.finish();
         }

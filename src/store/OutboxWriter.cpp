@@ -6,6 +6,7 @@
 #include "program/Program.h"
 #include "program/Sounds.h"
 #include "store/DatabaseFiles.h"
+#include "store/PacketExtras.h"
 #include "store/QwkRecord.h"
 #include "store/ReplyFiles.h"
 
@@ -293,10 +294,20 @@ bool AppendMessageToDatabase(Program& program, std::string_view fileName)
         return false;
     }
     const fs::path dir = program.startupDir();
-    return AppendOrCreate(program, FindEntry(dir, name), name, *record, [&] {
+    const bool written = AppendOrCreate(program, FindEntry(dir, name), name, *record, [&] {
         CreateDatabase(program, name, name);
         return FindEntry(dir, name).value_or(dir / name);
     });
+    // The whole names and ids of a message kept from a packet stay with it (not a reply's).
+    if (written && program.run.RepliedNumber.empty()) {
+        const fs::path folder = FindEntry(dir, name).value_or(dir / name);
+        std::error_code ec;
+        const auto size = static_cast<int64_t>(fs::file_size(folder, ec));
+        if (!ec && size >= static_cast<int64_t>(record->bytes.size())) {
+            AppendFolderExtras(program.extras, folder, size - static_cast<int64_t>(record->bytes.size()));
+        }
+    }
+    return written;
 }
 
 bool AppendRecord(Program& program, const fs::path& file)

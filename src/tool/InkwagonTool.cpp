@@ -16,6 +16,7 @@
 #include "startup/ControlFile.h"
 #include "store/QwkRecord.h"
 #include "store/RecordWalk.h"
+#include "tool/MboxExport.h"
 #include "tool/MessageScript.h"
 #include "tool/RecordDump.h"
 #include "tool/ReplyHeadersJson.h"
@@ -58,8 +59,21 @@ Commands:
                      for a vote "kind": "vote" and "sender".
                      Each damaged block is told on standard error as
                      "damaged block at offset N".
-  show FILE OFFSET   the text lines of the record whose header lies at OFFSET
-                     (as list gives it), as the message view takes them.
+                     Where the packet has HEADERS.DAT or VOTING.DAT (a folder
+                     database FOLDER.DB its side file FOLDER.HDR), each line adds
+                     what they give: "to_full", "from_full", "subject_full",
+                     "message_id", "in_reply_to", "when_written", "utf8": true,
+                     then "kind" ("message", "vote" or "poll") and "parent" (the
+                     offset of the record it answers in the same file, or null).
+  show FILE OFFSET [--raw]
+                     the text lines of the record whose header lies at OFFSET
+                     (as list gives it), as the reader shows them: QWKE lines
+                     taken out, a UTF-8 body decoded, a poll with its answers.
+                     With --raw, the body's bytes as they stand.
+  export FILE --mbox OUT
+                     writes the messages as an mbox file OUT: RFC 5322 headers
+                     from the whole names and subject, Message-ID and
+                     In-Reply-To kept, the bodies in UTF-8.
   info FILE          the packet's control file as one JSON object: the nine
                      packet info texts by their labels, "bbsid" and
                      "conferences": [{"number": "...", "name": "..."}, ...].
@@ -216,29 +230,27 @@ std::ifstream OpenForReading(const fs::path& path)
     return file;
 }
 
-/// The offsets of the records of a file of records, as the program's loading walk finds them.
-class OffsetCollector final : public RecordVisitor {
-public:
-    void record(int64_t offset, std::string_view /*block*/, int32_t /*blocks*/) override
-    {
-        offsets.push_back(offset);
-    }
-    void damaged(int64_t /*offset*/, int64_t /*length*/) override {}
-
-    std::vector<int64_t> offsets;
-};
-
-/// Prints each record as a JSON line on `out`, and each damaged block on `err`.
+/// Prints each record as a JSON line on `out`, and each damaged block on `err`; with the keys of
+/// its extras when the file has side files.
 class RecordLister final : public RecordVisitor {
 public:
-    RecordLister(std::ostream& out, std::ostream& err, const ReplyHeadersJson* replyHeaders = nullptr)
-        : out_(out), err_(err), replyHeaders_(replyHeaders)
+    RecordLister(std::ostream& out, std::ostream& err, const ExtrasRecords& extras, const fs::path& file,
+                 const ReplyHeadersJson* replyHeaders = nullptr)
+        : out_(out), err_(err), replyHeaders_(replyHeaders), extras_(extras), path_(file)
     {}
 
-    void record(int64_t offset, std::string_view block, int32_t /*blocks*/) override
+    void record(int64_t offset, std::string_view block, int32_t blocks) override
     {
-        std::string json = RecordJson(offset, block);
-        out_ << (replyHeaders_ ? replyHeaders_->extend(std::move(json), offset) : json) << '\n';
+        std::string line = RecordJson(offset, block);
+        if (replyHeaders_) {
+            line = replyHeaders_->extend(std::move(line), offset);
+        } else if (extras_.any) {
+            line.pop_back(); // the closing brace
+            line +=
+                ExtrasJsonMembers(RecordExtras(extras_, offset, BodyStart(offset, blocks)), ParentOf(offset));
+            line += '}';
+        }
+        out_ << line << '\n';
     }
     void damaged(int64_t offset, int64_t /*length*/) override
     {
@@ -246,9 +258,31 @@ public:
     }
 
 private:
+    /// The first blocks of a record's body, where QWKE lines stand.
+    std::string BodyStart(int64_t offset, int32_t blocks)
+    {
+        if (!file_) {
+            file_.emplace(OpenForReading(path_));
+        }
+        const int64_t length = std::min<int64_t>(blocks - 1, 8) * static_cast<int64_t>(kBlockSize);
+        return length > 0 ? ReadAt(*file_, path_, offset + static_cast<int64_t>(kBlockSize), length)
+                          : std::string();
+    }
+
+    int64_t ParentOf(int64_t offset) const
+    {
+        const auto it = std::lower_bound(extras_.offsets.begin(), extras_.offsets.end(), offset);
+        return it != extras_.offsets.end() && *it == offset
+                   ? extras_.parents[static_cast<size_t>(it - extras_.offsets.begin())]
+                   : -1;
+    }
+
     std::ostream& out_;
     std::ostream& err_;
     const ReplyHeadersJson* replyHeaders_;
+    const ExtrasRecords& extras_;
+    fs::path path_;
+    std::optional<std::ifstream> file_;
 };
 
 /// The whole of a small file the user gives (a script, a control file, a text file), read
@@ -293,41 +327,65 @@ int ListCommand(const fs::path& path, std::ostream& out, std::ostream& err)
     if (input.unpacked && MatchesMask(input.file.filename().string(), "*.msg")) {
         replyHeaders.emplace(input.unpacked->path());
     }
-    RecordLister lister(out, err, replyHeaders ? &*replyHeaders : nullptr);
+    const ExtrasRecords extras = ReadExtrasRecords(input.file);
+    RecordLister lister(out, err, extras, input.file, replyHeaders ? &*replyHeaders : nullptr);
     WalkRecordFile(input.file, lister);
     return kToolDone;
 }
 
-int ShowCommand(const fs::path& path, int64_t offset, std::ostream& out, std::ostream& err)
+/// The header block and the body of the record at `offset` of `file`, which must be one of the
+/// records the walk finds.
+std::pair<std::string, std::string> ReadRecord(const fs::path& shownPath, const fs::path& file,
+                                               int64_t offset, const std::vector<int64_t>& offsets)
 {
-    const Input input = OpenInput(path, kMessagesFile);
-    OffsetCollector records;
-    WalkRecordFile(input.file, records);
-    if (std::find(records.offsets.begin(), records.offsets.end(), offset) == records.offsets.end()) {
-        throw ToolFailure(path.string() + ": no record begins at offset " + std::to_string(offset) +
+    if (!std::binary_search(offsets.begin(), offsets.end(), offset)) {
+        throw ToolFailure(shownPath.string() + ": no record begins at offset " + std::to_string(offset) +
                           " (list gives the offsets of the records).");
     }
-    std::ifstream file = OpenForReading(input.file);
-    const std::string header = ReadAt(file, input.file, offset, static_cast<int64_t>(kBlockSize));
+    std::ifstream stream = OpenForReading(file);
+    std::string header = ReadAt(stream, file, offset, static_cast<int64_t>(kBlockSize));
     const int64_t bodyLength =
         static_cast<int64_t>(ParseBlockCount(header) - 1) * static_cast<int64_t>(kBlockSize);
-    const std::string body = ReadAt(file, input.file, offset + static_cast<int64_t>(kBlockSize), bodyLength);
-    BodyLines lines = ComposeBodyLines(body, kShownLines);
-    if (lines.hadZeroBytes) {
+    std::string body = ReadAt(stream, file, offset + static_cast<int64_t>(kBlockSize), bodyLength);
+    return { std::move(header), std::move(body) };
+}
+
+int ShowCommand(const fs::path& path, int64_t offset, bool raw, std::ostream& out, std::ostream& err)
+{
+    const Input input = OpenInput(path, kMessagesFile);
+    const ExtrasRecords extras = ReadExtrasRecords(input.file);
+    auto [header, body] = ReadRecord(path, input.file, offset, extras.offsets);
+    if (raw) {
+        out.write(body.data(), static_cast<std::streamsize>(body.size()));
+        return kToolDone;
+    }
+    MessageExtras messageExtras = RecordExtras(extras, offset, body);
+    const std::string shown = ShownBody(messageExtras, header, std::move(body));
+    bool hadZeroBytes = false;
+    const std::string text = ShownTextUtf8(messageExtras, shown, hadZeroBytes);
+    if (hadZeroBytes) {
         err << kName << ": " << PlainMessage(kNullBytesWarning) << '\n';
     }
-    if (lines.cut) {
-        lines.text += kMessageCutNote;
+    out << text;
+    return kToolDone;
+}
+
+int ExportCommand(const fs::path& path, const fs::path& mbox)
+{
+    const Input input = OpenInput(path, kMessagesFile);
+    const ExtrasRecords extras = ReadExtrasRecords(input.file);
+    std::string bytes;
+    for (const int64_t offset : extras.offsets) {
+        if (const ExtrasEntry* entry = extras.build.index.find(offset); entry != nullptr && entry->hidden) {
+            continue; // a vote counted into its target: no message
+        }
+        auto [header, body] = ReadRecord(path, input.file, offset, extras.offsets);
+        MessageExtras messageExtras = RecordExtras(extras, offset, body);
+        const std::string shown = ShownBody(messageExtras, header, std::move(body));
+        bool hadZeroBytes = false;
+        bytes += MboxMessage(header, messageExtras, ShownTextUtf8(messageExtras, shown, hadZeroBytes));
     }
-    const std::string_view text = lines.text;
-    size_t start = 0;
-    for (size_t br = text.find("\r\n"); br != std::string::npos; br = text.find("\r\n", start)) {
-        out << Ibm437ToUtf8(text.substr(start, br - start)) << '\n';
-        start = br + 2;
-    }
-    if (start < text.size()) {
-        out << Ibm437ToUtf8(text.substr(start)) << '\n';
-    }
+    WriteFileAtomically(mbox, bytes);
     return kToolDone;
 }
 
@@ -464,8 +522,16 @@ int Dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return ListCommand(args[1], out, err);
     }
     if (command == "show") {
-        ExpectArguments(args, 3, 3, "show FILE OFFSET");
-        return ShowCommand(args[1], ParseOffset(args[2]), out, err);
+        const bool raw = args.size() == 4 && args[3] == "--raw";
+        ExpectArguments(args, 3, raw ? 4 : 3, "show FILE OFFSET [--raw]");
+        return ShowCommand(args[1], ParseOffset(args[2]), raw, out, err);
+    }
+    if (command == "export") {
+        ExpectArguments(args, 4, 4, "export FILE --mbox OUT");
+        if (args[2] != "--mbox") {
+            throw UsageError("export writes an mbox file: inkwagon-tool export FILE --mbox OUT");
+        }
+        return ExportCommand(args[1], args[3]);
     }
     if (command == "info") {
         ExpectArguments(args, 2, 2, "info FILE");

@@ -320,6 +320,7 @@ void NewMessage(Program& program)
     area.setShown(true);
     area.setText("");
     program.run.RepliedNumber.clear();
+    program.extras = {}; // a new message has no extras of a packet
     program.header.field(HeaderField::to) = std::string(kNewMessageTo);
     program.header.field(HeaderField::from) = program.userName();
     program.ports.window.redraw(); // the header strip

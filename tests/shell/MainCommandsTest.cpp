@@ -63,8 +63,11 @@ TEST(MainMenu, HoldsEveryCommandOnceInItsMenu)
     }
     EXPECT_EQ(titles, (std::vector<std::string_view> { "&File", "&Edit", "&View", "&Messages", "&Conferences",
                                                        "&Database", "&Setup", "&Run", "&Help" }));
-    EXPECT_EQ(commands.size(), 65u);
-    EXPECT_EQ(separators, 13);
+    EXPECT_EQ(commands.size(), 68u); // and the three thread commands
+    EXPECT_EQ(separators, 14);
+    EXPECT_EQ(FindMenuItem(412)->text, "&Next in Thread");
+    EXPECT_EQ(FindMenuItem(413)->text, "&Up to Parent");
+    EXPECT_EQ(FindMenuItem(414)->text, "T&hread...");
     EXPECT_TRUE(MainMenu().back().atRightEnd);
     EXPECT_EQ(FindMenuItem(105)->text, "E&xit");
     EXPECT_EQ(FindMenuItem(408)->text, "&Foward...");

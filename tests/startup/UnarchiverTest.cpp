@@ -9,6 +9,7 @@
 #include "startup/StartupFixture.h"
 #include "store/DatabaseFiles.h"
 #include "store/LoadDatabase.h"
+#include "support/ExtensionFixtures.h"
 #include "support/QwkFixtures.h"
 
 #include <gtest/gtest.h>
@@ -687,6 +688,34 @@ TEST(StartupChecksPacket, APacketThatCannotBeUnpackedGoesOnAsIfNoneWasChosen)
     EXPECT_EQ(t.program.settings.DatabaseKind, DatabaseType::folder);
     EXPECT_EQ(t.program.settings.DatabaseFile, "TUTORIAL.DB");
     EXPECT_EQ(t.dialogs.opened, (Strings { "about" }));
+}
+
+// A current board's packet opened as the user opens it (its INBOX walked while it is unpacked):
+// the whole fields reach the list and the votes counted into their messages leave it, with and
+// without VOTING.DAT.
+TEST(OpenPacket, APacketOfACurrentBoardShowsItsWholeFieldsAndCountsMessagesNotVotes)
+{
+    const test::ExtensionPacket packet = test::MakeExtensionPacket();
+    for (const bool voting : { false, true }) {
+        OpenFixture t;
+        Files files { { "CONTROL.DAT", packet.control },
+                      { "MESSAGES.DAT", packet.messages },
+                      { "HEADERS.DAT", packet.headers },
+                      { "TOREADER.EXT", packet.toReader } };
+        if (voting) {
+            files.emplace("VOTING.DAT", packet.voting);
+        }
+        WriteFile(t.qwk("TESTBBS.QWK"), Zip(files));
+        t.dialogs.choosePacket(0);
+        OpenPacket(t.program);
+        EXPECT_EQ(t.program.run.MessageCount, test::ext_record_count - (voting ? 1 : 0)) << voting;
+        const std::string* whole = t.program.extrasIndex.longEntry(packet.offsets[test::ext_root]);
+        ASSERT_NE(whole, nullptr) << voting;
+        EXPECT_EQ(*whole,
+                  "Alexander Maximilian Longname-Smithson > ALL : Threads of the long kind in QWK packets");
+        EXPECT_TRUE(t.program.board.HeadersDat);
+        EXPECT_EQ(t.program.board.Voting, voting);
+    }
 }
 
 } // namespace

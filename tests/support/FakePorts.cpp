@@ -216,6 +216,12 @@ void RecordingDialogs::run(Program& program, DialogModel& model)
             action->second(model);
         }
         return;
+    case DialogKind::thread_chooser:
+        opened.push_back("thread");
+        if (threadAction) {
+            threadAction(static_cast<ThreadChooserModel&>(model));
+        }
+        return;
     }
     if (modelAction) {
         modelAction(model);

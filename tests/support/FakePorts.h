@@ -6,6 +6,7 @@
 #include "platform/MessageArea.h"
 #include "platform/SoundDevice.h"
 #include "program/Dialogs.h"
+#include "reader/Threads.h"
 #include "startup/PacketManager.h"
 #include "writer/SendMessage.h"
 
@@ -134,6 +135,8 @@ public:
     {
         packetManagerAction = [](PacketManagerModel& model) { model.cancel(); };
     }
+    /// Runs on the Thread chooser's rules (recorded as "thread" in `opened`); none: closed at once.
+    std::function<void(ThreadChooserModel&)> threadAction;
     /// Counts the Send Message box in sendMessageOpened, records the texts it offered, and runs
     /// sendMessageAction on its rules (none: the box is cancelled).
     void sendMessage(Program&, SendMessageModel& model)

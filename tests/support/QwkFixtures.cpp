@@ -16,7 +16,7 @@ void Put(std::string& block, size_t offset, size_t width, std::string_view text)
 
 std::string MakeRecord(const RecordParts& parts)
 {
-    std::string body;
+    std::string body = parts.rawBody.value_or("");
     for (const std::string& line : parts.lines) {
         body += line;
         body += '\xE3';
@@ -28,12 +28,13 @@ std::string MakeRecord(const RecordParts& parts)
 
     std::string header(kBlock, ' ');
     Put(header, 0, 1, std::string(1, parts.status));
-    Put(header, 1, 7, std::to_string(parts.conference));
+    Put(header, 1, 7, parts.number.value_or(std::to_string(parts.conference)));
     Put(header, 8, 8, "03-07-94");
     Put(header, 16, 5, "09:05");
     Put(header, 21, 25, parts.to);
     Put(header, 46, 25, parts.from);
     Put(header, 71, 25, parts.subject);
+    Put(header, 108, 8, parts.reference);
     Put(header, 116, 6, parts.blockCountText ? *parts.blockCountText : std::to_string(blocks));
     header[123] = static_cast<char>(parts.conference & 0xFF);
     header[124] = static_cast<char>((parts.conference >> 8) & 0xFF);

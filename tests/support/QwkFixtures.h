@@ -21,6 +21,11 @@ struct RecordParts {
     /// The raw 6 bytes (or fewer, completed with blanks) of the block_count field.
     std::optional<std::string> blockCountText;
     char status = ' ';
+    /// The number field (the conference number when not given) and the reference field.
+    std::optional<std::string> number;
+    std::string reference;
+    /// The body's bytes as they stand, in place of the lines (completed with blanks to a block).
+    std::optional<std::string> rawBody;
 };
 
 /// One record: its header block and its body blocks.

@@ -259,10 +259,10 @@ TEST(MainWindow, MenuHoldsEveryItemAndOnlyBuiltCommandsAreEnabled)
 {
     Fixture<> f;
     // The Run menu's accessories are built but greyed here: the test's desktop has no programs.
-    const std::set<int> built { 101, 102, 103, 104, 105, 106, 201, 202, 204, 205, 206, 208,
-                                250, 251, 252, 253, 254, 255, 256, 258, 259, 260, 261, 262,
-                                263, 401, 402, 403, 404, 405, 406, 407, 409, 504, 601, 604,
-                                605, 701, 702, 703, 704, 706, 707, 810, 811, 901, 902, 903 };
+    const std::set<int> built { 101, 102, 103, 104, 105, 106, 201, 202, 204, 205, 206, 208, 250, 251, 252,
+                                253, 254, 255, 256, 258, 259, 260, 261, 262, 263, 401, 402, 403, 404, 405,
+                                406, 407, 409, 412, 413, 414, 504, 601, 604, 605, 701, 702, 703, 704, 706,
+                                707, 810, 811, 901, 902, 903 };
     int items = 0;
     for (const Menu& menu : MainMenu()) {
         for (const MenuItem& item : menu.items) {
@@ -280,7 +280,7 @@ TEST(MainWindow, MenuHoldsEveryItemAndOnlyBuiltCommandsAreEnabled)
             }
         }
     }
-    EXPECT_EQ(items, 65);
+    EXPECT_EQ(items, 68); // with the three thread commands
     // Help sits at the right end of the menu bar.
     auto* corner = qobject_cast<QMenuBar*>(f.window->menuBar()->cornerWidget(Qt::TopRightCorner));
     ASSERT_NE(corner, nullptr);
@@ -312,7 +312,8 @@ TEST(MainWindow, MenuBarHoldsTheMenusTextsSeparatorsAndGreyedItems)
         "&Phone List... | - | &Color Text | &Edit Box | - | &Wrap Long Lines | Zoom &In | Zoom O&ut | "
         "Nor&mal Size",
         "&Messages: &Personal | &All | &Other | - | &Search Query... | &Results... | - | &Foward...~ | "
-        "&Internet... | &Vote... | - | Fi&rst | &Last | Li&st Box...",
+        "&Internet... | &Vote... | - | Fi&rst | &Last | Li&st Box... | - | &Next in Thread | &Up to Parent | "
+        "T&hread...",
         "&Conferences: &Route... | &Select... | - | &First | &Last | L&ist Box...",
         "&Database: &Manager... | &Pack... | - | &First | &Last | L&ist Box...",
         "&Setup: &Paths... | &System... | S&ounds... | &Taglines... | T&wits... | &Spelling... | C&olors...",

@@ -60,6 +60,11 @@ QVariant StringListModel::data(const QModelIndex& index, int role) const
         (role != Qt::DisplayRole && role != Qt::EditRole)) {
         return {};
     }
+    if (shownText) {
+        if (const std::string* text = shownText(index.row())) {
+            return QString::fromStdString(*text);
+        }
+    }
     return Cp437ToQString(list_->at(index.row()));
 }
 

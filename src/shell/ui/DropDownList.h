@@ -30,6 +30,10 @@ public:
     /// Stops following the list and shows no entries.
     void detach();
 
+    /// When set: the text shown for a row in place of its entry, in UTF-8 (the entry stays what
+    /// the list sorts and finds by); nullptr to show the entry.
+    std::function<const std::string*(int row)> shownText;
+
 signals:
     /// The list's selection was set by the program (not by the user).
     void listSelected(int index);

@@ -308,6 +308,15 @@ void MainWindow::setProgram(Program& program)
             edit_->document(), [&program](std::string_view word) { return LookUpWord(program, word); });
         followSpelling();
     }
+    // A message with whole names or subject longer than its header's shows them in the list.
+    models_[control::MessageList]->shownText = [&program](int row) -> const std::string* {
+        const std::vector<int64_t>& offsets = program.lists.OffsetList;
+        if (program.extrasIndex.longEntries.empty() || row < 0 ||
+            static_cast<size_t>(row) >= offsets.size()) {
+            return nullptr;
+        }
+        return program.extrasIndex.longEntry(offsets[static_cast<size_t>(row)]);
+    };
     updateCommandStates();
 }
 

@@ -12,6 +12,7 @@
 #include "reader/ui/DatabaseManagerDialog.h"
 #include "reader/ui/SearchQueryDialog.h"
 #include "reader/ui/SearchResultsDialog.h"
+#include "reader/ui/ThreadChooserDialog.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/SetupColorsDialog.h"
 #include "shell/ui/SetupPathsDialog.h"
@@ -75,6 +76,7 @@ constexpr DialogRow kDialogTable[] = {
     { DialogKind::setup_paths, Make<SetupPathsDialog, SetupPathsModel> },
     { DialogKind::setup_system, Make<SetupSystemDialog, SetupSystemModel> },
     { DialogKind::setup_colors, Make<SetupColorsDialog, SetupColorsModel> },
+    { DialogKind::thread_chooser, Make<ThreadChooserDialog, ThreadChooserModel> },
 };
 
 } // namespace
