@@ -71,6 +71,9 @@ enum class DialogKind {
     setup_paths,      ///< Setup Inkwagon (SETUP), model SetupPathsModel
     setup_system,     ///< Setup System (SYSTEM), model SetupSystemModel
     setup_colors,     ///< Setup Colors (COLORS), model SetupColorsModel
+    twits,            ///< Setup Twits (TWITS), model TwitsSetup
+    conferences,      ///< Setup Conferences (CONFERENCES), model ConferencesSetup
+    mail_router,      ///< Mail Router (ROUTER), model RouterSetup
 };
 
 /// Every dialog kind, for the tests that check the ui's table has a row for each.
@@ -95,6 +98,9 @@ inline constexpr DialogKind kDialogKinds[] = {
     DialogKind::setup_paths,
     DialogKind::setup_system,
     DialogKind::setup_colors,
+    DialogKind::twits,
+    DialogKind::conferences,
+    DialogKind::mail_router,
 };
 
 /// The state and rules of one opening of a modal dialog, built by the core before the dialog

@@ -1,6 +1,7 @@
 #include "startup/Unarchiver.h"
 
 #include "accessories/TextViewers.h"
+#include "filters/MailRouter.h"
 #include "platform/CommandLine.h"
 #include "platform/FatalFileError.h"
 #include "platform/Files.h"
@@ -560,6 +561,7 @@ void OpenPacket(Program& program)
     ReadScreenNames(program); // the welcome screen may be one the control file names
     ShowWelcome(program);
     ReadPacketControl(program);
+    RouteOpenedPacket(program);
     ShowPacketInfo(program);
     if (program.run.MessageCount > 0) {
         ShowMessage(program);

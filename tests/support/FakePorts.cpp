@@ -201,6 +201,7 @@ void RecordingDialogs::run(Program& program, DialogModel& model)
     case DialogKind::print_message:
         opened.push_back("print message");
         break;
+<<<<<<< HEAD
     case DialogKind::search_query:
     case DialogKind::search_results:
     case DialogKind::steal_tagline:
@@ -216,6 +217,17 @@ void RecordingDialogs::run(Program& program, DialogModel& model)
             action->second(model);
         }
         return;
+=======
+    case DialogKind::twits:
+        opened.push_back("twits");
+        break;
+    case DialogKind::conferences:
+        opened.push_back("conferences");
+        break;
+    case DialogKind::mail_router:
+        opened.push_back("mail router");
+        break;
+>>>>>>> 7296626 (Twit filter, conference selection with groups and board requests, and the mail router: models, dialogs and the load's record filter)
     }
     if (modelAction) {
         modelAction(model);

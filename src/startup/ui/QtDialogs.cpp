@@ -7,6 +7,9 @@
 #include "accessories/ui/PrintMessageDialog.h"
 
 #include "accessories/ui/BulletinsDialog.h"
+#include "filters/ui/ConferencesDialog.h"
+#include "filters/ui/RouterDialog.h"
+#include "filters/ui/TwitsDialog.h"
 #include "program/Program.h"
 #include "program/Sounds.h"
 #include "reader/ui/DatabaseManagerDialog.h"
@@ -75,6 +78,9 @@ constexpr DialogRow kDialogTable[] = {
     { DialogKind::setup_paths, Make<SetupPathsDialog, SetupPathsModel> },
     { DialogKind::setup_system, Make<SetupSystemDialog, SetupSystemModel> },
     { DialogKind::setup_colors, Make<SetupColorsDialog, SetupColorsModel> },
+    { DialogKind::twits, Make<TwitsDialog, TwitsSetup> },
+    { DialogKind::conferences, Make<ConferencesDialog, ConferencesSetup> },
+    { DialogKind::mail_router, Make<RouterDialog, RouterSetup> },
 };
 
 } // namespace
