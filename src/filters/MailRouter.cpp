@@ -14,6 +14,7 @@
 #include "store/OutboxWriter.h"
 #include "store/QwkRecord.h"
 #include "store/RecordWalk.h"
+#include "store/Text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -234,7 +235,9 @@ RouterSetup::RouterSetup(Program& program)
     }
     StringList folders;
     ListDatabases(program, folders);
-    databases_ = folders.entries();
+    for (const std::string& name : folders.entries()) {
+        databases_.push_back(TrimRight(name)); // the name block is completed with blanks
+    }
     fromIndex_ = fromEntries_.empty() ? -1 : 0;
     databaseIndex_ = databases_.empty() ? -1 : 0;
     ruleIndex_ = rules_.empty() ? -1 : 0;

@@ -89,7 +89,6 @@ struct Program {
     DesktopSearch desktop;
     /// The INBOX's lists, built while the packet was unpacked, until the next load takes or drops them.
     std::optional<PreparedLoad> preparedLoad;
-<<<<<<< HEAD
     /// The last step of showing a message (the automatic tagline steal, which lives above the
     /// reader): set by the program's start, none in a bare context.
     std::function<void(Program&)> messageShown;
@@ -97,11 +96,9 @@ struct Program {
     /// and that language's name.
     std::shared_ptr<const SystemDictionary> systemDictionary;
     std::string spellLanguage;
-=======
     /// Asked by every load for each record: whether a filter keeps it out of the lists (none:
     /// every record is listed).
     RecordFilter recordFilter;
->>>>>>> 7296626 (Twit filter, conference selection with groups and board requests, and the mail router: models, dialogs and the load's record filter)
     /// The program's random numbers (the tagline choice), seeded from the time of day at set-up.
     std::mt19937 random;
 

@@ -146,9 +146,7 @@ TEST_F(TwitLoadTest, TurningFilteringOffInTheDialogShowsTheMessagesAgainWithoutO
     ASSERT_EQ(p.run.MessageCount, 2);
     const std::string inbox = ReadWholeFile(t.file("MAIL.DB"));
 
-    t.dialogs.modelAction = [](DialogModel& model) {
-        static_cast<TwitsSetup&>(model).setFilterOn(false);
-    };
+    t.dialogs.modelAction = [](DialogModel& model) { static_cast<TwitsSetup&>(model).setFilterOn(false); };
     SetupTwits(p);
     ASSERT_FALSE(t.sound.names().empty());
     EXPECT_EQ(t.sound.names().front(), "homes.wav");
@@ -159,9 +157,7 @@ TEST_F(TwitLoadTest, TurningFilteringOffInTheDialogShowsTheMessagesAgainWithoutO
     EXPECT_EQ(ReadWholeFile(t.file("MAIL.DB")), inbox); // nothing deleted from a file
 
     // And on again: they go once more.
-    t.dialogs.modelAction = [](DialogModel& model) {
-        static_cast<TwitsSetup&>(model).setFilterOn(true);
-    };
+    t.dialogs.modelAction = [](DialogModel& model) { static_cast<TwitsSetup&>(model).setFilterOn(true); };
     SetupTwits(p);
     EXPECT_EQ(p.run.MessageCount, 2);
 }

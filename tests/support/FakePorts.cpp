@@ -201,7 +201,6 @@ void RecordingDialogs::run(Program& program, DialogModel& model)
     case DialogKind::print_message:
         opened.push_back("print message");
         break;
-<<<<<<< HEAD
     case DialogKind::search_query:
     case DialogKind::search_results:
     case DialogKind::steal_tagline:
@@ -217,7 +216,6 @@ void RecordingDialogs::run(Program& program, DialogModel& model)
             action->second(model);
         }
         return;
-=======
     case DialogKind::twits:
         opened.push_back("twits");
         break;
@@ -227,7 +225,6 @@ void RecordingDialogs::run(Program& program, DialogModel& model)
     case DialogKind::mail_router:
         opened.push_back("mail router");
         break;
->>>>>>> 7296626 (Twit filter, conference selection with groups and board requests, and the mail router: models, dialogs and the load's record filter)
     }
     if (modelAction) {
         modelAction(model);
