@@ -22,4 +22,21 @@ bool LeavesOut(Program& program)
     return false;
 }
 
+std::string LeftOutText(const Program& program)
+{
+    const int32_t twits = program.run.TwitsLeftOut;
+    const int32_t routed = program.run.RoutedLeftOut;
+    if (twits <= 0 && routed <= 0) {
+        return {};
+    }
+    std::string text = "Left out of the lists: ";
+    if (twits > 0) {
+        text += std::to_string(twits) + " by the twit filter";
+    }
+    if (routed > 0) {
+        text += std::string(twits > 0 ? ", " : "") + std::to_string(routed) + " routed to folders only";
+    }
+    return text + ".";
+}
+
 } // namespace iw

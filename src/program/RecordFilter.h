@@ -4,6 +4,7 @@
 // The filters sit above the load, so they hand it their test as a function.
 
 #include <functional>
+#include <string>
 
 namespace iw {
 
@@ -19,5 +20,9 @@ using RecordFilter = std::function<LeftOutBy(const Program&)>;
 /// TwitsLeftOut or RoutedLeftOut when it stays out; gives whether it does. With no filter
 /// every record is listed.
 bool LeavesOut(Program& program);
+
+/// What the last load left out, for the Mail Packet Info box: "Left out of the lists: 2 by the
+/// twit filter, 3 routed to folders only." Empty when it left out nothing.
+std::string LeftOutText(const Program& program);
 
 } // namespace iw

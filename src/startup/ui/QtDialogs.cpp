@@ -11,6 +11,7 @@
 #include "filters/ui/RouterDialog.h"
 #include "filters/ui/TwitsDialog.h"
 #include "program/Program.h"
+#include "program/RecordFilter.h"
 #include "program/Sounds.h"
 #include "reader/ui/DatabaseManagerDialog.h"
 #include "reader/ui/SearchQueryDialog.h"
@@ -54,7 +55,7 @@ std::unique_ptr<GuardedDialog> MakeAbout(Program& program, DialogModel&, QWidget
 
 std::unique_ptr<GuardedDialog> MakePacketInfo(Program& program, DialogModel&, QWidget* parent)
 {
-    return std::make_unique<PacketInfoBox>(program.settings.PacketInfo, parent);
+    return std::make_unique<PacketInfoBox>(program.settings.PacketInfo, parent, LeftOutText(program));
 }
 
 constexpr DialogRow kDialogTable[] = {
