@@ -154,6 +154,36 @@ TEST(RunUnarchiver, APacketNeverReplacesTheOutboxsSideFile)
                          "files, which a packet may not replace:\r\nmybbs.hdr" }));
 }
 
+// The conference requests waiting in WORK go to the board with the next reply packet: a packet
+// cannot plant requests of its own there, nor lists of the filters, and the previous packet's
+// TOREADER.EXT does not outlive it (it would tell which conferences the next board sends).
+TEST(RunUnarchiver, APacketNeitherPlantsRequestsNorFilterFilesAndItsToreaderGoesWithIt)
+{
+    StartupProgram t;
+    t.program.paths.WorkDir = t.dir.path().string();
+    const Files before { { "TODOOR.EXT", "AREA 2 a\r\n" }, { "toreader.ext", "AREA 2 X\r\n" } };
+    Fill(t.dir.path(), before);
+    WriteFile(t.qwk("NEWBBS.QWK"), Zip({ { "CONTROL.DAT", kNewControl },
+                                         { "MESSAGES.DAT", kNewMessages },
+                                         { "todoor.ext", "RESET 2\r\n" },
+                                         { "IW.TWT", "planted" },
+                                         { "iw.rte", "planted" },
+                                         { "MINE.GRP", "planted" } }));
+
+    EXPECT_TRUE(RunUnarchiver(t.program, t.qwk("NEWBBS.QWK")));
+
+    Files left = Contents(t.dir.path());
+    left.erase("iw.tag"); // the fixture's own
+    left.erase("iw.spl");
+    EXPECT_EQ(left, (Files { { "CONTROL.DAT", kNewControl },
+                             { "MESSAGES.DAT", kNewMessages },
+                             { "TODOOR.EXT", "AREA 2 a\r\n" } }));
+    EXPECT_EQ(t.prompter.messages(),
+              (Strings { "Some files of NEWBBS.QWK were not unpacked: they have the names of Inkwagon's own "
+                         "files, which a packet may not replace:\r\nIW.TWT\r\nMINE.GRP\r\niw.rte\r\n"
+                         "todoor.ext" }));
+}
+
 TEST(RunUnarchiver, SwitchesAfterTheBuiltInNameStillMeanTheBuiltInLayer)
 {
     StartupProgram t;
