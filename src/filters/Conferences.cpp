@@ -244,8 +244,23 @@ void ConferencesSetup::newGroup()
         networks_.select(at);
         return;
     }
+    if (fileTaken(*name, {})) {
+        return;
+    }
     groups_.push_back({ *name, {}, {} });
     networks_.select(networks_.addSorted(*name));
+}
+
+bool ConferencesSetup::fileTaken(std::string_view name, std::string_view except)
+{
+    const std::string file = GroupFileName(name);
+    const bool taken = std::any_of(groups_.begin(), groups_.end(), [&](const Group& g) {
+        return g.name != except && CompareNoCase(GroupFileName(g.name), file) == 0;
+    });
+    if (taken) {
+        program_.ports.prompter.tell(kGroupFileTaken);
+    }
+    return taken;
 }
 
 void ConferencesSetup::renameGroup()
@@ -257,7 +272,7 @@ void ConferencesSetup::renameGroup()
     const std::string old = networks_.at(index);
     const std::optional<std::string> name =
         Ask(program_, std::string(kRenameGroupPrompt) + old, kRenameLimit);
-    if (!name || name->empty() || FindEqual(networks_, *name) >= 0) {
+    if (!name || name->empty() || FindEqual(networks_, *name) >= 0 || fileTaken(*name, old)) {
         return;
     }
     for (Group& group : groups_) {
@@ -365,8 +380,14 @@ void ConferencesSetup::saveGroups()
     const fs::path dir = program_.startupDir();
     const std::string chosen = networks_.selected() >= 0 ? networks_.at(networks_.selected()) : std::string();
     for (const std::string& file : removedFiles_) {
-        std::error_code ec;
-        fs::remove(dir / file, ec);
+        // A file that a group keeps under its new name is rewritten below, never removed first.
+        const bool kept = std::any_of(groups_.begin(), groups_.end(), [&](const Group& g) {
+            return CompareNoCase(g.file.empty() ? GroupFileName(g.name) : g.file, file) == 0;
+        });
+        if (!kept) {
+            std::error_code ec;
+            fs::remove(dir / file, ec);
+        }
     }
     removedFiles_.clear();
     for (Group& group : groups_) {

@@ -38,6 +38,8 @@ inline constexpr std::string_view kBadRange =
 inline constexpr std::string_view kNoRequestsThisWay =
     "This board takes no add or drop requests from an offline reader: its packet names no way "
     "to send them. Nothing was written.";
+inline constexpr std::string_view kGroupFileTaken =
+    "Another group has the same first 14 letters, which name its file. Choose another name.";
 inline constexpr std::size_t kGroupNameLimit = 20;
 inline constexpr std::size_t kRenameLimit = 50;
 inline constexpr std::size_t kRangeLimit = 20;
@@ -109,6 +111,8 @@ private:
     void move(StringList& from, StringList& to);
     std::optional<int32_t> numberOf(std::string_view entry) const;
     void saveGroups();
+    /// Whether `name` would name the file of a group other than `except` (told to the user).
+    bool fileTaken(std::string_view name, std::string_view except);
 
     struct Group {
         std::string name;

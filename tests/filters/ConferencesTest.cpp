@@ -162,6 +162,21 @@ TEST_F(ConferencesTest, OkSavesTheChosenGroupWholeAndTheNextOpeningSelectsItsCon
     EXPECT_TRUE(again.requests().empty());
 }
 
+TEST_F(ConferencesTest, TwoGroupsCannotShareAFile)
+{
+    WriteGroup("Fidonet Echoes", {});
+    ConferencesSetup setup(p);
+    t.prompter.type("FIDONET ECHOES 2"); // the same first 14 letters
+    setup.newGroup();
+    EXPECT_EQ(t.prompter.messages(), Texts { std::string(kGroupFileTaken) });
+    EXPECT_EQ(setup.networks().entries(), Texts { "Fidonet Echoes" });
+    t.prompter.type("Fidonet Echoes, all"); // the group itself may take a name of its own file
+    setup.renameGroup();
+    EXPECT_EQ(setup.networks().entries(), Texts { "Fidonet Echoes, all" });
+    setup.ok();
+    EXPECT_EQ(ReadWholeFile(t.file("Fidonet Echoes.grp")), "Fidonet Echoes, all\r\n0\r\n");
+}
+
 TEST(GroupFileTest, NameIsMadeSafeAndShort)
 {
     EXPECT_EQ(GroupFileName("Fido"), "Fido.grp");
