@@ -177,6 +177,28 @@ TEST_F(ConferencesTest, TwoGroupsCannotShareAFile)
     EXPECT_EQ(ReadWholeFile(t.file("Fidonet Echoes.grp")), "Fidonet Echoes, all\r\n0\r\n");
 }
 
+TEST_F(ConferencesTest, ADeletedGroupsFileGoesAtOkAndStaysAtCancel)
+{
+    WriteGroup("Alpha", { "Tech - 2" });
+    WriteGroup("Beta", {});
+    {
+        ConferencesSetup setup(p);
+        EXPECT_EQ(setup.selected().entries(), Texts { "Tech - 2" }); // the first file read
+        setup.pickNetwork(1);
+        t.prompter.answer(Answer::ok);
+        setup.deleteGroup(); // Cancel follows: nothing changes on disk
+    }
+    EXPECT_TRUE(EntryExists(t.file("Beta.grp")));
+    ConferencesSetup setup(p);
+    setup.pickNetwork(1);
+    t.prompter.answer(Answer::ok);
+    setup.deleteGroup();
+    EXPECT_EQ(setup.networks().entries(), Texts { "Alpha" });
+    setup.ok();
+    EXPECT_FALSE(EntryExists(t.file("Beta.grp")));
+    EXPECT_EQ(ReadWholeFile(t.file("Alpha.grp")), "Alpha\r\n1\r\nTech - 2\r\n");
+}
+
 TEST(GroupFileTest, NameIsMadeSafeAndShort)
 {
     EXPECT_EQ(GroupFileName("Fido"), "Fido.grp");
