@@ -218,7 +218,7 @@ void ConferencesSetup::move(StringList& from, StringList& to)
         return;
     }
     const int index = std::max(from.selected(), 0);
-    std::string entry = from.at(index);
+    std::string entry(from.at(index));
     RemoveAt(from, index);
     from.select(from.empty() ? -1 : std::min(index, from.size() - 1));
     to.select(to.addSorted(std::move(entry)));
@@ -269,7 +269,7 @@ void ConferencesSetup::renameGroup()
     if (index < 0) {
         return;
     }
-    const std::string old = networks_.at(index);
+    const std::string old(networks_.at(index));
     const std::optional<std::string> name =
         Ask(program_, std::string(kRenameGroupPrompt) + old, kRenameLimit);
     if (!name || name->empty() || FindEqual(networks_, *name) >= 0 || fileTaken(*name, old)) {
@@ -294,7 +294,7 @@ void ConferencesSetup::deleteGroup()
         return;
     }
     const int index = std::max(networks_.selected(), 0);
-    const std::string name = networks_.at(index);
+    const std::string name(networks_.at(index));
     if (!program_.ports.prompter.askOkCancel("Delete group " + name + " ?")) {
         return;
     }
@@ -378,7 +378,7 @@ std::vector<ConferenceRequest> ConferencesSetup::requests() const
 void ConferencesSetup::saveGroups()
 {
     const fs::path dir = program_.startupDir();
-    const std::string chosen = networks_.selected() >= 0 ? networks_.at(networks_.selected()) : std::string();
+    const std::string chosen(networks_.selected() >= 0 ? networks_.at(networks_.selected()) : std::string_view());
     for (const std::string& file : removedFiles_) {
         // A file that a group keeps under its new name is rewritten below, never removed first.
         const bool kept = std::any_of(groups_.begin(), groups_.end(), [&](const Group& g) {
