@@ -378,7 +378,8 @@ std::vector<ConferenceRequest> ConferencesSetup::requests() const
 void ConferencesSetup::saveGroups()
 {
     const fs::path dir = program_.startupDir();
-    const std::string chosen(networks_.selected() >= 0 ? networks_.at(networks_.selected()) : std::string_view());
+    const std::string chosen(networks_.selected() >= 0 ? networks_.at(networks_.selected())
+                                                       : std::string_view());
     for (const std::string& file : removedFiles_) {
         // A file that a group keeps under its new name is rewritten below, never removed first.
         const bool kept = std::any_of(groups_.begin(), groups_.end(), [&](const Group& g) {

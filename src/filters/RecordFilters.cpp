@@ -22,13 +22,15 @@ void InstallRecordFilters(Program& program)
         program.recordFilter = nullptr;
         return;
     }
-    program.recordFilter = [twits = std::move(twits), rules = std::move(rules)](const Program& p) {
+    program.recordFilter = [twits = std::move(twits), rules = std::move(rules)](const Program& p,
+                                                                                const RecordNames& names) {
         if (!rules.empty() && p.settings.DatabaseKind == DatabaseType::inbox && p.run.BoardId &&
             p.run.BoardId->usable() &&
             FindRouteRule(rules, p.run.BoardId->id->text(), p.run.CurrentConference)) {
             return LeftOutBy::mail_router;
         }
-        return IsTwitMessage(twits, p.header) ? LeftOutBy::twit_filter : LeftOutBy::nothing;
+        return IsTwitMessage(twits, names.from, names.to, names.subject) ? LeftOutBy::twit_filter
+                                                                         : LeftOutBy::nothing;
     };
 }
 

@@ -2,7 +2,6 @@
 
 #include "filters/FilterFiles.h"
 #include "filters/RecordFilters.h"
-#include "program/CurrentHeader.h"
 #include "program/HelpBox.h"
 #include "program/Program.h"
 #include "program/Sounds.h"
@@ -104,12 +103,6 @@ bool IsTwitMessage(const TwitList& list, std::string_view from, std::string_view
         }
         return false;
     });
-}
-
-bool IsTwitMessage(const TwitList& list, const CurrentHeader& header)
-{
-    return IsTwitMessage(list, header.field(HeaderField::from), header.field(HeaderField::to),
-                         header.field(HeaderField::subject));
 }
 
 TwitList ReadTwitList(Program& program)

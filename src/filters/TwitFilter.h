@@ -17,7 +17,6 @@
 
 namespace iw {
 
-struct CurrentHeader;
 struct Program;
 
 inline constexpr std::string_view kTwitFileName = "iw.twt";
@@ -57,8 +56,6 @@ std::string TwitEntryText(const TwitEntry& entry);
 /// without regard to case. An entry of no text matches nothing.
 bool IsTwitMessage(const TwitList& list, std::string_view from, std::string_view to,
                    std::string_view subject);
-/// The same for the current header's fields.
-bool IsTwitMessage(const TwitList& list, const CurrentHeader& header);
 
 /// The twit list of iw.twt; the default list when there is none, or when it is not read (the
 /// user is told why). Throws FatalFileError.

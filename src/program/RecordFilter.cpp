@@ -1,15 +1,22 @@
 #include "program/RecordFilter.h"
 
+#include "program/CurrentHeader.h"
 #include "program/Program.h"
 
 namespace iw {
 
-bool LeavesOut(Program& program)
+RecordNames HeaderNames(const CurrentHeader& header)
+{
+    return { header.field(HeaderField::from), header.field(HeaderField::to),
+             header.field(HeaderField::subject) };
+}
+
+bool LeavesOut(Program& program, const RecordNames& names)
 {
     if (!program.recordFilter) {
         return false;
     }
-    switch (program.recordFilter(program)) {
+    switch (program.recordFilter(program, names)) {
     case LeftOutBy::nothing:
         return false;
     case LeftOutBy::twit_filter:

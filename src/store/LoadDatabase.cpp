@@ -66,7 +66,7 @@ public:
         damagedShown_ = false;
         SplitListFields(block, program_.header);
         program_.run.CurrentConference = ParseConference(block);
-        if (LeavesOut(program_)) {
+        if (LeavesOut(program_, HeaderNames(program_.header))) {
             return; // a filter keeps it out of every list; the file is not touched
         }
         AddToLists(program_, *fill_, offset);

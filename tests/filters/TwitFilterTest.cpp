@@ -3,7 +3,6 @@
 #include "filters/FilterFiles.h"
 #include "filters/RecordFilters.h"
 #include "platform/Files.h"
-#include "program/CurrentHeader.h"
 #include "reader/Navigation.h"
 #include "store/LoadDatabase.h"
 #include "support/QwkFixtures.h"
@@ -124,6 +123,19 @@ TEST_F(TwitLoadTest, ATwitsMessagesAreLeftOutOfEveryListAndCounted)
     EXPECT_EQ(p.lists.PersonalList, (std::vector<int64_t> { 896 }));
     EXPECT_EQ(p.lists.ToAllList, (std::vector<int64_t> { 384 }));
     EXPECT_EQ(p.settings.PacketInfo[PacketInfoTexts::messages], "2");
+}
+
+TEST_F(TwitLoadTest, TheFilterMatchesTheWholeNamesTheLoadGivesIt)
+{
+    // A packet may give a name longer than the header's 25 characters: the load hands the
+    // filter the whole one, and an entry for its end finds it.
+    WriteTwits("FILTER ON\r\nFROM the Younger\r\n");
+    InstallRecordFilters(p);
+    ASSERT_TRUE(p.recordFilter);
+    const RecordNames cut { "BARTHOLOMEW HIGGINSBOTTOM", "ALL", "Hello" };
+    const RecordNames whole { "Bartholomew Higginsbottom the Younger", "ALL", "Hello" };
+    EXPECT_EQ(p.recordFilter(p, cut), LeftOutBy::nothing);
+    EXPECT_EQ(p.recordFilter(p, whole), LeftOutBy::twit_filter);
 }
 
 TEST_F(TwitLoadTest, FilteringOffOrNoListLeavesEveryMessageIn)
