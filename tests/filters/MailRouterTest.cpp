@@ -144,7 +144,7 @@ TEST_F(MailRouterTest, OkOfTheDialogRoutesTheOpenInboxAndLoadsItAgain)
     InstallRecordFilters(p);
     LoadCurrentDatabase(p);
     ASSERT_EQ(p.run.MessageCount, 4);
-    t.dialogs.filterDialogAction = [](DialogModel& model) {
+    t.dialogs.modelAction = [](DialogModel& model) {
         auto& setup = static_cast<RouterSetup&>(model);
         setup.pickFrom(1);
         setup.pickDatabase(0);
@@ -159,7 +159,7 @@ TEST_F(MailRouterTest, OkOfTheDialogRoutesTheOpenInboxAndLoadsItAgain)
 
 TEST_F(MailRouterTest, ClosingTheDialogWithoutARuleChangesNothing)
 {
-    t.dialogs.filterDialogAction = [](DialogModel& model) { static_cast<RouterSetup&>(model).ok(); };
+    t.dialogs.modelAction = [](DialogModel& model) { static_cast<RouterSetup&>(model).ok(); };
     OpenMailRouter(p);
     EXPECT_FALSE(EntryExists(t.file("iw.rte")));
     RouteOpenedPacket(p);
