@@ -611,6 +611,24 @@ TEST(StreamedLoad, TheInboxWalkedWhileUnpackedIsLoadedAsTheWalkOfItsFileLoadsIt)
     EXPECT_EQ(LoadedOf(t), walked);
 }
 
+// A record filter decides by the board and the database in hand, which the walk on the way did
+// not know: with one set, the file is walked again, so that it leaves its records out.
+TEST(StreamedLoad, ARecordFilterMakesItWalkTheFile)
+{
+    StartupProgram t;
+    WriteFile(t.qwk("NEWBBS.QWK"),
+              Zip({ { "CONTROL.DAT", kTwoConferences }, { "MESSAGES.DAT", StreamedMessages() } }));
+    ASSERT_TRUE(RunUnarchiver(t.program, t.qwk("NEWBBS.QWK")));
+    ASSERT_TRUE(t.program.preparedLoad.has_value());
+    t.program.recordFilter = [](const Program&, const RecordNames&) { return LeftOutBy::twit_filter; };
+
+    LoadUnpacked(t);
+
+    EXPECT_FALSE(t.program.preparedLoad.has_value());
+    EXPECT_EQ(t.program.run.MessageCount, 0);
+    EXPECT_EQ(t.program.run.TwitsLeftOut, 4);
+}
+
 // What the walk was made from has changed by the load: the file is walked again.
 TEST(StreamedLoad, AnotherControlFileBeforeTheLoadMakesItWalkTheFile)
 {
