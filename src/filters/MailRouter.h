@@ -10,6 +10,7 @@
 
 #include "platform/Prompter.h"
 #include "program/Dialogs.h"
+#include "reader/DatabaseManager.h" // the input box of New, which "New DB" asks too
 
 #include <cstdint>
 #include <string>
@@ -21,8 +22,6 @@ namespace iw {
 struct Program;
 
 inline constexpr std::string_view kRouterFileName = "iw.rte";
-/// The input box of "New DB", as the database manager's New asks.
-inline constexpr std::string_view kNewFolderPrompt = "Enter new folder name:";
 inline constexpr std::string_view kFolderNameNotUnique =
     "Sorry, the first 8 letters of folder names\r\nmust be unique!";
 inline constexpr std::string_view kChooseRoute =
