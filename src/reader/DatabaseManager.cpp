@@ -121,7 +121,7 @@ void DatabaseManagerModel::openFolder()
     if (folders_.empty() || index < 0) {
         return;
     }
-    const std::string name = folders_.at(index);
+    const std::string name(folders_.at(index));
     StringList& list = program_.lists.DatabaseList;
     list.select(list.find(name));
     program_.run.DatabaseListIndex = index;
@@ -144,7 +144,7 @@ void DatabaseManagerModel::renameFolder()
         program_.ports.prompter.tell(kNoFoldersToRename);
         return;
     }
-    const std::string oldName = folders_.at(index);
+    const std::string oldName(folders_.at(index));
     const std::optional<std::string> newName = AskFolderName(program_, TrimRight(oldName));
     if (!newName) {
         return;
@@ -199,7 +199,7 @@ void DatabaseManagerModel::deleteFolder()
         program_.ports.prompter.tell(kNoFoldersToDelete);
         return;
     }
-    const std::string name = folders_.at(index);
+    const std::string name(folders_.at(index));
     if (!program_.ports.prompter.askOkCancel(std::string(kDeleteQuestion) + "\r\n" + TrimRight(name))) {
         return;
     }
@@ -225,7 +225,7 @@ void DatabaseManagerModel::appendMessage()
     if (index < 0) {
         return;
     }
-    const std::string name = folders_.at(index);
+    const std::string name(folders_.at(index));
     if (AppendMessageToDatabase(program_, DatabaseFileName(name))) {
         program_.ports.prompter.tell(std::string(kAppendedNotice) + "\r\n" + TrimRight(name));
     }
