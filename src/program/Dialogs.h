@@ -72,6 +72,9 @@ enum class DialogKind {
     setup_system,     ///< Setup System (SYSTEM), model SetupSystemModel
     setup_colors,     ///< Setup Colors (COLORS), model SetupColorsModel
     thread_chooser,   ///< Thread, model ThreadChooserModel
+    twits,            ///< Setup Twits (TWITS), model TwitsSetup
+    conferences,      ///< Setup Conferences (CONFERENCES), model ConferencesSetup
+    mail_router,      ///< Mail Router (ROUTER), model RouterSetup
 };
 
 /// Every dialog kind, for the tests that check the ui's table has a row for each.
@@ -97,6 +100,9 @@ inline constexpr DialogKind kDialogKinds[] = {
     DialogKind::setup_system,
     DialogKind::setup_colors,
     DialogKind::thread_chooser,
+    DialogKind::twits,
+    DialogKind::conferences,
+    DialogKind::mail_router,
 };
 
 /// The state and rules of one opening of a modal dialog, built by the core before the dialog

@@ -21,6 +21,7 @@
 #include "program/MessageThreads.h"
 #include "program/PacketScreens.h"
 #include "program/PreparedLoad.h"
+#include "program/RecordFilter.h"
 #include "program/RunState.h"
 #include "program/SearchQuery.h"
 #include "program/SettingsRecord.h"
@@ -103,6 +104,9 @@ struct Program {
     /// and that language's name.
     std::shared_ptr<const SystemDictionary> systemDictionary;
     std::string spellLanguage;
+    /// Asked by every load for each record: whether a filter keeps it out of the lists (none:
+    /// every record is listed).
+    RecordFilter recordFilter;
     /// The program's random numbers (the tagline choice), seeded from the time of day at set-up.
     std::mt19937 random;
 

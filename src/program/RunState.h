@@ -25,6 +25,9 @@ struct RunState {
     int32_t MessageCount = 0;
     int32_t PersonalCount = 0;
     int32_t ToAllCount = 0;
+    /// The records the last load left out of the lists: by the twit filter, by the mail router.
+    int32_t TwitsLeftOut = 0;
+    int32_t RoutedLeftOut = 0;
     int32_t LastConferenceIndex = 0;
     /// The conference of the message shown (or of the one being sent), by its number: its name
     /// is looked up in the conference tables wherever it is shown.
@@ -41,6 +44,8 @@ struct RunState {
     /// a header field (PacketInfo keeps only 20); empty until one was read. See Program::userName.
     std::string UserName;
     bool CollectNames = true;
+    /// The last answer the conference dialog's "Range" took, shown in its "Conf Range" field.
+    std::string LastConferenceRange;
     int32_t DatabaseListIndex = 0;
     bool HasPcbCodes = false;
     bool HasAnsiCodes = false;

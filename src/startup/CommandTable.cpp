@@ -6,6 +6,9 @@
 #include "accessories/Printing.h"
 #include "accessories/RunPrograms.h"
 #include "accessories/TextViewers.h"
+#include "filters/Conferences.h"
+#include "filters/MailRouter.h"
+#include "filters/TwitFilter.h"
 #include "program/CommandIds.h"
 #include "reader/ColorView.h"
 #include "reader/DatabaseManager.h"
@@ -98,8 +101,8 @@ constexpr std::array kTable {
     CommandBinding { M, command::UpToParent, "ShowParentMessage", Run<ShowParentMessage> },
     CommandBinding { M, command::ThreadChooser, "ChooseInThread", Run<ChooseInThread> },
     // Conferences
-    NotBuilt(M, command::Route),
-    NotBuilt(M, command::SelectConferences),
+    CommandBinding { M, command::Route, "OpenMailRouter", Run<OpenMailRouter> },
+    CommandBinding { M, command::SelectConferences, "OpenConferenceSelection", Run<OpenConferenceSelection> },
     NotBuilt(M, command::FirstConference),
     NotBuilt(M, command::LastConference),
     CommandBinding { M, command::ConferenceListBox, "OpenListDropDown", RunWithNumber<OpenListDropDown> },
@@ -114,7 +117,7 @@ constexpr std::array kTable {
     CommandBinding { M, command::SetupSystem, "SetupSystem", Run<SetupSystem> },
     CommandBinding { M, command::SetupSounds, "SetupSounds", Run<SetupSounds> },
     CommandBinding { M, command::SetupTaglines, "OpenTaglinesDialog", Run<OpenTaglinesDialog> },
-    NotBuilt(M, command::SetupTwits),
+    CommandBinding { M, command::SetupTwits, "SetupTwits", Run<SetupTwits> },
     CommandBinding { M, command::SetupSpelling, "OpenSpellDialog", Run<OpenSpellDialog> },
     CommandBinding { M, command::SetupColors, "SetupColors", Run<SetupColors> },
     // Run

@@ -1,5 +1,6 @@
 #include "startup/ReplyPacket.h"
 
+#include "filters/BoardCommands.h"
 #include "platform/CommandLine.h"
 #include "platform/FatalFileError.h"
 #include "platform/Files.h"
@@ -96,6 +97,10 @@ bool MakeReplyPacket(Program& program, const BbsId& board, Waiting waiting, fs::
             extras.clear();
         }
     }
+    // The conference requests waiting beside the reply file go with it.
+    if (const std::optional<fs::path> requests = FindEntry(program.paths.WorkDir, kToDoorFile)) {
+        extras.push_back(ExtraMember { std::string(kToDoorFile), *requests });
+    }
 
     if (NamesBuiltInArchiver(command, kBuiltInArchiver)) {
         if (!EntryExists(source)) {
@@ -184,7 +189,8 @@ void SaveReplyPacket(Program& program)
     }
     std::error_code ec;
     const auto size = fs::file_size(ReplyFilePath(program, *board.id), ec);
-    if (ec || size <= kBlockSize) { // no file, or its first block only
+    // No file, or its first block only, and no conference requests beside it.
+    if ((ec || size <= kBlockSize) && !FindEntry(program.paths.WorkDir, kToDoorFile)) {
         prompter.tell(kNothingToSendMessage);
         return;
     }

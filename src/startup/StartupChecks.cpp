@@ -1,6 +1,9 @@
 #include "startup/StartupChecks.h"
 
 #include "accessories/TextViewers.h"
+#include "filters/BoardCommands.h"
+#include "filters/MailRouter.h"
+#include "filters/RecordFilters.h"
 #include "platform/Files.h"
 #include "program/Program.h"
 #include "reader/Loading.h"
@@ -51,6 +54,7 @@ void StartupChecks(Program& program)
     CreateDirectories(program);
     RemoveStaleUnpackFolders(program);
     ScanDirectories(program);
+    InstallRecordFilters(program);
 
     // 3. Nothing to read yet.
     if (!run.InboxPresent && !run.PacketsWaiting) {
@@ -71,9 +75,11 @@ void StartupChecks(Program& program)
 
     // 5. Packets wait and none is unpacked: offer them. A packet that could not be unpacked has
     // been reported, and start-up goes on as if none had been chosen.
+    bool packetOpened = false;
     if (run.PacketsWaiting && !run.InboxPresent) {
         std::optional<fs::path> packet = RunPacketManager(program);
         if (packet && RunUnarchiver(program, *packet)) {
+            packetOpened = true;
             ClearMessageLists(program);
             DatabaseRef::Inbox().storeInto(settings);
             ScanDirectories(program);
@@ -98,6 +104,9 @@ void StartupChecks(Program& program)
     // 10-14
     if (run.InboxPresent) {
         ReadPacketControl(program);
+        if (packetOpened) {
+            RouteOpenedPacket(program);
+        }
     }
     LoadDictionary(program);
     LoadSystemDictionary(program);
@@ -126,6 +135,7 @@ void StartupChecks(Program& program)
         prompter.message(kMoveOutboxQuestion, kCaption, Buttons::yes_no) == Answer::yes && board.usable()) {
         MoveToBackups(program, program.paths.WorkDir, board.id->ReplyFileName());
         MoveToBackups(program, program.paths.WorkDir, SideFileName(board.id->ReplyFileName()));
+        MoveToBackups(program, program.paths.WorkDir, kToDoorFile); // the requests went with it
     }
 }
 

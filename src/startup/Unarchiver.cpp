@@ -1,6 +1,7 @@
 #include "startup/Unarchiver.h"
 
 #include "accessories/TextViewers.h"
+#include "filters/MailRouter.h"
 #include "platform/CommandLine.h"
 #include "platform/FatalFileError.h"
 #include "platform/Files.h"
@@ -39,16 +40,18 @@ constexpr std::string_view kControlFile = "CONTROL.DAT";
 /// The reply files of the OUTBOX: never written, moved or removed by an unpack.
 constexpr std::string_view kOutboxMask = "*.msg";
 /// The files a packet leaves in WORK, which the next packet's files replace.
-constexpr std::array<std::string_view, 8> kPacketFileMasks {
-    "control.dat", "messages.dat", "*.ndx", "door.id", "welcome.*", "newfiles.*", "goodbye.*", "blt-*.*",
+constexpr std::array<std::string_view, 9> kPacketFileMasks {
+    "control.dat", "messages.dat", "*.ndx",   "door.id",      "welcome.*",
+    "newfiles.*",  "goodbye.*",    "blt-*.*", "toreader.ext",
 };
 /// The program's own files (settings, taglines, word list, phone list, lock, folder databases,
-/// sounds, the print and editor files, reply packets and the OUTBOX's side files). The WORK
-/// directory may be the start-up directory where they live, so a packet never writes a file of
-/// these names, however it spells them.
-constexpr std::array<std::string_view, 12> kOwnFileMasks {
-    "iw.cfg", "iw.pth", "iw.tag", "iw.spl",    "iw.phn",       "inkwagon.lck",
-    "*.db",   "*.wav",  "*.rep",  "print.txt", "useredit.txt", "*.hdr",
+/// sounds, the print and editor files, reply packets, the OUTBOX's side files, the twit list,
+/// the router's rules, the conference groups, and the conference requests waiting in WORK for
+/// the next reply packet). The WORK directory may be the start-up directory where they live, so
+/// a packet never writes a file of these names, however it spells them.
+constexpr std::array<std::string_view, 16> kOwnFileMasks {
+    "iw.cfg", "iw.pth", "iw.tag", "iw.spl",    "iw.phn",       "inkwagon.lck", "iw.twt", "iw.rte",
+    "*.db",   "*.wav",  "*.rep",  "print.txt", "useredit.txt", "*.hdr",        "*.grp",  "todoor.ext",
 };
 /// Private folders inside WORK: the new packet before it is put in place, and the previous
 /// packet's files while an outside unarchiver runs.
@@ -560,6 +563,7 @@ void OpenPacket(Program& program)
     ReadScreenNames(program); // the welcome screen may be one the control file names
     ShowWelcome(program);
     ReadPacketControl(program);
+    RouteOpenedPacket(program);
     ShowPacketInfo(program);
     if (program.run.MessageCount > 0) {
         ShowMessage(program);

@@ -5,6 +5,7 @@
 #include "program/Dialogs.h"
 #include "program/MessageLists.h"
 #include "program/Program.h"
+#include "program/RecordFilter.h"
 #include "program/Sounds.h"
 #include "store/DatabaseFiles.h"
 #include "store/PacketExtras.h"
@@ -75,6 +76,9 @@ public:
         }
         SplitListFields(block, program_.header);
         program_.run.CurrentConference = ParseConference(block);
+        if (LeavesOut(program_, HeaderNames(program_.header))) {
+            return; // a filter keeps it out of every list; the file is not touched
+        }
         AddToLists(program_, *fill_, offset);
         ++program_.run.MessageCount;
         AddLongEntry(offset);
@@ -269,6 +273,8 @@ void LoadDatabase(Program& program)
     lists.ConferenceOffsetList.clear();
     lists.ToAllList.clear();
     program.run.MessageCount = 0;
+    program.run.TwitsLeftOut = 0;
+    program.run.RoutedLeftOut = 0;
 
     // 2-6. A file of its first block only holds no record.
     int64_t position = 0;

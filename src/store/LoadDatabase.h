@@ -72,7 +72,8 @@ void AddToLists(Program& program, ListFill& fill, int64_t offset);
 /// then reads every block after the first once, in large sequential reads. A block whose block
 /// count gives a record lying wholly inside the file is a record (AddToLists); any other block
 /// is damaged and passed over alone, with "ohgodamn.wav" and kDamagedHeaderText once for each run
-/// of damaged blocks. A missing file, or one of 128 bytes or less, loads nothing. Afterwards
+/// of damaged blocks. A record the program's record filter keeps out (LeavesOut) gets no entry
+/// and is not counted. A missing file, or one of 128 bytes or less, loads nothing. Afterwards
 /// MessageCount is the number of records, the PacketInfo "Messages" text its decimal text, and
 /// CollectNames is off. The box is updated whenever the count is a multiple of ten, and at the
 /// end, and closes by itself. Throws FatalFileError when the file cannot be read.

@@ -93,11 +93,12 @@ std::string BodyText(std::string_view areaText, const ReplyExtras* extras)
     return extras && extras->Utf8 ? Ibm437ToUtf8(text) : text;
 }
 
-/// The record of `source` (the current header, or a vote's) with `text` as its body, or none
-/// (after telling the user) when its text is too long for any block count.
+/// The record of `source` (the current header, or a vote's) in the conference `conference`
+/// with `text` as its body, or none (after telling the user) when its text is too long for any
+/// block count.
 std::optional<BuiltRecord> BuildRecordOf(Program& program, std::string_view target,
-                                         const CurrentHeader& source, std::string_view text,
-                                         const ReplyExtras* extras)
+                                         const CurrentHeader& source, int32_t conference,
+                                         std::string_view text, const ReplyExtras* extras)
 {
     std::string body = BodyLines(BodyText(text, extras), extras && extras->Utf8 ? '\n' : LineEnd);
     const size_t used = body.size() % kBlockSize; // T mod 128
@@ -117,7 +118,6 @@ std::optional<BuiltRecord> BuildRecordOf(Program& program, std::string_view targ
     // Texts of the current header shorter than their fields are completed with zero bytes; the
     // fields the writer makes itself are completed with blanks.
     const LocalTime now = program.ports.clock.now();
-    const int32_t conference = program.run.CurrentConference;
     CurrentHeader header = source;
     header.field(HeaderField::number) =
         Padded(std::to_string(static_cast<uint16_t>(conference)), kNumberWidth); // as the word holds it
@@ -136,7 +136,8 @@ std::optional<BuiltRecord> BuildRecordOf(Program& program, std::string_view targ
 std::optional<BuiltRecord> BuildRecord(Program& program, std::string_view target,
                                        const ReplyExtras* extras = nullptr)
 {
-    return BuildRecordOf(program, target, program.header, program.ports.messageArea.text(), extras);
+    return BuildRecordOf(program, target, program.header, program.run.CurrentConference,
+                         program.ports.messageArea.text(), extras);
 }
 
 /// Appends `record` to `file` so that a crash leaves the file without it or with all of it; on
@@ -276,10 +277,32 @@ bool WriteVoteToOutbox(Program& program, const CurrentHeader& header, const Repl
     CurrentHeader vote = header;
     vote.field(HeaderField::status) = std::string(1, kVoteStatus);
     const CurrentHeader kept = program.header;
-    const std::optional<BuiltRecord> record = BuildRecordOf(program, kOutbox, vote, "", nullptr);
+    const std::optional<BuiltRecord> record =
+        BuildRecordOf(program, kOutbox, vote, program.run.CurrentConference, "", nullptr);
     const bool written = record && AppendToOutbox(program, *board.id, *record, &extras);
     program.header = kept; // the append notes the block count in the current header: not a vote's
     return written;
+}
+
+bool WriteRecordToOutbox(Program& program, const CurrentHeader& header, int32_t conference,
+                         std::string_view text)
+{
+    const BbsIdReading board = CurrentBbsId(program);
+    if (!board.usable()) {
+        program.ports.prompter.tell(board.problem);
+        return false;
+    }
+    const CurrentHeader kept = program.header;
+    const std::optional<BuiltRecord> record =
+        BuildRecordOf(program, kOutbox, header, conference, text, nullptr);
+    const bool written = record && AppendToOutbox(program, *board.id, *record, nullptr);
+    program.header = kept; // the append notes the block count in the current header: not this record's
+    return written;
+}
+
+void AppendRecordBytes(const fs::path& file, std::string_view bytes)
+{
+    AppendAtomically(file, bytes);
 }
 
 bool AppendMessageToDatabase(Program& program, std::string_view fileName)

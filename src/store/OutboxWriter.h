@@ -12,6 +12,7 @@
 
 #include "store/ReplyExtras.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -50,6 +51,19 @@ bool WriteToOutbox(Program& program, const ReplyExtras& extras);
 /// (no body), its VOTING.DAT keys in the side file as WriteToOutbox keeps them. Does not change
 /// the current header. Returns whether the record was written.
 bool WriteVoteToOutbox(Program& program, const CurrentHeader& header, const ReplyExtras& extras);
+
+/// Appends a record of `header` in the conference `conference` whose body is the CR LF
+/// text `text` to the OUTBOX, as WriteToOutbox appends the message in hand: stamped with the
+/// clock, created with its first block when missing, refused with the reason when no usable
+/// board id is known, a failure told in plain words. The current header and the message area
+/// are left as they are. Returns whether the record was written.
+bool WriteRecordToOutbox(Program& program, const CurrentHeader& header, int32_t conference,
+                         std::string_view text);
+
+/// Appends the whole record `bytes` (header block and body as another file held them) to the
+/// existing file `file` with one step, so that the file holds all of it or none. Throws
+/// FatalFileError, leaving the file as it was.
+void AppendRecordBytes(const std::filesystem::path& file, std::string_view bytes);
 
 /// Appends the message in hand to the folder database `fileName` of the start-up directory,
 /// which is first created (CreateDatabase, its name block holding `fileName`) when it is not

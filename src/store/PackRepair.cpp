@@ -314,7 +314,7 @@ bool PackRepairModel::ok()
     if ((!choices_.repair && !choices_.sort) || index < 0) {
         return true;
     }
-    const std::string name(folders_.at(index));
+    const std::string name(folders_.at(index)); // a copy: the list gives a view
     const DatabaseRef folder = DatabaseRef::Folder(name);
     const std::optional<fs::path> path = folder.find(program_);
     if (!path) {

@@ -94,7 +94,9 @@ std::optional<PreparedLoad> StreamedLoad::finish()
 std::optional<WalkEnd> TakePreparedLoad(Program& program, const fs::path& file)
 {
     std::optional<PreparedLoad> prepared = std::exchange(program.preparedLoad, std::nullopt);
-    if (!prepared || program.settings.DatabaseKind != DatabaseType::inbox ||
+    // The record filter decides by the board and the database in hand, which the walk during the
+    // unpack did not know: with a filter the file is walked again.
+    if (!prepared || program.recordFilter || program.settings.DatabaseKind != DatabaseType::inbox ||
         file.filename() != prepared->fileName || program.userName() != prepared->userName ||
         program.run.CollectNames != prepared->collectNames ||
         !(program.conferences == prepared->conferences)) {

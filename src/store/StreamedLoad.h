@@ -45,9 +45,10 @@ private:
 
 /// For the load of the current database from the file `file` just found: when the program's
 /// PreparedLoad was made from this very file (name, size and time) with the user name, the
-/// conference tables and the CollectNames now in force, puts its lists in place as the walk of
-/// the file would (the damaged blocks told once for each run), and gives the walk's end. The
-/// PreparedLoad is dropped whether it is taken or not.
+/// conference tables and the CollectNames now in force, and no record filter is set (its
+/// decisions were not made then), puts its lists in place as the walk of the file would (the
+/// damaged blocks told once for each run), and gives the walk's end. The PreparedLoad is dropped
+/// whether it is taken or not.
 std::optional<WalkEnd> TakePreparedLoad(Program& program, const std::filesystem::path& file);
 
 } // namespace iw

@@ -69,9 +69,8 @@ TEST(CommandTable, EachRowNamesItsOperationAndTheGreyedOnesAreTheCommandsNotBuil
             }
         }
     }
-    // Undo, Select All, Forward, the conference commands but the list box, Database First and
-    // Last, and Setup Twits.
-    EXPECT_EQ(notBuiltMenu, (std::set<int> { 203, 207, 408, 505, 501, 502, 503, 602, 603, 705 }));
+    // Undo, Select All, Forward, First and Last conference, and Database First and Last.
+    EXPECT_EQ(notBuiltMenu, (std::set<int> { 203, 207, 408, 502, 503, 602, 603 }));
     // Every control is built.
     EXPECT_TRUE(notBuiltControls.empty());
 }
@@ -82,7 +81,7 @@ TEST(CommandTable, FindCommandKeepsMenuNumbersAndControlNumbersApart)
     const CommandBinding* button = FindCommand(MainCommandTable(), CommandSource::control, 501);
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(menu->operation, kNotBuiltYet); // Conferences, Select...
+    EXPECT_EQ(std::string(menu->operation), "OpenConferenceSelection"); // Conferences, Select...
     EXPECT_EQ(std::string(button->operation), "ShowNextMessage");
     EXPECT_EQ(FindCommand(MainCommandTable(), CommandSource::menu, 999), nullptr);
 }

@@ -155,6 +155,36 @@ TEST(RunUnarchiver, APacketNeverReplacesTheOutboxsSideFile)
                          "files, which a packet may not replace:\r\nmybbs.hdr" }));
 }
 
+// The conference requests waiting in WORK go to the board with the next reply packet: a packet
+// cannot plant requests of its own there, nor lists of the filters, and the previous packet's
+// TOREADER.EXT does not outlive it (it would tell which conferences the next board sends).
+TEST(RunUnarchiver, APacketNeitherPlantsRequestsNorFilterFilesAndItsToreaderGoesWithIt)
+{
+    StartupProgram t;
+    t.program.paths.WorkDir = t.dir.path().string();
+    const Files before { { "TODOOR.EXT", "AREA 2 a\r\n" }, { "toreader.ext", "AREA 2 X\r\n" } };
+    Fill(t.dir.path(), before);
+    WriteFile(t.qwk("NEWBBS.QWK"), Zip({ { "CONTROL.DAT", kNewControl },
+                                         { "MESSAGES.DAT", kNewMessages },
+                                         { "todoor.ext", "RESET 2\r\n" },
+                                         { "IW.TWT", "planted" },
+                                         { "iw.rte", "planted" },
+                                         { "MINE.GRP", "planted" } }));
+
+    EXPECT_TRUE(RunUnarchiver(t.program, t.qwk("NEWBBS.QWK")));
+
+    Files left = Contents(t.dir.path());
+    left.erase("iw.tag"); // the fixture's own
+    left.erase("iw.spl");
+    EXPECT_EQ(left, (Files { { "CONTROL.DAT", kNewControl },
+                             { "MESSAGES.DAT", kNewMessages },
+                             { "TODOOR.EXT", "AREA 2 a\r\n" } }));
+    EXPECT_EQ(t.prompter.messages(),
+              (Strings { "Some files of NEWBBS.QWK were not unpacked: they have the names of Inkwagon's own "
+                         "files, which a packet may not replace:\r\nIW.TWT\r\nMINE.GRP\r\niw.rte\r\n"
+                         "todoor.ext" }));
+}
+
 TEST(RunUnarchiver, SwitchesAfterTheBuiltInNameStillMeanTheBuiltInLayer)
 {
     StartupProgram t;
@@ -580,6 +610,24 @@ TEST(StreamedLoad, TheInboxWalkedWhileUnpackedIsLoadedAsTheWalkOfItsFileLoadsIt)
     EXPECT_EQ(walked.toUser, (std::vector<bool> { true, false, false, true }));
     EXPECT_EQ(walked.told, (Strings { std::string(kDamagedHeaderText) }));
     EXPECT_EQ(LoadedOf(t), walked);
+}
+
+// A record filter decides by the board and the database in hand, which the walk on the way did
+// not know: with one set, the file is walked again, so that it leaves its records out.
+TEST(StreamedLoad, ARecordFilterMakesItWalkTheFile)
+{
+    StartupProgram t;
+    WriteFile(t.qwk("NEWBBS.QWK"),
+              Zip({ { "CONTROL.DAT", kTwoConferences }, { "MESSAGES.DAT", StreamedMessages() } }));
+    ASSERT_TRUE(RunUnarchiver(t.program, t.qwk("NEWBBS.QWK")));
+    ASSERT_TRUE(t.program.preparedLoad.has_value());
+    t.program.recordFilter = [](const Program&, const RecordNames&) { return LeftOutBy::twit_filter; };
+
+    LoadUnpacked(t);
+
+    EXPECT_FALSE(t.program.preparedLoad.has_value());
+    EXPECT_EQ(t.program.run.MessageCount, 0);
+    EXPECT_EQ(t.program.run.TwitsLeftOut, 4);
 }
 
 // What the walk was made from has changed by the load: the file is walked again.

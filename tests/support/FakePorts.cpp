@@ -222,6 +222,15 @@ void RecordingDialogs::run(Program& program, DialogModel& model)
             threadAction(static_cast<ThreadChooserModel&>(model));
         }
         return;
+    case DialogKind::twits:
+        opened.push_back("twits");
+        break;
+    case DialogKind::conferences:
+        opened.push_back("conferences");
+        break;
+    case DialogKind::mail_router:
+        opened.push_back("mail router");
+        break;
     }
     if (modelAction) {
         modelAction(model);

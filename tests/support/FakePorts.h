@@ -170,7 +170,8 @@ public:
     void cancelSend() { sendMessageAction = nullptr; }
 
     /// Runs on the model of the dialogs that have no entry of their own above (the phone list,
-    /// the character picker, the print box), after the dialog is recorded in `opened`.
+    /// the character picker, the print box, the twits, conference and mail router dialogs), after
+    /// the dialog is recorded in `opened`.
     std::function<void(DialogModel&)> modelAction;
     /// What the dialogs of the searches, the tagline steal, the spell checker and the bulletin
     /// chooser do with their models, by kind (none: the dialog closes at once, as by Cancel).

@@ -106,5 +106,29 @@ TEST(PacketInfoBox, TheDialogsShowTheSettingsTextsAndOkClosesTheBox)
     EXPECT_EQ(t.program.settings.PacketInfo.texts, before.texts); // nothing is changed
 }
 
+TEST(PacketInfoBox, SaysWhatTheFiltersLeftOutOfTheListsAndNothingWhenTheyLeftNothingOut)
+{
+    test::TestProgram t;
+    QtDialogs dialogs(nullptr);
+    const auto leftOutShown = [&] {
+        QString text = QStringLiteral("(none)");
+        test::OnNextModal([&](QWidget* box) {
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("leftOut"))) {
+                text = label->text();
+            }
+            QTest::mouseClick(Control<QPushButton>(box, "1"), Qt::LeftButton);
+        });
+        PacketInfoModel box;
+        dialogs.run(t.program, box);
+        return text;
+    };
+    EXPECT_EQ(leftOutShown(), QStringLiteral("(none)"));
+    t.program.run.TwitsLeftOut = 2;
+    EXPECT_EQ(leftOutShown(), QStringLiteral("Left out of the lists: 2 by the twit filter."));
+    t.program.run.RoutedLeftOut = 3;
+    EXPECT_EQ(leftOutShown(),
+              QStringLiteral("Left out of the lists: 2 by the twit filter, 3 routed to folders only."));
+}
+
 } // namespace
 } // namespace iw

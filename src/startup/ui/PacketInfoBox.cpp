@@ -79,7 +79,8 @@ QPixmap LetterStackPicture(int size)
     return pixmap;
 }
 
-PacketInfoBox::PacketInfoBox(const PacketInfoTexts& info, QWidget* parent) : GuardedDialog(parent)
+PacketInfoBox::PacketInfoBox(const PacketInfoTexts& info, QWidget* parent, std::string_view note)
+    : GuardedDialog(parent)
 {
     setObjectName(QStringLiteral("PACKETINFO"));
     setWindowTitle(Latin1(kPacketInfoCaption));
@@ -127,6 +128,12 @@ PacketInfoBox::PacketInfoBox(const PacketInfoTexts& info, QWidget* parent) : Gua
     bottom->addWidget(ok, 0, Qt::AlignBottom);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
+    if (!note.empty()) {
+        auto* leftOut = new QLabel(Latin1(note), this);
+        leftOut->setObjectName(QStringLiteral("leftOut"));
+        leftOut->setTextFormat(Qt::PlainText);
+        layout->addWidget(leftOut);
+    }
     layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -24,8 +24,10 @@ class PacketInfoBox final : public GuardedDialog {
     Q_OBJECT
 public:
     /// Shows `info` as it is now; the texts are code page 437 bytes, each shown with at most its
-    /// first 20 characters.
-    explicit PacketInfoBox(const PacketInfoTexts& info, QWidget* parent = nullptr);
+    /// first 20 characters. A `note` (what the filters left out of the lists) is shown below
+    /// the frame, as the label "leftOut"; none without one.
+    explicit PacketInfoBox(const PacketInfoTexts& info, QWidget* parent = nullptr,
+                           std::string_view note = {});
 };
 
 } // namespace iw

@@ -7,7 +7,11 @@
 #include "accessories/ui/PrintMessageDialog.h"
 
 #include "accessories/ui/BulletinsDialog.h"
+#include "filters/ui/ConferencesDialog.h"
+#include "filters/ui/RouterDialog.h"
+#include "filters/ui/TwitsDialog.h"
 #include "program/Program.h"
+#include "program/RecordFilter.h"
 #include "program/Sounds.h"
 #include "reader/ui/DatabaseManagerDialog.h"
 #include "reader/ui/SearchQueryDialog.h"
@@ -52,7 +56,7 @@ std::unique_ptr<GuardedDialog> MakeAbout(Program& program, DialogModel&, QWidget
 
 std::unique_ptr<GuardedDialog> MakePacketInfo(Program& program, DialogModel&, QWidget* parent)
 {
-    return std::make_unique<PacketInfoBox>(program.settings.PacketInfo, parent);
+    return std::make_unique<PacketInfoBox>(program.settings.PacketInfo, parent, LeftOutText(program));
 }
 
 constexpr DialogRow kDialogTable[] = {
@@ -77,6 +81,9 @@ constexpr DialogRow kDialogTable[] = {
     { DialogKind::setup_system, Make<SetupSystemDialog, SetupSystemModel> },
     { DialogKind::setup_colors, Make<SetupColorsDialog, SetupColorsModel> },
     { DialogKind::thread_chooser, Make<ThreadChooserDialog, ThreadChooserModel> },
+    { DialogKind::twits, Make<TwitsDialog, TwitsSetup> },
+    { DialogKind::conferences, Make<ConferencesDialog, ConferencesSetup> },
+    { DialogKind::mail_router, Make<RouterDialog, RouterSetup> },
 };
 
 } // namespace
