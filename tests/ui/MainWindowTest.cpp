@@ -259,10 +259,10 @@ TEST(MainWindow, MenuHoldsEveryItemAndOnlyBuiltCommandsAreEnabled)
 {
     Fixture<> f;
     // The Run menu's accessories are built but greyed here: the test's desktop has no programs.
-    const std::set<int> built { 101, 102, 103, 104, 105, 106, 201, 202, 204, 205, 206, 208, 250,
-                                251, 252, 253, 254, 255, 256, 258, 259, 260, 261, 262, 263, 401,
-                                402, 403, 404, 405, 406, 407, 409, 412, 413, 414, 501, 504, 505, 601, 604,
-                                605, 701, 702, 703, 704, 705, 706, 707, 810, 811, 901, 902, 903 };
+    const std::set<int> built { 101, 102, 103, 104, 105, 106, 201, 202, 204, 205, 206, 208, 250, 251,
+                                252, 253, 254, 255, 256, 258, 259, 260, 261, 262, 263, 401, 402, 403,
+                                404, 405, 406, 407, 409, 412, 413, 414, 501, 504, 505, 601, 604, 605,
+                                701, 702, 703, 704, 705, 706, 707, 810, 811, 901, 902, 903 };
     int items = 0;
     for (const Menu& menu : MainMenu()) {
         for (const MenuItem& item : menu.items) {
