@@ -76,12 +76,15 @@ public:
         }
         SplitListFields(block, program_.header);
         program_.run.CurrentConference = ParseConference(block);
-        if (LeavesOut(program_, HeaderNames(program_.header))) {
+        const LongFields* whole = LongFieldsAt(offset);
+        if (LeavesOut(program_, FilterNames(whole))) {
             return; // a filter keeps it out of every list; the file is not touched
         }
         AddToLists(program_, *fill_, offset);
         ++program_.run.MessageCount;
-        AddLongEntry(offset);
+        if (whole != nullptr) {
+            extras_.index.longEntries.emplace_back(offset, LongEntryText(program_.header, *whole));
+        }
     }
 
     void damaged(int64_t /*offset*/, int64_t /*length*/) override
@@ -109,18 +112,34 @@ public:
     }
 
 private:
-    /// The entry text with the whole fields of a record that has them (records come in file
-    /// order, as the long fields are sorted).
-    void AddLongEntry(int64_t offset)
+    /// The whole fields of the record at `offset`, when the side files give them (records come
+    /// in file order, as the long fields are sorted).
+    const LongFields* LongFieldsAt(int64_t offset)
     {
         const std::vector<LongFields>& longFields = extras_.longFields;
         while (nextLong_ < longFields.size() && longFields[nextLong_].offset < offset) {
             ++nextLong_;
         }
-        if (nextLong_ < longFields.size() && longFields[nextLong_].offset == offset) {
-            extras_.index.longEntries.emplace_back(offset,
-                                                   LongEntryText(program_.header, longFields[nextLong_]));
+        return nextLong_ < longFields.size() && longFields[nextLong_].offset == offset
+                   ? &longFields[nextLong_]
+                   : nullptr;
+    }
+
+    /// What the filters match: each whole field where the packet gave one, else the header's.
+    RecordNames FilterNames(const LongFields* whole) const
+    {
+        RecordNames names = HeaderNames(program_.header);
+        if (whole != nullptr) {
+            const auto take = [](std::string_view& name, const std::string& value) {
+                if (!value.empty()) {
+                    name = value;
+                }
+            };
+            take(names.to, whole->values[0]);
+            take(names.from, whole->values[1]);
+            take(names.subject, whole->values[2]);
         }
+        return names;
     }
 
     Program& program_;

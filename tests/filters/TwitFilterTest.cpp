@@ -5,10 +5,13 @@
 #include "platform/Files.h"
 #include "reader/Navigation.h"
 #include "store/LoadDatabase.h"
+#include "support/ExtensionFixtures.h"
 #include "support/QwkFixtures.h"
 #include "support/TestProgram.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace iw {
 namespace {
@@ -136,6 +139,22 @@ TEST_F(TwitLoadTest, TheFilterMatchesTheWholeNamesTheLoadGivesIt)
     const RecordNames whole { "Bartholomew Higginsbottom the Younger", "ALL", "Hello" };
     EXPECT_EQ(p.recordFilter(p, cut), LeftOutBy::nothing);
     EXPECT_EQ(p.recordFilter(p, whole), LeftOutBy::twit_filter);
+}
+
+TEST_F(TwitLoadTest, APacketsWholeSenderBeyondTheHeadersFieldIsMatched)
+{
+    // The root's Sender in HEADERS.DAT is "Alexander Maximilian Longname-Smithson"; its header
+    // field keeps the first 25 characters, which lack "Smithson".
+    const test::ExtensionPacket packet = test::MakeExtensionPacket();
+    test::WriteExtensionPacket(t.file("work"), packet);
+    p.settings.DatabaseKind = DatabaseType::inbox;
+    p.settings.DatabaseFile = "MESSAGES.DAT";
+    WriteTwits("FILTER ON\r\nFROM smithson\r\n");
+    InstallRecordFilters(p);
+    LoadCurrentDatabase(p);
+    const std::vector<int64_t>& listed = p.lists.OffsetList;
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), packet.offsets[test::ext_root]), 0);
+    EXPECT_EQ(p.run.TwitsLeftOut, 1);
 }
 
 TEST_F(TwitLoadTest, FilteringOffOrNoListLeavesEveryMessageIn)
