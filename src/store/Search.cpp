@@ -147,10 +147,12 @@ public:
                 return; // not in the list as loaded: it cannot be shown from there
             }
             entry_ = lists.MessageList.at(index);
+            longEntry_ = program_.extrasIndex.longEntry(offset);
         } else {
             SplitHeader(block, header_);
             built_ = BuildEntryText(header_);
             entry_ = built_;
+            longEntry_ = nullptr;
         }
         position_ = index + 1;
         pending_ = true;
@@ -182,7 +184,9 @@ public:
     /// Judges the record last met, once.
     void finishRecord()
     {
-        if (pending_ && MatchesQuery(query_, texts_, entry_, body_.found())) {
+        if (pending_ &&
+            (MatchesQuery(query_, texts_, entry_, body_.found()) ||
+             (longEntry_ != nullptr && MatchesQuery(query_, texts_, *longEntry_, body_.found())))) {
             results_.push_back({ std::string(entry_), position_, target_.database });
         }
         pending_ = false;
@@ -200,6 +204,8 @@ private:
     CurrentHeader header_;
     std::string built_;      ///< the entry of another database's record
     std::string_view entry_; ///< the entry of the record last met
+    /// Its entry with the whole names and subject, where the packet gave them (current database).
+    const std::string* longEntry_ = nullptr;
     int32_t index_ = 0;
     int32_t position_ = 0;
     bool pending_ = false;
@@ -295,8 +301,14 @@ SearchScan::SearchScan(const Program& program, SearchQuery query)
 void SearchScan::runEntries()
 {
     const StringList& entries = program_.lists.MessageList;
+    const std::vector<int64_t>& offsets = program_.lists.OffsetList;
     for (int i = 0; i < entries.size(); ++i) {
-        if (MatchesQuery(query_, texts_, entries.at(i), false)) {
+        // The whole names and subject, where the packet gave them, are searched too.
+        const std::string* whole = static_cast<size_t>(i) < offsets.size()
+                                       ? program_.extrasIndex.longEntry(offsets[static_cast<size_t>(i)])
+                                       : nullptr;
+        if (MatchesQuery(query_, texts_, entries.at(i), false) ||
+            (whole != nullptr && MatchesQuery(query_, texts_, *whole, false))) {
             results_.push_back({ std::string(entries.at(i)), i + 1, {} });
         }
     }

@@ -8,6 +8,7 @@
 #include "reader/Navigation.h"
 #include "store/DatabaseFiles.h"
 #include "store/Search.h"
+#include "support/ExtensionFixtures.h"
 #include "support/QwkFixtures.h"
 #include "support/TestProgram.h"
 
@@ -130,6 +131,27 @@ TEST(SearchEntry, MatchingByTheTickedFieldsWithAndOrOr)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MatchesQuery(c.query, c.texts, entry, c.bodyHolds), c.matches) << c.name;
+    }
+}
+
+TEST_F(SearchTest, TheWholeNamesAndSubjectAPacketGivesAreSearchedToo)
+{
+    // The root's Sender "Alexander Maximilian Longname-Smithson" and its subject "Threads of the
+    // long kind in QWK packets" run past the header's 25 characters.
+    test::WriteExtensionPacket(t.file("work"), test::MakeExtensionPacket());
+    t.program.settings.DatabaseKind = DatabaseType::inbox;
+    t.program.settings.DatabaseFile = "MESSAGES.DAT";
+    LoadCurrentDatabase(t.program);
+    for (const bool body : { false, true }) {
+        t.program.query = SearchQuery {};
+        t.program.query.And = true;
+        t.program.query.ToTicked = false;
+        t.program.query.BodyTicked = body;
+        t.program.query.Body = body ? "root" : "";
+        Query("Smithson", "", "in QWK packets");
+        const Texts found = Found();
+        ASSERT_EQ(found.size(), 1u) << body;
+        EXPECT_NE(found[0].find("Threads of the long kind"), std::string::npos) << found[0];
     }
 }
 
