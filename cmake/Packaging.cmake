@@ -21,8 +21,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # dependency names; arj for the ARJ packets that the archive layer unpacks with it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "arj")
-# xdg-open: the help pages in the browser and the file manager of the Run menu.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# xdg-open: the help pages in the browser and the file manager of the Run menu; a system
+# dictionary for the spell checker beside the user's own word list.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, hunspell-en-us | hunspell-dictionary")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The extended description, below the summary line that CPack puts first.
 set(CPACK_PACKAGE_DESCRIPTION
