@@ -35,17 +35,23 @@ PhoneListDialog::PhoneListDialog(Program& program, PhoneListModel& model, QWidge
     });
 
     auto* buttons = new QHBoxLayout;
-    const std::pair<const char*, void (PhoneListModel::*)()> rules[] = {
+    struct Rule {
+        const char* text;
+        void (PhoneListModel::*run)();
+    };
+    static constexpr Rule kRules[] = {
         { "Add", &PhoneListModel::add },     { "Erase", &PhoneListModel::erase },
         { "Paste", &PhoneListModel::paste }, { "Dial", &PhoneListModel::dial },
         { "Help", &PhoneListModel::help },
     };
-    for (const auto& [text, rule] : rules) {
-        auto* button = new QPushButton(QString::fromLatin1(text), this);
-        button->setObjectName(QString::fromLatin1(text).toLower());
+    for (const Rule& rule : kRules) {
+        auto* button = new QPushButton(QString::fromLatin1(rule.text), this);
+        button->setObjectName(QString::fromLatin1(rule.text).toLower());
         button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [this, rule = rule] {
-            if (guarded([this, rule] { (model_.*rule)(); })) {
+        const auto run = rule.run;
+        connect(button, &QPushButton::clicked, this, [this, run] {
+            PhoneListModel& model = model_;
+            if (guarded([&model, run] { (model.*run)(); })) {
                 refresh();
             }
         });
