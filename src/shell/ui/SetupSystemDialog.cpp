@@ -1,5 +1,6 @@
 #include "shell/ui/SetupSystemDialog.h"
 
+#include "program/ui/DialogButton.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -16,14 +17,6 @@
 namespace iw {
 
 namespace {
-
-QPushButton* MakeButton(QWidget* parent, const char* text, const char* id)
-{
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setObjectName(QString::fromLatin1(id));
-    button->setAutoDefault(false);
-    return button;
-}
 
 QLineEdit* MakeEdit(QWidget* parent, int id)
 {
@@ -49,7 +42,7 @@ QIcon GearIcon()
     return QIcon(pixmap);
 }
 
-struct RadioSpec {
+struct RadioChoice {
     int id;
     const char* text;
 };
@@ -66,18 +59,19 @@ SetupSystemDialog::SetupSystemDialog(Program&, SetupSystemModel& model, QWidget*
 
     // Each pair or row of radio buttons is one choice.
     const auto group = [this](const char* title,
-                              std::initializer_list<std::initializer_list<RadioSpec>> choices, bool across) {
+                              std::initializer_list<std::initializer_list<RadioChoice>> choices,
+                              bool across) {
         auto* box = new QGroupBox(QString::fromLatin1(title), this);
         auto* boxLayout = new QGridLayout(box);
         int line = 0;
         for (const auto& choice : choices) {
             auto* buttons = new QButtonGroup(box);
             int column = 0;
-            for (const RadioSpec& spec : choice) {
-                auto* radio = new QRadioButton(QString::fromLatin1(spec.text), box);
-                radio->setObjectName(QString::number(spec.id));
+            for (const RadioChoice& option : choice) {
+                auto* radio = new QRadioButton(QString::fromLatin1(option.text), box);
+                radio->setObjectName(QString::number(option.id));
                 buttons->addButton(radio);
-                radios_[spec.id] = radio;
+                radios_[option.id] = radio;
                 if (across) {
                     boxLayout->addWidget(radio, line, column++);
                 } else {
@@ -115,13 +109,13 @@ SetupSystemDialog::SetupSystemDialog(Program&, SetupSystemModel& model, QWidget*
 
     showControls();
 
-    QPushButton* picture = MakeButton(this, "", "picture");
+    QPushButton* picture = MakeDialogButton(this, "", "picture");
     picture->setIcon(GearIcon());
     picture->setIconSize(QSize(28, 28));
-    QPushButton* ok = MakeButton(this, "OK", "1");
-    QPushButton* cancel = MakeButton(this, "Cancel", "2");
-    QPushButton* defaults = MakeButton(this, "Defaults", "529");
-    QPushButton* help = MakeButton(this, "Help", "205");
+    QPushButton* ok = MakeDialogButton(this, "OK", "1");
+    QPushButton* cancel = MakeDialogButton(this, "Cancel", "2");
+    QPushButton* defaults = MakeDialogButton(this, "Defaults", "529");
+    QPushButton* help = MakeDialogButton(this, "Help", "205");
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] {
         bool close = false;
