@@ -1,6 +1,7 @@
 #include "filters/ui/ConferencesDialog.h"
 
 #include "platform/ui/QtText.h"
+#include "program/ui/DialogButton.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,14 +14,6 @@
 namespace iw {
 
 namespace {
-
-QPushButton* MakeButton(QWidget* parent, const char* text, const char* name)
-{
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
 
 QListWidget* MakeList(QWidget* parent, const char* name)
 {
@@ -60,15 +53,15 @@ ConferencesDialog::ConferencesDialog(Program& /*program*/, ConferencesSetup& set
     connect(selected_, &QListWidget::currentRowChanged, this,
             [this](int row) { runRule([this, row] { setup_.pickSelected(row); }); });
 
-    auto* range = MakeButton(this, "Range", "range");
-    auto* right = MakeButton(this, ">", "toSelected");
-    auto* left = MakeButton(this, "<", "toUnselected");
-    auto* add = MakeButton(this, "New", "new");
-    auto* rename = MakeButton(this, "Rename", "rename");
-    auto* remove = MakeButton(this, "Delete", "delete");
-    auto* help = MakeButton(this, "Help", "help");
-    auto* ok = MakeButton(this, "OK", "ok");
-    auto* cancel = MakeButton(this, "Cancel", "cancel");
+    auto* range = MakeDialogButton(this, "Range", "range");
+    auto* right = MakeDialogButton(this, ">", "toSelected");
+    auto* left = MakeDialogButton(this, "<", "toUnselected");
+    auto* add = MakeDialogButton(this, "New", "new");
+    auto* rename = MakeDialogButton(this, "Rename", "rename");
+    auto* remove = MakeDialogButton(this, "Delete", "delete");
+    auto* help = MakeDialogButton(this, "Help", "help");
+    auto* ok = MakeDialogButton(this, "OK", "ok");
+    auto* cancel = MakeDialogButton(this, "Cancel", "cancel");
     ok->setDefault(true);
     connect(range, &QPushButton::clicked, this, [this] { runRule([this] { setup_.range(); }); });
     connect(right, &QPushButton::clicked, this, [this] { runRule([this] { setup_.moveToSelected(); }); });

@@ -1,6 +1,7 @@
 #include "filters/ui/RouterDialog.h"
 
 #include "platform/ui/QtText.h"
+#include "program/ui/DialogButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,14 +16,6 @@
 namespace iw {
 
 namespace {
-
-QPushButton* MakeButton(QWidget* parent, const char* text, const char* name)
-{
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
 
 void Fill(QComboBox* box, const std::vector<std::string>& entries, int current)
 {
@@ -63,12 +56,12 @@ RouterDialog::RouterDialog(Program& /*program*/, RouterSetup& setup, QWidget* pa
         }
     });
 
-    auto* addRule = MakeButton(this, "Add Rule", "addRule");
-    auto* removeRule = MakeButton(this, "Remove Rule", "removeRule");
-    auto* ok = MakeButton(this, "OK", "ok");
-    auto* cancel = MakeButton(this, "Cancel", "cancel");
-    auto* help = MakeButton(this, "Help", "help");
-    auto* newDb = MakeButton(this, "New DB", "newDb");
+    auto* addRule = MakeDialogButton(this, "Add Rule", "addRule");
+    auto* removeRule = MakeDialogButton(this, "Remove Rule", "removeRule");
+    auto* ok = MakeDialogButton(this, "OK", "ok");
+    auto* cancel = MakeDialogButton(this, "Cancel", "cancel");
+    auto* help = MakeDialogButton(this, "Help", "help");
+    auto* newDb = MakeDialogButton(this, "New DB", "newDb");
     ok->setDefault(true);
     connect(addRule, &QPushButton::clicked, this, [this] { runRule([this] { setup_.addRule(); }); });
     connect(removeRule, &QPushButton::clicked, this, [this] { runRule([this] { setup_.removeRule(); }); });

@@ -1,6 +1,7 @@
 #include "filters/ui/TwitsDialog.h"
 
 #include "platform/ui/QtText.h"
+#include "program/ui/DialogButton.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -31,14 +32,6 @@ constexpr std::array<FieldButton, 3> kFieldButtons { {
     { TwitField::to_user, "To User", "toUser" },
     { TwitField::subject, "Subject", "subject" },
 } };
-
-QPushButton* MakeButton(QWidget* parent, const char* text, const char* name)
-{
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
 
 } // namespace
 
@@ -92,10 +85,10 @@ TwitsDialog::TwitsDialog(Program& /*program*/, TwitsSetup& setup, QWidget* paren
     connect(filterOn_, &QCheckBox::toggled, this,
             [this](bool on) { runRule([this, on] { setup_.setFilterOn(on); }); });
 
-    auto* add = MakeButton(this, "Add", "add");
-    auto* erase = MakeButton(this, "Erase", "erase");
-    auto* help = MakeButton(this, "Help", "help");
-    auto* close = MakeButton(this, "Continue", "continue");
+    auto* add = MakeDialogButton(this, "Add", "add");
+    auto* erase = MakeDialogButton(this, "Erase", "erase");
+    auto* help = MakeDialogButton(this, "Help", "help");
+    auto* close = MakeDialogButton(this, "Continue", "continue");
     close->setDefault(true);
     connect(add, &QPushButton::clicked, this, [this] { runRule([this] { setup_.add(); }); });
     connect(erase, &QPushButton::clicked, this, [this] { runRule([this] { setup_.erase(); }); });

@@ -1,6 +1,7 @@
 #include "reader/ui/DatabaseManagerDialog.h"
 
 #include "platform/ui/QtText.h"
+#include "program/ui/DialogButton.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,14 +14,6 @@
 namespace iw {
 
 namespace {
-
-QPushButton* MakeButton(QWidget* parent, const char* text, const char* id)
-{
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setObjectName(QString::fromLatin1(id));
-    button->setAutoDefault(false);
-    return button;
-}
 
 /// The picture of button 550: a filing drawer.
 QIcon DrawerIcon()
@@ -53,14 +46,14 @@ DatabaseManagerDialog::DatabaseManagerDialog(Program&, DatabaseManagerModel& mod
         }
     });
 
-    QPushButton* add = MakeButton(this, "&New", "525");
-    QPushButton* open = MakeButton(this, "&Open", "526");
-    QPushButton* rename = MakeButton(this, "&Rename", "527");
-    QPushButton* remove = MakeButton(this, "D&elete", "528");
-    QPushButton* append = MakeButton(this, "&Mess+", "553");
-    QPushButton* help = MakeButton(this, "&Help!", "205");
-    QPushButton* ok = MakeButton(this, "OK", "1");
-    QPushButton* picture = MakeButton(this, "", "550");
+    QPushButton* add = MakeDialogButton(this, "&New", "525");
+    QPushButton* open = MakeDialogButton(this, "&Open", "526");
+    QPushButton* rename = MakeDialogButton(this, "&Rename", "527");
+    QPushButton* remove = MakeDialogButton(this, "D&elete", "528");
+    QPushButton* append = MakeDialogButton(this, "&Mess+", "553");
+    QPushButton* help = MakeDialogButton(this, "&Help!", "205");
+    QPushButton* ok = MakeDialogButton(this, "OK", "1");
+    QPushButton* picture = MakeDialogButton(this, "", "550");
     picture->setIcon(DrawerIcon());
     picture->setIconSize(QSize(28, 28));
     ok->setDefault(true);

@@ -1,6 +1,7 @@
 #include "shell/ui/SetupPathsDialog.h"
 
 #include "platform/ui/QtText.h"
+#include "program/ui/DialogButton.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,14 +15,6 @@
 namespace iw {
 
 namespace {
-
-QPushButton* MakeButton(QWidget* parent, const char* text, const char* id)
-{
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setObjectName(QString::fromLatin1(id));
-    button->setAutoDefault(false);
-    return button;
-}
 
 /// The picture button's folder.
 QIcon FolderIcon()
@@ -61,13 +54,13 @@ SetupPathsDialog::SetupPathsDialog(Program&, SetupPathsModel& model, QWidget* pa
     }
     showTexts();
 
-    QPushButton* picture = MakeButton(this, "", "picture");
+    QPushButton* picture = MakeDialogButton(this, "", "picture");
     picture->setIcon(FolderIcon());
     picture->setIconSize(QSize(28, 28));
-    QPushButton* ok = MakeButton(this, "OK", "1");
-    QPushButton* cancel = MakeButton(this, "Cancel", "2");
-    QPushButton* help = MakeButton(this, "Help", "205");
-    QPushButton* defaults = MakeButton(this, "Defaults", "529");
+    QPushButton* ok = MakeDialogButton(this, "OK", "1");
+    QPushButton* cancel = MakeDialogButton(this, "Cancel", "2");
+    QPushButton* help = MakeDialogButton(this, "Help", "205");
+    QPushButton* defaults = MakeDialogButton(this, "Defaults", "529");
     ok->setDefault(true);
 
     connect(ok, &QPushButton::clicked, this, [this] {

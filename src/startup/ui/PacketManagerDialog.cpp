@@ -2,6 +2,7 @@
 
 #include "platform/ui/FixedFont.h"
 #include "platform/ui/QtText.h"
+#include "program/ui/DialogButton.h"
 #include "startup/PacketManager.h"
 
 #include <QFontMetrics>
@@ -21,14 +22,6 @@ namespace {
 /// The list is as wide as an entry of a long packet name and as tall as eight entries.
 constexpr int kListColumns = 48;
 constexpr int kListRows = 8;
-
-QPushButton* MakeButton(QWidget* parent, const char* text, const char* id)
-{
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setObjectName(QString::fromLatin1(id));
-    button->setAutoDefault(false);
-    return button;
-}
 
 } // namespace
 
@@ -93,12 +86,12 @@ PacketManagerDialog::PacketManagerDialog(Program&, PacketManagerModel& model, QW
     picture->setObjectName(QStringLiteral("picture"));
     picture->setPixmap(ParcelPicture(48));
 
-    QPushButton* help = MakeButton(this, "Help", "help");
-    QPushButton* browse = MakeButton(this, "Browse", "browse");
-    QPushButton* backup = MakeButton(this, "Backup", "backup");
-    QPushButton* remove = MakeButton(this, "Delete", "delete");
-    QPushButton* ok = MakeButton(this, "OK", "1");
-    QPushButton* cancel = MakeButton(this, "Cancel", "2");
+    QPushButton* help = MakeDialogButton(this, "Help", "help");
+    QPushButton* browse = MakeDialogButton(this, "Browse", "browse");
+    QPushButton* backup = MakeDialogButton(this, "Backup", "backup");
+    QPushButton* remove = MakeDialogButton(this, "Delete", "delete");
+    QPushButton* ok = MakeDialogButton(this, "OK", "1");
+    QPushButton* cancel = MakeDialogButton(this, "Cancel", "2");
     ok->setDefault(true);
 
     connect(list_, &QListWidget::currentRowChanged, this,

@@ -1,6 +1,7 @@
 #include "store/ui/PackRepairDialog.h"
 
 #include "platform/ui/QtText.h"
+#include "program/ui/DialogButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,18 +13,6 @@
 #include <QVBoxLayout>
 
 namespace iw {
-
-namespace {
-
-QPushButton* MakeButton(QWidget* parent, const char* text, const char* id)
-{
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setObjectName(QString::fromLatin1(id));
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
 
 PackRepairDialog::PackRepairDialog(Program&, PackRepairModel& model, QWidget* parent)
     : GuardedDialog(parent), model_(model), folders_(new QListWidget(this)),
@@ -67,9 +56,9 @@ PackRepairDialog::PackRepairDialog(Program&, PackRepairModel& model, QWidget* pa
     connect(sortBy_, &QComboBox::activated, this,
             [this](int index) { guarded([this, index] { model_.selectSortField(index); }); });
 
-    QPushButton* ok = MakeButton(this, "OK", "1");
-    QPushButton* cancel = MakeButton(this, "Cancel", "2");
-    QPushButton* help = MakeButton(this, "Help", "205");
+    QPushButton* ok = MakeDialogButton(this, "OK", "1");
+    QPushButton* cancel = MakeDialogButton(this, "Cancel", "2");
+    QPushButton* help = MakeDialogButton(this, "Help", "205");
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] {
         bool close = false;
