@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <memory>
+#include <system_error>
 
 namespace iw {
 
@@ -97,14 +100,74 @@ std::vector<std::string> AccessoryArguments(const Program& program, DesktopJob j
     return DesktopCommandFor(job, program.desktop, files);
 }
 
-/// Starts `args` in the start-up directory; an empty text when it started, else the reason.
-std::string Start(Program& program, const std::vector<std::string>& args, std::string_view shownName)
+/// A program started, or why not (an empty reason when it started), with the watch on it when
+/// one was asked for.
+struct Started {
+    std::string reason;
+    std::unique_ptr<ProgramWatch> watch;
+};
+
+/// Starts `args` in the start-up directory, watched when `watched`.
+Started Start(Program& program, const std::vector<std::string>& args, std::string_view shownName,
+              bool watched)
 {
     ProgramRequest request;
     request.arguments = args;
     request.workingDirectory = program.startupDir();
-    const ProgramResult result = program.ports.runner.start(request);
-    return result.started() ? std::string() : DescribeProgramResult(result, shownName);
+    WatchedStart start;
+    if (watched) {
+        start = program.ports.runner.startWatched(request);
+    } else {
+        start.result = program.ports.runner.start(request);
+    }
+    if (!start.result.started()) {
+        return { DescribeProgramResult(start.result, shownName), nullptr };
+    }
+    return { std::string(), std::move(start.watch) };
+}
+
+/// RunProgram's start, with a watch on the program when `watched`.
+Started StartCommandLine(Program& program, std::string_view commandLine, bool watched)
+{
+    std::vector<std::string> words = SplitCommandText(commandLine);
+    if (words.empty()) {
+        return { "The command is empty.", nullptr };
+    }
+    const std::string shownName = words.front();
+    if (SameLetters(words.front(), kNotepadName)) {
+        const std::vector<std::string> files(words.begin() + 1, words.end());
+        words = DesktopCommandFor(DesktopJob::text_editor, program.desktop, files);
+        if (words.empty()) {
+            return {
+                "This desktop has no text editor to stand for " + std::string(kNotepadName) +
+                    ": install one (such as gnome-text-editor), or set an editor command in Setup > Paths.",
+                nullptr
+            };
+        }
+    }
+    Started started = Start(program, words, shownName, watched);
+    if (!started.reason.empty() && words.front() == shownName) {
+        started.reason += " Change the command in Setup > Paths.";
+    }
+    return started;
+}
+
+/// When the exchange file was last written, as far as the editor's save can be seen.
+struct FileStamp {
+    std::filesystem::file_time_type written;
+    std::uintmax_t size = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> StampOf(const std::filesystem::path& file)
+{
+    std::error_code error;
+    FileStamp stamp;
+    stamp.written = std::filesystem::last_write_time(file, error);
+    if (!error) {
+        stamp.size = std::filesystem::file_size(file, error);
+    }
+    return error ? std::nullopt : std::optional<FileStamp>(stamp);
 }
 
 } // namespace
@@ -156,24 +219,7 @@ std::vector<std::string> DesktopCommandFor(DesktopJob job, const DesktopSearch& 
 
 std::string RunProgram(Program& program, std::string_view commandLine)
 {
-    std::vector<std::string> words = SplitCommandText(commandLine);
-    if (words.empty()) {
-        return "The command is empty.";
-    }
-    const std::string shownName = words.front();
-    if (SameLetters(words.front(), kNotepadName)) {
-        const std::vector<std::string> files(words.begin() + 1, words.end());
-        words = DesktopCommandFor(DesktopJob::text_editor, program.desktop, files);
-        if (words.empty()) {
-            return "This desktop has no text editor to stand for " + std::string(kNotepadName) +
-                   ": install one (such as gnome-text-editor), or set an editor command in Setup > Paths.";
-        }
-    }
-    std::string reason = Start(program, words, shownName);
-    if (!reason.empty() && words.front() == shownName) {
-        reason += " Change the command in Setup > Paths.";
-    }
-    return reason;
+    return StartCommandLine(program, commandLine, false).reason;
 }
 
 void RunAccessory(Program& program, int number)
@@ -183,8 +229,8 @@ void RunAccessory(Program& program, int number)
         return;
     }
     const std::vector<std::string> args = AccessoryArguments(program, command->job);
-    const std::string reason =
-        args.empty() ? "Install " + std::string(command->install) + "." : Start(program, args, args.front());
+    const std::string reason = args.empty() ? "Install " + std::string(command->install) + "."
+                                            : Start(program, args, args.front(), false).reason;
     if (!reason.empty()) {
         program.ports.prompter.tell(std::string(command->failure) + "\r\n" + reason);
     }
@@ -212,9 +258,32 @@ void RunUserEditor(Program& program)
     if (!ExportTextFile(program, file)) {
         return; // told; the message area keeps its text
     }
-    const std::string reason = RunProgram(program, program.paths.EditorCommand);
-    program.ports.prompter.tell(reason.empty() ? std::string(kEditorWaitText)
-                                               : std::string(kUserEditorFailed) + "\r\n" + reason);
+    const std::optional<FileStamp> exported = StampOf(file);
+    const Started editor = StartCommandLine(program, program.paths.EditorCommand, true);
+    if (!editor.reason.empty()) {
+        program.ports.prompter.tell(std::string(kUserEditorFailed) + "\r\n" + editor.reason);
+    } else if (editor.watch) {
+        // The box closes by itself once the program started has ended normally and the file
+        // has been saved since it was written: the editor itself ran and is done. A launcher
+        // that hands the file to another program (xdg-open, an editor's running instance, a
+        // terminal's client) ends before anything is saved, and an editor left without saving
+        // leaves nothing new to read: then the box waits for OK as always, so that it never
+        // closes while the user may still be editing.
+        bool watching = true;
+        program.ports.prompter.tellUntil(kEditorWaitText, [&] {
+            if (!watching) {
+                return false;
+            }
+            const std::optional<ProgramResult> end = editor.watch->ended();
+            if (!end) {
+                return false;
+            }
+            watching = false;
+            return end->succeeded() && StampOf(file) != exported;
+        });
+    } else {
+        program.ports.prompter.tell(kEditorWaitText);
+    }
 
     // Read back what the editor saved, in place of the area's text; when it cannot be read the
     // old text goes back in.

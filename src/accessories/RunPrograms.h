@@ -77,8 +77,11 @@ void RunUserTelecom(Program& program);
 
 /// Command 811: the message area's text goes to useredit.txt in the start-up directory, the
 /// editor command starts, and after the box "When editor finishes click on OK" (or "User editor
-/// failed") the file is read back into the message area and shown. When the file cannot be
-/// written or read, the user is told and the message area keeps its text.
+/// failed") the file is read back into the message area and shown. The box also closes by
+/// itself when the program started ends normally after saving the file; one that ends with
+/// the file as it was written (a launcher handing it on, an editor left without saving) leaves
+/// the box to the user's OK. When the file cannot be written or read, the user is told and the
+/// message area keeps its text.
 void RunUserEditor(Program& program);
 
 } // namespace iw

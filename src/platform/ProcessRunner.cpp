@@ -211,6 +211,51 @@ ProgramResult WaitWithLimit(pid_t pid, std::chrono::milliseconds limit)
     }
 }
 
+// The watch on one started program: collects it without waiting when asked. When it goes
+// before the program has been collected, it hands the program over to the runner.
+class ProcessWatch final : public ProgramWatch {
+public:
+    ProcessWatch(pid_t pid, std::weak_ptr<ProcessRunner::Unwatched> runner)
+        : pid_(pid), runner_(std::move(runner))
+    {}
+    ProcessWatch(const ProcessWatch&) = delete;
+    ProcessWatch& operator=(const ProcessWatch&) = delete;
+    ~ProcessWatch() override
+    {
+        if (!exit_) {
+            if (const std::shared_ptr<ProcessRunner::Unwatched> unwatched = runner_.lock()) {
+                unwatched->push_back(pid_);
+            }
+        }
+    }
+
+    std::optional<ProgramResult> ended() override
+    {
+        if (exit_) {
+            return exit_;
+        }
+        int status = 0;
+        pid_t r = 0;
+        do {
+            r = ::waitpid(pid_, &status, WNOHANG);
+        } while (r < 0 && errno == EINTR);
+        if (r == 0) {
+            return std::nullopt;
+        }
+        if (r == pid_) {
+            exit_ = Decode(status);
+        } else { // its status cannot be collected (another part of the process took it)
+            exit_ = ProgramResult { ProgramEnd::exited, -1, errno };
+        }
+        return exit_;
+    }
+
+private:
+    pid_t pid_;
+    std::weak_ptr<ProcessRunner::Unwatched> runner_;
+    std::optional<ProgramResult> exit_;
+};
+
 } // namespace
 
 ProcessRunner::~ProcessRunner()
@@ -238,14 +283,25 @@ ProgramResult ProcessRunner::start(const ProgramRequest& request)
     pid_t pid = 0;
     ProgramResult started = Spawn(request, pid);
     if (started.end == ProgramEnd::started) {
-        running_.push_back(pid);
+        running_->push_back(pid);
     }
     return started;
 }
 
+WatchedStart ProcessRunner::startWatched(const ProgramRequest& request)
+{
+    collectEnded();
+    pid_t pid = 0;
+    WatchedStart watched { Spawn(request, pid), nullptr };
+    if (watched.result.end == ProgramEnd::started) {
+        watched.watch = std::make_unique<ProcessWatch>(pid, running_);
+    }
+    return watched;
+}
+
 void ProcessRunner::collectEnded()
 {
-    std::erase_if(running_, [](pid_t pid) {
+    std::erase_if(*running_, [](pid_t pid) {
         int status = 0;
         pid_t r = ::waitpid(pid, &status, WNOHANG);
         return r == pid || (r < 0 && errno == ECHILD);

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,21 @@ struct ProgramResult {
     bool succeeded() const { return end == ProgramEnd::exited && exitStatus == 0; }
 };
 
+/// A program that startWatched() began, watched until it ends. Asking never blocks, and asking
+/// again after the end gives the same answer.
+class ProgramWatch {
+public:
+    virtual ~ProgramWatch() = default;
+    /// No value while the program runs; once it has ended, how it ended (exited or signalled).
+    virtual std::optional<ProgramResult> ended() = 0;
+};
+
+/// What startWatched() gives: whether the program started, and the watch on it when it did.
+struct WatchedStart {
+    ProgramResult result;
+    std::unique_ptr<ProgramWatch> watch;
+};
+
 /// One plain sentence on the result for the user, naming `program` (as the user wrote it):
 /// "The program arj could not be found.", "The program arj ended with status 2.", ...
 std::string DescribeProgramResult(const ProgramResult& result, std::string_view program);
@@ -71,6 +87,11 @@ public:
     /// The request's timeout is ignored. The runner collects the ended program later, so no
     /// zombie process stays behind.
     virtual ProgramResult start(const ProgramRequest& request) = 0;
+
+    /// As start(), with a watch that tells when the program itself (not what it started in its
+    /// turn) has ended. A watch given up before the end leaves the program to the runner, which
+    /// collects it as it does those of start().
+    virtual WatchedStart startWatched(const ProgramRequest& request) = 0;
 };
 
 } // namespace iw

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,12 @@ public:
     /// own messages do; the answer is the button pressed (closing the box counts as cancel or no,
     /// or ok for a box with one button).
     virtual Answer message(std::string_view text, std::string_view caption, Buttons buttons) = 0;
+
+    /// The box of tell() (caption "Inkwagon", OK) that also closes by itself, as if OK were
+    /// pressed, as soon as `closeNow` gives true; while the box is up it is asked a few times a
+    /// second (it must not throw). True when the box closed by itself, false when the user
+    /// closed it.
+    virtual bool tellUntil(std::string_view text, const std::function<bool()>& closeNow) = 0;
 
     /// The one-line input box; no value when the user cancels.
     virtual std::optional<std::string> input(std::string_view caption, std::string_view prompt,

@@ -1,12 +1,16 @@
 #include "accessories/RunPrograms.h"
 
+#include "platform/ProcessRunner.h"
+#include "program/Program.h"
 #include "support/TestProgram.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace iw {
@@ -172,6 +176,86 @@ TEST_F(RunPrograms, AnEditorThatCannotStartLeavesTheTextAsWrittenAndReadBack)
     ASSERT_EQ(t.prompter.messages().size(), 1u);
     EXPECT_EQ(t.prompter.messages()[0].rfind("User editor failed\r\n", 0), 0u);
     EXPECT_EQ(t.area.text(), "keep me\r\nand me\r\n");
+}
+
+TEST_F(RunPrograms, TheEditorBoxClosesByItselfOnlyWhenTheEditorEndedNormallyAfterSaving)
+{
+    struct Case {
+        const char* name;
+        std::optional<ProgramResult> end; // none: still running when OK is pressed
+        bool saves;
+        bool closesItself;
+    };
+    const ProgramResult normal { ProgramEnd::exited, 0, 0 };
+    const Case cases[] = {
+        { "ended normally after saving", normal, true, true },
+        { "ended without saving (or a launcher that handed the file on)", normal, false, false },
+        { "ended with a failure status", ProgramResult { ProgramEnd::exited, 1, 0 }, true, false },
+        { "stopped by a signal", ProgramResult { ProgramEnd::signalled, 9, 0 }, true, false },
+        { "still running", std::nullopt, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.prompter.clear();
+        t.runner.watchAsks = 0;
+        t.program.paths.EditorCommand = "myeditor useredit.txt";
+        t.area.setText("as written");
+        t.runner.action = [this, &c](const ProgramRequest&) {
+            if (c.saves) {
+                test::WriteFile(t.file("useredit.txt"), "saved by\nthe editor\n");
+            }
+        };
+        t.runner.ending.reset();
+        if (c.end) {
+            t.runner.ending = test::RecordingProgramRunner::Ending { 3, *c.end };
+        }
+        t.prompter.pressOkAfter(10);
+        RunUserEditor(t.program);
+
+        ASSERT_EQ(t.prompter.asked().size(), 1u);
+        EXPECT_EQ(t.prompter.asked()[0].text, "When editor finishes click on OK");
+        EXPECT_EQ(t.prompter.asked()[0].closedItself, c.closesItself);
+        // Watched while it ran and once at its end, no more.
+        EXPECT_EQ(t.runner.watchAsks, c.end ? 4 : 10);
+        EXPECT_EQ(t.area.text(), c.saves ? "saved by\r\nthe editor\r\n" : "as written\r\n");
+    }
+}
+
+TEST_F(RunPrograms, AFakeEditorThatSavesAndEndsClosesTheBoxAndALauncherLeavesItToOk)
+{
+    const fs::path script = t.file("fake editor");
+    struct Case {
+        const char* name;
+        const char* body; // $1 is the exchange file
+        bool closesItself;
+    };
+    const Case cases[] = {
+        { "the editor itself", "sleep 0.5\nprintf 'written by\\nthe editor\\n' > \"$1\"\n", true },
+        { "a launcher", "(sleep 1; printf 'written by\\nthe editor\\n' > \"$1\") &\n", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::WriteFile(script, std::string("#!/bin/sh\n") + c.body);
+        ::chmod(script.c_str(), 0755);
+        ProcessRunner processes;
+        Program program(Ports { t.prompter, t.sound, t.clock, t.window, t.area, t.dialogs, processes });
+        program.settings.StartupDir = t.dir.path().string();
+        program.paths.EditorCommand = "\"" + script.string() + "\" useredit.txt";
+        t.area.setText("to be replaced");
+        t.prompter.clear();
+        // The user presses OK after three seconds, if the box is still up.
+        t.prompter.pressOkAfter(300, std::chrono::milliseconds(10));
+        const auto before = std::chrono::steady_clock::now();
+        RunUserEditor(program);
+        const auto took = std::chrono::steady_clock::now() - before;
+
+        ASSERT_EQ(t.prompter.asked().size(), 1u);
+        EXPECT_EQ(t.prompter.asked()[0].closedItself, c.closesItself);
+        EXPECT_EQ(t.area.text(), "written by\r\nthe editor\r\n");
+        if (c.closesItself) {
+            EXPECT_LT(took, std::chrono::milliseconds(2500));
+        }
+    }
 }
 
 TEST_F(RunPrograms, AnExchangeFileThatCannotBeWrittenKeepsTheMessageAreaAndStartsNothing)

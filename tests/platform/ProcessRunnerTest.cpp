@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -183,6 +185,106 @@ TEST_F(ProcessRunnerTest, StartReturnsAtOnce)
     ASSERT_EQ(fields.size(), 5u);
     EXPECT_EQ(fields[4], "started");
     EXPECT_EQ(runner.start(Request({ "inkwagon-no-such-program" })).end, ProgramEnd::not_found);
+}
+
+// Asks the watch until the program has ended (at most 10 seconds).
+std::optional<ProgramResult> WaitForEnd(ProgramWatch& watch)
+{
+    for (int i = 0; i < 1000; ++i) {
+        if (std::optional<ProgramResult> end = watch.ended()) {
+            return end;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return std::nullopt;
+}
+
+// The state letter of process `pid` in /proc ('Z' for ended but not collected), or none when
+// there is no such process.
+std::optional<char> ProcessState(const std::string& pid)
+{
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos || close + 2 >= text.size()) {
+        return std::nullopt;
+    }
+    return text[close + 2];
+}
+
+TEST_F(ProcessRunnerTest, AWatchTellsWhenAndHowTheProgramEnded)
+{
+    struct Case {
+        const char* script;
+        ProgramEnd end;
+        int status;
+    };
+    for (const Case& c :
+         { Case { "sleep 0.3; exit 3", ProgramEnd::exited, 3 }, Case { "sleep 0.3", ProgramEnd::exited, 0 },
+           Case { "kill -TERM $$", ProgramEnd::signalled, SIGTERM } }) {
+        SCOPED_TRACE(c.script);
+        WatchedStart started = runner.startWatched(Request({ "/bin/sh", "-c", c.script }));
+        ASSERT_EQ(started.result.end, ProgramEnd::started);
+        ASSERT_NE(started.watch, nullptr);
+        const std::optional<ProgramResult> end = WaitForEnd(*started.watch);
+        ASSERT_TRUE(end);
+        EXPECT_EQ(end->end, c.end);
+        EXPECT_EQ(end->exitStatus, c.status);
+        const std::optional<ProgramResult> again = started.watch->ended();
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->end, c.end);
+    }
+    const auto running = runner.startWatched(Request({ kProbe, "sleep", "2" }));
+    ASSERT_NE(running.watch, nullptr);
+    EXPECT_FALSE(running.watch->ended());
+
+    const WatchedStart missing = runner.startWatched(Request({ "inkwagon-no-such-program" }));
+    EXPECT_EQ(missing.result.end, ProgramEnd::not_found);
+    EXPECT_EQ(missing.watch, nullptr);
+}
+
+TEST_F(ProcessRunnerTest, AWatchFollowsTheProgramItselfNotWhatItLeftRunning)
+{
+    // A launcher: hands the work to a program of its own and ends at once.
+    WatchedStart started = runner.startWatched(Request({ "/bin/sh", "-c", "sleep 3 & exit 0" }));
+    ASSERT_NE(started.watch, nullptr);
+    const auto before = std::chrono::steady_clock::now();
+    const std::optional<ProgramResult> end = WaitForEnd(*started.watch);
+    ASSERT_TRUE(end);
+    EXPECT_TRUE(end->succeeded());
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+}
+
+TEST_F(ProcessRunnerTest, NoProgramIsLeftUncollected)
+{
+    struct Case {
+        const char* name;
+        bool dropWatch; // the watch goes while the program runs: the runner collects it
+    };
+    for (const Case& c : { Case { "asked", false }, Case { "dropped", true } }) {
+        SCOPED_TRACE(c.name);
+        const fs::path pidFile = dir.path() / (std::string(c.name) + ".pid");
+        WatchedStart started = runner.startWatched(
+            Request({ "/bin/sh", "-c", "echo $$ > " + pidFile.string() + "; sleep 0.3" }));
+        ASSERT_NE(started.watch, nullptr);
+        std::string pid;
+        for (int i = 0; i < 500 && pid.empty(); ++i) {
+            std::ifstream(pidFile) >> pid;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_FALSE(pid.empty());
+        if (c.dropWatch) {
+            started.watch.reset();
+            for (int i = 0; i < 1000 && ProcessState(pid) != 'Z'; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            ASSERT_EQ(ProcessState(pid), 'Z') << "the program should have ended by now";
+            ASSERT_EQ(runner.start(Request({ "true" })).end, ProgramEnd::started); // collects
+        } else {
+            ASSERT_TRUE(WaitForEnd(*started.watch));
+        }
+        EXPECT_EQ(ProcessState(pid), std::nullopt);
+    }
 }
 
 TEST(DescribeProgramResultTest, PlainSentences)

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace iw::test {
@@ -26,6 +27,18 @@ public:
 
     ProgramResult run(const ProgramRequest& request) override { return take(true, request); }
     ProgramResult start(const ProgramRequest& request) override { return take(false, request); }
+    /// Recorded as a start; a started program gets a watch that follows `ending`.
+    WatchedStart startWatched(const ProgramRequest& request) override;
+
+    /// How the programs of startWatched() end: each runs while its watch is asked
+    /// `runningAsks` times, then has ended with `exit`. No value: they run until the test ends.
+    struct Ending {
+        int runningAsks = 0;
+        ProgramResult exit { ProgramEnd::exited, 0, 0 };
+    };
+    std::optional<Ending> ending;
+    /// How often the watches were asked, over all of them.
+    int watchAsks = 0;
 
     std::vector<Call> calls;
 

@@ -1,5 +1,7 @@
 #include "support/ScriptedPrompter.h"
 
+#include <thread>
+
 namespace iw::test {
 
 Answer ScriptedPrompter::message(std::string_view text, std::string_view caption, Buttons buttons)
@@ -12,6 +14,19 @@ Answer ScriptedPrompter::message(std::string_view text, std::string_view caption
     Answer a = answers_.front();
     answers_.pop_front();
     return a;
+}
+
+bool ScriptedPrompter::tellUntil(std::string_view text, const std::function<bool()>& closeNow)
+{
+    asked_.push_back({ Question::message, std::string(text), std::string(kCaption), Buttons::ok });
+    for (int i = 0; i < okAfterAsks_; ++i) {
+        std::this_thread::sleep_for(okPause_);
+        if (closeNow()) {
+            asked_.back().closedItself = true;
+            return true;
+        }
+    }
+    return false;
 }
 
 std::optional<std::string> ScriptedPrompter::input(std::string_view caption, std::string_view prompt,

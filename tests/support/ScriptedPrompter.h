@@ -5,6 +5,7 @@
 
 #include "platform/Prompter.h"
 
+#include <chrono>
 #include <deque>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ struct Question {
     Buttons buttons = Buttons::ok;
     std::filesystem::path dir {}; ///< the starting directory of a file box
     std::string mask {};          ///< the file mask of a file box
+    bool closedItself = false;    ///< a box of tellUntil that closed without the user
 };
 
 class ScriptedPrompter final : public Prompter {
@@ -27,8 +29,16 @@ public:
     void type(std::string text) { inputs_.push_back(std::move(text)); }
     void cancelInput() { inputs_.push_back(std::nullopt); }
     void chooseFile(std::filesystem::path p) { files_.push_back(std::move(p)); }
+    /// How the user answers the boxes of tellUntil: waits while the box asks `asks` times
+    /// whether to close (pausing `pause` before each), then presses OK. At first: asked once.
+    void pressOkAfter(int asks, std::chrono::milliseconds pause = {})
+    {
+        okAfterAsks_ = asks;
+        okPause_ = pause;
+    }
 
     Answer message(std::string_view text, std::string_view caption, Buttons buttons) override;
+    bool tellUntil(std::string_view text, const std::function<bool()>& closeNow) override;
     std::optional<std::string> input(std::string_view caption, std::string_view prompt,
                                      std::string_view initial) override;
     std::optional<std::filesystem::path> openFile(std::string_view caption, const std::filesystem::path& dir,
@@ -49,6 +59,8 @@ private:
     std::deque<std::filesystem::path> files_;
     std::vector<Question> asked_;
     int unscripted_ = 0;
+    int okAfterAsks_ = 1;
+    std::chrono::milliseconds okPause_ {};
 };
 
 } // namespace iw::test

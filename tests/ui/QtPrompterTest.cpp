@@ -10,8 +10,10 @@
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -99,6 +101,44 @@ TEST(QtPrompterMessage, AnswersTheButtonPressedAndEscAsCancelNoOrOk)
             << "buttons " << static_cast<int>(c.buttons) << " press " << c.press;
         EXPECT_EQ(caption, QStringLiteral("Inkwagon"));
         EXPECT_EQ(text, QStringLiteral("Clear edit box?"));
+    }
+}
+
+TEST(QtPrompterTellUntil, ClosesByItselfWhenAskedToAndOtherwiseWaitsForOk)
+{
+    struct Case {
+        const char* name;
+        int closeOnAsk; // 0: never
+        bool closedItself;
+    };
+    for (const Case& c : { Case { "closes itself", 3, true }, Case { "the user's OK", 0, false } }) {
+        SCOPED_TRACE(c.name);
+        QtPrompter prompter(nullptr);
+        int asks = 0;
+        QString caption, text;
+        QPointer<QMessageBox> shown;
+        OnNextModal([&](QWidget* w) {
+            shown = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(shown, nullptr);
+            caption = shown->windowTitle();
+            text = shown->text();
+            // The user presses OK after a while if the box is still up (and so no test hangs).
+            QTimer::singleShot(c.closeOnAsk == 0 ? 700 : 5000, shown,
+                               [&shown] { shown->button(QMessageBox::Ok)->click(); });
+        });
+        const bool closedItself = prompter.tellUntil("When editor finishes click on OK", [&] {
+            ++asks;
+            return asks == c.closeOnAsk;
+        });
+        EXPECT_EQ(closedItself, c.closedItself);
+        EXPECT_EQ(caption, QStringLiteral("Inkwagon"));
+        EXPECT_EQ(text, QStringLiteral("When editor finishes click on OK"));
+        if (c.closedItself) {
+            EXPECT_EQ(asks, c.closeOnAsk); // no more asking once closed
+        } else {
+            EXPECT_GE(asks, 2); // asked while up
+        }
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 namespace iw {
 
@@ -136,6 +137,24 @@ Answer QtPrompter::message(std::string_view text, std::string_view caption, Butt
     auto box = MakeMessageBox(owner(), text, caption, buttons);
     box->exec();
     return AnswerOf(*box, buttons);
+}
+
+bool QtPrompter::tellUntil(std::string_view text, const std::function<bool()>& closeNow)
+{
+    auto box = MakeMessageBox(owner(), text, kCaption, Buttons::ok);
+    bool closedItself = false;
+    QTimer asking;
+    asking.setInterval(kCloseAskMilliseconds);
+    QObject::connect(&asking, &QTimer::timeout, box.get(), [&] {
+        if (!closedItself && closeNow()) {
+            closedItself = true;
+            asking.stop();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    asking.start();
+    box->exec();
+    return closedItself;
 }
 
 std::optional<std::string> QtPrompter::input(std::string_view caption, std::string_view prompt,

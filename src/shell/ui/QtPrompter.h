@@ -25,6 +25,7 @@ public:
     void setHelpDir(std::filesystem::path helpDir) { helpDir_ = std::move(helpDir); }
 
     Answer message(std::string_view text, std::string_view caption, Buttons buttons) override;
+    bool tellUntil(std::string_view text, const std::function<bool()>& closeNow) override;
     std::optional<std::string> input(std::string_view caption, std::string_view prompt,
                                      std::string_view initial) override;
     std::optional<std::filesystem::path> openFile(std::string_view caption, const std::filesystem::path& dir,
@@ -48,6 +49,9 @@ QString ScreenText(std::string_view text);
 /// buttons asked for; Esc and the close box give cancel, no, or ok for a one-button box.
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, std::string_view text, std::string_view caption,
                                             Buttons buttons);
+/// How often a box of tellUntil asks whether to close.
+inline constexpr int kCloseAskMilliseconds = 200;
+
 /// The answer of a message box made by MakeMessageBox after it has run.
 Answer AnswerOf(const QMessageBox& box, Buttons buttons);
 
