@@ -152,7 +152,8 @@ Started StartCommandLine(Program& program, std::string_view commandLine, bool wa
     return started;
 }
 
-/// When the exchange file was last written, as far as the editor's save can be seen.
+/// What shows that the exchange file was saved again: its time and size. A save of the same
+/// size within one tick of the file system's clock goes unseen, and the box then waits for OK.
 struct FileStamp {
     std::filesystem::file_time_type written;
     std::uintmax_t size = 0;
