@@ -234,7 +234,9 @@ TEST_F(ProcessRunnerTest, AWatchTellsWhenAndHowTheProgramEnded)
         ASSERT_TRUE(again);
         EXPECT_EQ(again->end, c.end);
     }
-    const auto running = runner.startWatched(Request({ kProbe, "sleep", "2" }));
+    ProgramRequest sleeper = Request({ kProbe, "sleep", "2" });
+    sleeper.discardOutput = true; // so that the test's output is not held open behind it
+    const auto running = runner.startWatched(sleeper);
     ASSERT_NE(running.watch, nullptr);
     EXPECT_FALSE(running.watch->ended());
 
@@ -246,7 +248,9 @@ TEST_F(ProcessRunnerTest, AWatchTellsWhenAndHowTheProgramEnded)
 TEST_F(ProcessRunnerTest, AWatchFollowsTheProgramItselfNotWhatItLeftRunning)
 {
     // A launcher: hands the work to a program of its own and ends at once.
-    WatchedStart started = runner.startWatched(Request({ "/bin/sh", "-c", "sleep 3 & exit 0" }));
+    ProgramRequest launcher = Request({ "/bin/sh", "-c", "sleep 3 & exit 0" });
+    launcher.discardOutput = true;
+    WatchedStart started = runner.startWatched(launcher);
     ASSERT_NE(started.watch, nullptr);
     const auto before = std::chrono::steady_clock::now();
     const std::optional<ProgramResult> end = WaitForEnd(*started.watch);
