@@ -23,8 +23,7 @@ struct SystemOptions {
     QuestionOption KeepRep;   ///< at start-up: keep a reply packet found in the REP directory
     QuestionOption ArcOutbox; ///< at exit: make the reply packet from the OUTBOX
     QuestionOption KeepInbox; ///< at exit: keep the unpacked packet in the WORK directory
-    /// Where the button bar and the lists are to stand. Kept and shown by Setup System; the
-    /// main window does not move them yet.
+    /// Where the main window puts the button bar and the lists (shell/ClientRegions.h).
     BarPlace ButtonBar = BarPlace::right;
     ListsPlace Lists = ListsPlace::bottom;
     uint8_t TaglineSeparator = 254; ///< the byte between the version mark and the tagline

@@ -12,6 +12,8 @@ constexpr int kMadeAtBarX = 573;
 constexpr int kBarButtonWidth = 64;
 constexpr int kBarButtonHeight = 30;
 constexpr int kMadeAtSmallSize = 20;
+// The message area starts on the row under the header strip.
+constexpr int kMessageAreaTop = 67;
 
 constexpr ControlSpec Bar(int id, std::string_view label, int row)
 {
@@ -50,30 +52,47 @@ constexpr std::array<ControlSpec, kControlCount> kControls {
         control::MessageList, ControlKind::drop_down_list, "", { 313, 414, 323, kDropDownFieldHeight } },
 };
 
-ControlRect RectFor(int id, int w, int h)
+// The first bar button's top line lies one row above the client's top edge (as the program
+// always drew it); under lists at the top the bar starts right below them.
+int FirstButtonTop(const ControlRect& bar)
 {
-    const auto bar = std::find(kBarButtonOrder.begin(), kBarButtonOrder.end(), id);
-    if (bar != kBarButtonOrder.end()) {
-        const int row = static_cast<int>(bar - kBarButtonOrder.begin());
-        return { w - 64, -1 + row * 30, 64, 30 };
+    return bar.y == 0 ? -1 : bar.y;
+}
+
+ControlPlacement Place(int id, const ClientRegions& regions, LayoutChoices choices)
+{
+    const ControlRect& bar = regions.bar;
+    const ControlRect& lists = regions.lists;
+    const ControlRect& view = regions.view;
+    const bool barShown = choices.bar != BarPlace::hidden;
+    const bool listsShown = choices.lists != ListsPlace::hidden;
+    const int buttonsTop = FirstButtonTop(bar);
+    const auto row = std::find(kBarButtonOrder.begin(), kBarButtonOrder.end(), id);
+    if (row != kBarButtonOrder.end()) {
+        const int index = static_cast<int>(row - kBarButtonOrder.begin());
+        return { id, { bar.x, buttonsTop + index * kBarButtonHeight, kBarButtonWidth, kBarButtonHeight }, barShown };
     }
+    // The small buttons stand under the last bar button, whatever the height.
+    const int smallTop = buttonsTop + static_cast<int>(kBarButtonOrder.size()) * kBarButtonHeight;
     switch (id) {
     case control::DatabaseList:
-        return { 0, h - 24, 175, kDropDownFieldHeight };
+        return { id, { lists.x, lists.y, 175, kDropDownFieldHeight }, listsShown };
     case control::ConferenceList:
-        return { 175, h - 24, 175, kDropDownFieldHeight };
+        return { id, { lists.x + 175, lists.y, 175, kDropDownFieldHeight }, listsShown };
     case control::MessageList:
-        return { 350, h - 24, w - 350, kDropDownFieldHeight };
+        return { id, { lists.x + 350, lists.y, lists.width - 350, kDropDownFieldHeight }, listsShown };
     case control::Personal:
-        return { w - 64, 389, 16, 16 };
+        return { id, { bar.x, smallTop, 16, 16 }, barShown };
     case control::All:
-        return { w - 43, 389, 22, 22 };
+        return { id, { bar.x + 21, smallTop, 22, 22 }, barShown };
     case control::Other:
-        return { w - 22, 389, 22, 22 };
-    case control::MessageArea:
-        return { 0, 67, w - 64, h - 90 };
+        return { id, { bar.x + 42, smallTop, 22, 22 }, barShown };
+    case control::MessageArea: {
+        const int overLists = choices.lists == ListsPlace::bottom ? 1 : 0;
+        return { id, { view.x, view.y + kMessageAreaTop, view.width, view.height - kMessageAreaTop + overLists } };
+    }
     default:
-        return {};
+        return { id, {}, false };
     }
 }
 
@@ -91,11 +110,12 @@ const ControlSpec* FindControl(int id)
     return it == kControls.end() ? nullptr : &*it;
 }
 
-MainWindowPlacements LayOutMainWindow(int width, int height)
+MainWindowPlacements LayOutMainWindow(int width, int height, LayoutChoices choices)
 {
+    const ClientRegions regions = DivideClientArea(width, height, choices);
     MainWindowPlacements out {};
     for (size_t i = 0; i < kControls.size(); ++i) {
-        out[i] = { kControls[i].id, RectFor(kControls[i].id, width, height) };
+        out[i] = Place(kControls[i].id, regions, choices);
     }
     return out;
 }
@@ -118,7 +138,19 @@ std::optional<MainWindowPlacements> MainWindowLayout::clientResized(int width, i
     handled_ = true;
     width_ = width;
     height_ = height;
-    return LayOutMainWindow(width, height);
+    return LayOutMainWindow(width, height, choices_);
+}
+
+std::optional<MainWindowPlacements> MainWindowLayout::choose(LayoutChoices choices)
+{
+    if (choices == choices_) {
+        return std::nullopt;
+    }
+    choices_ = choices;
+    if (!handled_) {
+        return std::nullopt;
+    }
+    return LayOutMainWindow(width_, height_, choices_);
 }
 
 } // namespace iw

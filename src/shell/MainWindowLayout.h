@@ -1,24 +1,16 @@
 #pragma once
-// The main window's controls as data, and where each goes when the client area changes size.
-// The window itself (ui) only applies the rectangles computed here.
+// The main window's controls as data, and where each goes when the client area changes size or
+// the user moves the button bar or the lists. The window itself (ui) only applies the
+// rectangles computed here.
 
 #include "program/CommandIds.h"
+#include "shell/ClientRegions.h"
 
 #include <array>
 #include <optional>
 #include <string_view>
 
 namespace iw {
-
-/// A rectangle in client-area pixels. Width or height may come out zero or negative for a very
-/// small client area; the window shows such a control with no size.
-struct ControlRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const ControlRect&) const = default;
-};
 
 enum class ControlKind {
     message_area,   ///< the multi-line edit control
@@ -58,36 +50,49 @@ const ControlSpec* FindControl(int id);
 struct ControlPlacement {
     int id = 0;
     ControlRect rect;
+    bool shown = true; ///< false for the bar's buttons or the lists while they are hidden
     bool operator==(const ControlPlacement&) const = default;
 };
 
 /// Placements in the order of MainWindowControls().
 using MainWindowPlacements = std::array<ControlPlacement, kControlCount>;
 
-/// Where every control goes for a client area of `width` x `height`: the drop-down lists along
-/// the bottom edge (H - 24) at widths 175, 175 and W - 350; the bar buttons 64 x 30 at
-/// x W - 64 from y -1 down in steps of 30; the small buttons at y 389; the message area at
-/// 0, 67, W - 64, H - 90.
-MainWindowPlacements LayOutMainWindow(int width, int height);
+/// Where every control goes for a client area of `width` x `height` with the bar and the lists
+/// where `choices` say (DivideClientArea). By default: the drop-down lists along the bottom
+/// edge (H - 24) at widths 175, 175 and W - 350; the bar buttons 64 x 30 at x W - 64 from y -1
+/// down in steps of 30; the small buttons at y 389; the message area at 0, 67, W - 64, H - 90.
+/// Elsewhere the same: the lists at widths 175, 175 and the rest across their strip; the bar
+/// buttons down their column from its top (from y -1 at the client's top edge, as by default),
+/// the small buttons under them; the message area below the header strip across the view, to
+/// the view's bottom (by one row more over lists below it, which cover that row). A hidden
+/// bar hides the small buttons with it (the menu has their commands).
+MainWindowPlacements LayOutMainWindow(int width, int height, LayoutChoices choices = {});
 
 /// The rectangle of control `id` in `placements`; nullopt when it is not among them.
 std::optional<ControlRect> PlacementOf(const MainWindowPlacements& placements, int id);
 
-/// Follows the client area's size reports: a report is handled only when its width or height
-/// differs from the last one handled (the first report is always handled).
+/// Follows the client area's size reports and the places chosen for the bar and the lists: a
+/// report is handled only when its width or height differs from the last one handled (the
+/// first report is always handled); a choice only when it differs from the one in force.
 class MainWindowLayout {
 public:
     /// The new placements, or nullopt when the size is the one last handled.
     std::optional<MainWindowPlacements> clientResized(int width, int height);
+    /// Takes `choices` from now on: the placements for the size last handled, or nullopt when
+    /// they are the choices in force or no size has been handled yet (the first size report
+    /// then lays out with them).
+    std::optional<MainWindowPlacements> choose(LayoutChoices choices);
 
     bool hasSize() const { return handled_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    LayoutChoices choices() const { return choices_; }
 
 private:
     bool handled_ = false;
     int width_ = 0;
     int height_ = 0;
+    LayoutChoices choices_;
 };
 
 } // namespace iw

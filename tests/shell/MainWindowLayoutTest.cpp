@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace iw {
 namespace {
@@ -13,6 +16,203 @@ struct Expected {
     int id;
     ControlRect rect;
 };
+
+std::vector<LayoutChoices> EveryChoice()
+{
+    std::vector<LayoutChoices> all;
+    for (BarPlace bar : { BarPlace::left, BarPlace::right, BarPlace::hidden }) {
+        for (ListsPlace lists : { ListsPlace::top, ListsPlace::bottom, ListsPlace::hidden }) {
+            all.push_back({ bar, lists });
+        }
+    }
+    return all;
+}
+
+std::string NameOf(LayoutChoices c)
+{
+    const char* bar[] = { "bar left", "bar right", "bar hidden" };
+    const char* lists[] = { "lists top", "lists bottom", "lists hidden" };
+    return std::string(bar[static_cast<int>(c.bar)]) + ", " + lists[static_cast<int>(c.lists)];
+}
+
+ControlRect Intersection(const ControlRect& a, const ControlRect& b)
+{
+    const int left = std::max(a.x, b.x);
+    const int top = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.width, b.x + b.width);
+    const int bottom = std::min(a.y + a.height, b.y + b.height);
+    if (right <= left || bottom <= top) {
+        return {};
+    }
+    return { left, top, right - left, bottom - top };
+}
+
+bool Inside(const ControlRect& inner, const ControlRect& outer)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+bool IsList(int id)
+{
+    return id == 539 || id == 532 || id == 534;
+}
+
+/// The overlap two controls are allowed: the touches the window always had, wherever the bar
+/// and the lists stand. The message area's last row lies under lists below it (which cover
+/// it), and the small buttons "A" and "O" share one column. Nothing else.
+ControlRect AllowedOverlap(const ControlPlacement& a, const ControlPlacement& b)
+{
+    if (a.id == 601 && IsList(b.id)) {
+        const int row = a.rect.y + a.rect.height - 1;
+        return b.rect.y == row ? Intersection(a.rect, b.rect) : ControlRect {};
+    }
+    if (a.id == 581 && b.id == 582) {
+        return { b.rect.x, b.rect.y, 1, b.rect.height };
+    }
+    return {};
+}
+
+/// Checks the placements of one client size and choice: every shown control inside the client
+/// (the first bar button's top line may lie one row above its top edge, as it always did), in
+/// its region, and no two overlapping beyond AllowedOverlap.
+void ExpectTidy(int w, int h, LayoutChoices choices)
+{
+    const MainWindowPlacements placements = LayOutMainWindow(w, h, choices);
+    const ClientRegions regions = DivideClientArea(w, h, choices);
+    const ControlRect client { 0, 0, w, h };
+    std::vector<ControlPlacement> shown;
+    for (const ControlPlacement& p : placements) {
+        SCOPED_TRACE(p.id);
+        const ControlSpec* spec = FindControl(p.id);
+        ASSERT_NE(spec, nullptr);
+        const bool expectShown = spec->kind == ControlKind::message_area ||
+                                 (spec->kind == ControlKind::drop_down_list ? choices.lists != ListsPlace::hidden
+                                                                            : choices.bar != BarPlace::hidden);
+        EXPECT_EQ(p.shown, expectShown);
+        if (!p.shown) {
+            continue;
+        }
+        shown.push_back(p);
+        ControlRect r = p.rect;
+        if (p.id == 501 && r.y == -1) {
+            r = { r.x, 0, r.width, r.height - 1 };
+        }
+        EXPECT_TRUE(Inside(r, client)) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        switch (spec->kind) {
+        case ControlKind::message_area: {
+            // The view, and the one row it reaches under lists below it.
+            ControlRect view = regions.view;
+            view.height += choices.lists == ListsPlace::bottom ? 1 : 0;
+            EXPECT_TRUE(Inside(r, view));
+            EXPECT_EQ(r.width, regions.view.width);
+            break;
+        }
+        case ControlKind::drop_down_list:
+            EXPECT_TRUE(Inside(r, regions.lists));
+            break;
+        case ControlKind::bar_button:
+        case ControlKind::small_button:
+            EXPECT_TRUE(Inside(r, regions.bar));
+            break;
+        }
+    }
+    for (size_t i = 0; i < shown.size(); ++i) {
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const ControlPlacement& a = shown[i];
+            const ControlPlacement& b = shown[j];
+            // The placements come in the order of the controls' table: the message area first.
+            EXPECT_EQ(Intersection(a.rect, b.rect), AllowedOverlap(a, b)) << a.id << " and " << b.id;
+        }
+    }
+}
+
+TEST(MainWindowLayout, EveryChoiceKeepsEachControlInItsRegionWithoutOverlap)
+{
+    // Client sizes of the default windows on 800 x 600 and 1280 x 1024 screens, and a wide one.
+    const std::pair<int, int> sizes[] = { { 712, 474 }, { 1192, 898 }, { 1600, 470 } };
+    for (const auto& [w, h] : sizes) {
+        for (LayoutChoices choices : EveryChoice()) {
+            SCOPED_TRACE(NameOf(choices) + " at " + std::to_string(w) + "x" + std::to_string(h));
+            ExpectTidy(w, h, choices);
+        }
+    }
+}
+
+TEST(MainWindowLayout, TheDefaultChoicesAreTheWindowAsItAlwaysWas)
+{
+    for (const auto& [w, h] : { std::pair { 640, 480 }, std::pair { 712, 474 }, std::pair { 300, 200 } }) {
+        const MainWindowPlacements chosen = LayOutMainWindow(w, h, { BarPlace::right, ListsPlace::bottom });
+        EXPECT_EQ(chosen, LayOutMainWindow(w, h));
+        EXPECT_EQ(PlacementOf(chosen, 601), (ControlRect { 0, 67, w - 64, h - 90 }));
+        EXPECT_EQ(PlacementOf(chosen, 534), (ControlRect { 350, h - 24, w - 350, 24 }));
+        EXPECT_EQ(PlacementOf(chosen, 580), (ControlRect { w - 64, 389, 16, 16 }));
+        EXPECT_TRUE(std::all_of(chosen.begin(), chosen.end(), [](const ControlPlacement& p) { return p.shown; }));
+    }
+}
+
+TEST(MainWindowLayout, BarAtTheLeftAndListsAtTheTop)
+{
+    const Expected expected[] = {
+        { 601, { 64, 91, 576, 389 } },  { 501, { 0, 24, 64, 30 } },    { 502, { 0, 54, 64, 30 } },
+        { 511, { 0, 384, 64, 30 } },    { 580, { 0, 414, 16, 16 } },   { 581, { 21, 414, 22, 22 } },
+        { 582, { 42, 414, 22, 22 } },   { 539, { 0, 0, 175, 24 } },    { 532, { 175, 0, 175, 24 } },
+        { 534, { 350, 0, 290, 24 } },
+    };
+    const MainWindowPlacements placements = LayOutMainWindow(640, 480, { BarPlace::left, ListsPlace::top });
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.id);
+        EXPECT_EQ(PlacementOf(placements, e.id), e.rect);
+    }
+}
+
+TEST(MainWindowLayout, HiddenBarOrListsGiveTheMessageAreaTheirRoom)
+{
+    const struct {
+        LayoutChoices choices;
+        ControlRect messageArea;
+    } cases[] = {
+        { { BarPlace::hidden, ListsPlace::bottom }, { 0, 67, 640, 390 } },
+        { { BarPlace::right, ListsPlace::hidden }, { 0, 67, 576, 413 } },
+        { { BarPlace::hidden, ListsPlace::hidden }, { 0, 67, 640, 413 } },
+        { { BarPlace::left, ListsPlace::hidden }, { 64, 67, 576, 413 } },
+        { { BarPlace::hidden, ListsPlace::top }, { 0, 91, 640, 389 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(NameOf(c.choices));
+        const MainWindowPlacements placements = LayOutMainWindow(640, 480, c.choices);
+        EXPECT_EQ(PlacementOf(placements, 601), c.messageArea);
+        for (const ControlPlacement& p : placements) {
+            const bool bar = p.id >= 501 && p.id <= 513;
+            const bool small = p.id >= 580 && p.id <= 582;
+            if (bar || small) {
+                EXPECT_EQ(p.shown, c.choices.bar != BarPlace::hidden) << p.id;
+            } else if (IsList(p.id)) {
+                EXPECT_EQ(p.shown, c.choices.lists != ListsPlace::hidden) << p.id;
+            }
+        }
+    }
+}
+
+TEST(MainWindowLayout, AChoiceIsTakenBeforeTheFirstSizeAndAppliedAfterIt)
+{
+    MainWindowLayout layout;
+    const LayoutChoices left { BarPlace::left, ListsPlace::bottom };
+    EXPECT_FALSE(layout.choose(left)); // no size yet
+    EXPECT_EQ(layout.choices(), left);
+    const auto first = layout.clientResized(640, 480);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(PlacementOf(*first, 501)->x, 0);
+
+    EXPECT_FALSE(layout.choose(left)); // the choice in force
+    const auto top = layout.choose({ BarPlace::left, ListsPlace::top });
+    ASSERT_TRUE(top);
+    EXPECT_EQ(*top, LayOutMainWindow(640, 480, { BarPlace::left, ListsPlace::top }));
+    EXPECT_FALSE(layout.clientResized(640, 480)); // a new choice is not a new size
+    const auto wider = layout.clientResized(700, 480);
+    ASSERT_TRUE(wider);
+    EXPECT_EQ(*wider, LayOutMainWindow(700, 480, { BarPlace::left, ListsPlace::top }));
+}
 
 TEST(MainWindowLayout, EveryControlAtA640By480Client)
 {

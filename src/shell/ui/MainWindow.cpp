@@ -356,6 +356,7 @@ void MainWindow::tickTitleClock()
 
 void MainWindow::show()
 {
+    followLayoutChoices(); // the options read at set-up, before the window is first seen
     QMainWindow::show();
 }
 
@@ -380,6 +381,7 @@ void MainWindow::moveTo(const WindowRect& rect)
 
 void MainWindow::redraw()
 {
+    followLayoutChoices();
     applyViewChoices();
     update();
     client_->update();
@@ -452,13 +454,29 @@ void MainWindow::paintMessageView(QPainter& painter)
         viewBar_->hide();
         return;
     }
-    viewPainter_->drawMessageView(painter, *program_, client_->width(), client_->height());
+    // The painters draw from the view's corner, for the client size such a view stands in.
+    const ControlRect view = regions().view;
+    const ClientSize size = ViewPaintSize(view);
+    painter.save();
+    painter.translate(view.x, view.y);
+    viewPainter_->drawMessageView(painter, *program_, size.width, size.height);
+    painter.restore();
     syncViewBar();
 }
 
 ClientSize MainWindow::clientSize() const
 {
-    return ClientSize { client_->width(), client_->height() };
+    return ViewPaintSize(regions().view);
+}
+
+ClientRegions MainWindow::regions() const
+{
+    return DivideClientArea(client_->width(), client_->height(), layout_.choices());
+}
+
+LayoutChoices MainWindow::layoutChoices() const
+{
+    return program_ != nullptr ? LayoutChoicesOf(program_->options) : layout_.choices();
 }
 
 bool MainWindow::scrollView(ScrollStep step, int count)
@@ -483,9 +501,8 @@ void MainWindow::syncViewBar()
         viewBar_->hide();
         return;
     }
-    // Inside the message area's outline, at its right edge.
-    const QRect place(client_->width() - 65 - 1 - (kScrollBarRoom - 4), 68, kScrollBarRoom - 4,
-                      std::max(0, client_->height() - 24 - 67 - 2));
+    const ControlRect bar = ViewScrollBarRect(regions().view);
+    const QRect place(bar.x, bar.y, bar.width, bar.height);
     const QSignalBlocker quiet(viewBar_);
     if (viewBar_->geometry() != place) {
         viewBar_->setGeometry(place);
@@ -524,7 +541,11 @@ void MainWindow::pressOnClient(Qt::MouseButton button, QPoint at)
     const MouseButton pressed = button == Qt::LeftButton    ? MouseButton::left
                                 : button == Qt::RightButton ? MouseButton::right
                                                             : MouseButton::other;
-    runGuarded([this, pressed, at] { PressOnClientArea(*program_, pressed, at.y()); });
+    const ControlRect view = regions().view;
+    if (at.x() < view.x || at.x() >= view.x + view.width || at.y() < view.y) {
+        return; // beside the message view
+    }
+    runGuarded([this, pressed, y = at.y() - view.y] { PressOnClientArea(*program_, pressed, y); });
 }
 
 void MainWindow::chooseListEntry(int id, int index)
@@ -605,6 +626,7 @@ void MainWindow::clientResized(QSize size)
     if (minimised()) {
         return;
     }
+    followLayoutChoices();
     const std::optional<MainWindowPlacements> placements = layout_.clientResized(size.width(), size.height());
     if (!placements) {
         return;
@@ -613,6 +635,13 @@ void MainWindow::clientResized(QSize size)
         TakeClientSize(program_->settings, size.width(), size.height());
     }
     applyPlacements(*placements);
+}
+
+void MainWindow::followLayoutChoices()
+{
+    if (const std::optional<MainWindowPlacements> placements = layout_.choose(layoutChoices())) {
+        applyPlacements(*placements);
+    }
 }
 
 void MainWindow::applyPlacements(const MainWindowPlacements& placements)
@@ -624,6 +653,9 @@ void MainWindow::applyPlacements(const MainWindowPlacements& placements)
         }
         const ControlRect& r = placement.rect;
         widget->setGeometry(r.x, r.y, std::max(0, r.width), std::max(0, r.height));
+        if (widget != edit_ && widget->isHidden() == placement.shown) {
+            widget->setVisible(placement.shown); // the edit view is shown and hidden by its port
+        }
         if (auto* list = qobject_cast<DropDownList*>(widget)) {
             list->setListHeight(kDropDownListHeight);
         }

@@ -1,7 +1,8 @@
 #pragma once
 // The program's one top-level window: the menu, the message area, the button bar, the three
-// drop-down lists along the bottom edge and the title clock. The client area is laid out by
-// absolute positions (MainWindowLayout); every command runs through RunGuarded.
+// drop-down lists (along the bottom edge, unless Setup System put them or the bar elsewhere) and
+// the title clock. The client area is laid out by MainWindowLayout; every command runs through
+// RunGuarded.
 //
 // Use: make the window, make the Program over its ports (the window is the MainWindowPort,
 // messageArea() the MessageArea), setProgram(), set the hooks, run the set-up (which starts the
@@ -132,12 +133,19 @@ private:
     void buildControls();
     void clientResized(QSize size);
     void applyPlacements(const MainWindowPlacements& placements);
+    /// Moves the bar and the lists when the program's options put them elsewhere than now.
+    void followLayoutChoices();
     void runGuarded(const Handler& step);
     /// Brings "Check while typing" in step with the settings and the dictionary.
     void followSpelling();
     void fail();
     bool minimised() const;
+    /// The size the message view's painters draw for (ViewPaintSize of the view's region).
     ClientSize clientSize() const;
+    /// The client area shared out by the places in force, at its present size.
+    ClientRegions regions() const;
+    /// Where the bound program's options put the bar and the lists; those in force without one.
+    LayoutChoices layoutChoices() const;
     /// The scroll bar follows the colour view's frame: shown when the text does not fit.
     void syncViewBar();
     /// The edit control wraps and zooms as the view choices say.
