@@ -221,6 +221,7 @@ TEST(MainWindowPlaces, TheEditViewFillsTheViewBelowTheStrip)
         p.choose(choices);
         ASSERT_TRUE(p.window->messageEdit().isVisible());
         EXPECT_FALSE(p.window->viewScrollBar().isVisible());
+        ExpectPlaced(p, choices);
         ExpectNoOverlap(p);
     }
 }
