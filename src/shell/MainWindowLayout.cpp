@@ -70,7 +70,9 @@ ControlPlacement Place(int id, const ClientRegions& regions, LayoutChoices choic
     const auto row = std::find(kBarButtonOrder.begin(), kBarButtonOrder.end(), id);
     if (row != kBarButtonOrder.end()) {
         const int index = static_cast<int>(row - kBarButtonOrder.begin());
-        return { id, { bar.x, buttonsTop + index * kBarButtonHeight, kBarButtonWidth, kBarButtonHeight }, barShown };
+        return { id,
+                 { bar.x, buttonsTop + index * kBarButtonHeight, kBarButtonWidth, kBarButtonHeight },
+                 barShown };
     }
     // The small buttons stand under the last bar button, whatever the height.
     const int smallTop = buttonsTop + static_cast<int>(kBarButtonOrder.size()) * kBarButtonHeight;
@@ -89,7 +91,9 @@ ControlPlacement Place(int id, const ClientRegions& regions, LayoutChoices choic
         return { id, { bar.x + 42, smallTop, 22, 22 }, barShown };
     case control::MessageArea: {
         const int overLists = choices.lists == ListsPlace::bottom ? 1 : 0;
-        return { id, { view.x, view.y + kMessageAreaTop, view.width, view.height - kMessageAreaTop + overLists } };
+        return {
+            id, { view.x, view.y + kMessageAreaTop, view.width, view.height - kMessageAreaTop + overLists }
+        };
     }
     default:
         return { id, {}, false };

@@ -71,9 +71,15 @@ TEST(ClientRegions, EachChoicePlacesTheRegionsWhereItSays)
     };
     const Case cases[] = {
         { { BarPlace::left, ListsPlace::top }, { 0, 24, 64, 476 }, { 0, 0, 800, 24 }, { 64, 24, 736, 476 } },
-        { { BarPlace::left, ListsPlace::bottom }, { 0, 0, 64, 476 }, { 0, 476, 800, 24 }, { 64, 0, 736, 476 } },
+        { { BarPlace::left, ListsPlace::bottom },
+          { 0, 0, 64, 476 },
+          { 0, 476, 800, 24 },
+          { 64, 0, 736, 476 } },
         { { BarPlace::left, ListsPlace::hidden }, { 0, 0, 64, 500 }, {}, { 64, 0, 736, 500 } },
-        { { BarPlace::right, ListsPlace::top }, { 736, 24, 64, 476 }, { 0, 0, 800, 24 }, { 0, 24, 736, 476 } },
+        { { BarPlace::right, ListsPlace::top },
+          { 736, 24, 64, 476 },
+          { 0, 0, 800, 24 },
+          { 0, 24, 736, 476 } },
         { { BarPlace::right, ListsPlace::hidden }, { 736, 0, 64, 500 }, {}, { 0, 0, 736, 500 } },
         { { BarPlace::hidden, ListsPlace::top }, {}, { 0, 0, 800, 24 }, { 0, 24, 800, 476 } },
         { { BarPlace::hidden, ListsPlace::bottom }, {}, { 0, 476, 800, 24 }, { 0, 0, 800, 476 } },

@@ -86,9 +86,10 @@ void ExpectTidy(int w, int h, LayoutChoices choices)
         SCOPED_TRACE(p.id);
         const ControlSpec* spec = FindControl(p.id);
         ASSERT_NE(spec, nullptr);
-        const bool expectShown = spec->kind == ControlKind::message_area ||
-                                 (spec->kind == ControlKind::drop_down_list ? choices.lists != ListsPlace::hidden
-                                                                            : choices.bar != BarPlace::hidden);
+        const bool expectShown =
+            spec->kind == ControlKind::message_area ||
+            (spec->kind == ControlKind::drop_down_list ? choices.lists != ListsPlace::hidden
+                                                       : choices.bar != BarPlace::hidden);
         EXPECT_EQ(p.shown, expectShown);
         if (!p.shown) {
             continue;
@@ -147,16 +148,17 @@ TEST(MainWindowLayout, TheDefaultChoicesAreTheWindowAsItAlwaysWas)
         EXPECT_EQ(PlacementOf(chosen, 601), (ControlRect { 0, 67, w - 64, h - 90 }));
         EXPECT_EQ(PlacementOf(chosen, 534), (ControlRect { 350, h - 24, w - 350, 24 }));
         EXPECT_EQ(PlacementOf(chosen, 580), (ControlRect { w - 64, 389, 16, 16 }));
-        EXPECT_TRUE(std::all_of(chosen.begin(), chosen.end(), [](const ControlPlacement& p) { return p.shown; }));
+        EXPECT_TRUE(
+            std::all_of(chosen.begin(), chosen.end(), [](const ControlPlacement& p) { return p.shown; }));
     }
 }
 
 TEST(MainWindowLayout, BarAtTheLeftAndListsAtTheTop)
 {
     const Expected expected[] = {
-        { 601, { 64, 91, 576, 389 } },  { 501, { 0, 24, 64, 30 } },    { 502, { 0, 54, 64, 30 } },
-        { 511, { 0, 384, 64, 30 } },    { 580, { 0, 414, 16, 16 } },   { 581, { 21, 414, 22, 22 } },
-        { 582, { 42, 414, 22, 22 } },   { 539, { 0, 0, 175, 24 } },    { 532, { 175, 0, 175, 24 } },
+        { 601, { 64, 91, 576, 389 } }, { 501, { 0, 24, 64, 30 } },  { 502, { 0, 54, 64, 30 } },
+        { 511, { 0, 384, 64, 30 } },   { 580, { 0, 414, 16, 16 } }, { 581, { 21, 414, 22, 22 } },
+        { 582, { 42, 414, 22, 22 } },  { 539, { 0, 0, 175, 24 } },  { 532, { 175, 0, 175, 24 } },
         { 534, { 350, 0, 290, 24 } },
     };
     const MainWindowPlacements placements = LayOutMainWindow(640, 480, { BarPlace::left, ListsPlace::top });

@@ -198,7 +198,8 @@ TEST(MainWindowPlaces, EveryChoiceMovesTheControlsAtOnceAndTheViewTakesTheRest)
         EXPECT_EQ(image.pixelColor(view.x + 1, view.y + 1), kStripBlue);
         EXPECT_TRUE(test::ShowsText(image, view.x + 6, view.y + 71, "Line 1", kWhite, kBlack));
         const std::string position = "Line 1 of 200";
-        EXPECT_TRUE(test::ShowsText(image, view.x + view.width - 8 - 1 - 8 * static_cast<int>(position.size()),
+        EXPECT_TRUE(test::ShowsText(image,
+                                    view.x + view.width - 8 - 1 - 8 * static_cast<int>(position.size()),
                                     view.y + kPositionTextTop, position, kWhite, kStripBlue));
         const QScrollBar& bar = p.window->viewScrollBar();
         ASSERT_TRUE(bar.isVisible());
