@@ -62,10 +62,13 @@ int FirstButtonTop(const ControlRect& bar)
 ControlPlacement Place(int id, const ClientRegions& regions, LayoutChoices choices)
 {
     const ControlRect& bar = regions.bar;
-    const ControlRect& lists = regions.lists;
     const ControlRect& view = regions.view;
     const bool barShown = choices.bar != BarPlace::hidden;
     const bool listsShown = choices.lists != ListsPlace::hidden;
+    // Hidden lists keep a place, unseen, along the top of the view: the menu's commands that
+    // open a list drop it down from there.
+    const ControlRect lists =
+        listsShown ? regions.lists : ControlRect { view.x, view.y, view.width, kListsStripHeight };
     const int buttonsTop = FirstButtonTop(bar);
     const auto row = std::find(kBarButtonOrder.begin(), kBarButtonOrder.end(), id);
     if (row != kBarButtonOrder.end()) {

@@ -65,7 +65,8 @@ using MainWindowPlacements = std::array<ControlPlacement, kControlCount>;
 /// buttons down their column from its top (from y -1 at the client's top edge, as by default),
 /// the small buttons under them; the message area below the header strip across the view, to
 /// the view's bottom (by one row more over lists below it, which cover that row). A hidden
-/// bar hides the small buttons with it (the menu has their commands).
+/// bar hides the small buttons with it (the menu has their commands); hidden lists keep their
+/// places along the top of the view, where the menu's commands still open them.
 MainWindowPlacements LayOutMainWindow(int width, int height, LayoutChoices choices = {});
 
 /// The rectangle of control `id` in `placements`; nullopt when it is not among them.

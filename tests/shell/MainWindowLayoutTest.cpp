@@ -196,6 +196,15 @@ TEST(MainWindowLayout, HiddenBarOrListsGiveTheMessageAreaTheirRoom)
     }
 }
 
+TEST(MainWindowLayout, HiddenListsKeepTheirPlacesUnseenAlongTheTopOfTheView)
+{
+    const MainWindowPlacements placements =
+        LayOutMainWindow(640, 480, { BarPlace::left, ListsPlace::hidden });
+    EXPECT_EQ(PlacementOf(placements, 539), (ControlRect { 64, 0, 175, 24 }));
+    EXPECT_EQ(PlacementOf(placements, 532), (ControlRect { 239, 0, 175, 24 }));
+    EXPECT_EQ(PlacementOf(placements, 534), (ControlRect { 414, 0, 226, 24 }));
+}
+
 TEST(MainWindowLayout, AChoiceIsTakenBeforeTheFirstSizeAndAppliedAfterIt)
 {
     MainWindowLayout layout;

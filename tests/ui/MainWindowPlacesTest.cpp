@@ -9,6 +9,7 @@
 #include "reader/ColorView.h"
 #include "reader/MessageView.h"
 #include "shell/SetupSystem.h"
+#include "shell/ui/DropDownList.h"
 #include "shell/ui/MessageEdit.h"
 #include "startup/CommandTable.h"
 #include "support/FakePorts.h"
@@ -17,6 +18,7 @@
 #include "support/TestProgram.h"
 #include "ui/PaintedText.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>
@@ -293,6 +295,24 @@ TEST(MainWindowPlaces, APressOnTheHeaderStripIsFoundWhereTheStripStands)
     EXPECT_FALSE(p.program.run.ColorView); // below the strip
     QTest::mouseClick(&p.window->clientArea(), Qt::RightButton, {}, QPoint(64 + 10, 24 + 2));
     EXPECT_TRUE(p.program.run.ColorView);
+}
+
+TEST(MainWindowPlaces, AHiddenListStillOpensFromTheMenuOverTheMessageView)
+{
+    Placing p({ BarPlace::left, ListsPlace::hidden });
+    p.program.lists.ConferenceList.assign({ "Main Board", "Programming" });
+    auto* list = qobject_cast<DropDownList*>(p.window->control(control::ConferenceList));
+    ASSERT_FALSE(list->isVisible());
+    p.window->runCommand(MainWindow::Source::menu, command::ConferenceListBox);
+    ASSERT_TRUE(list->view()->isVisible());
+    // It drops down from the top of the view, beside the bar, as wide as a list.
+    const QPoint origin = p.window->clientArea().mapToGlobal(QPoint(0, 0));
+    const QRect popup = list->view()->window()->geometry().translated(-origin);
+    EXPECT_GE(popup.left(), 64 + 175);
+    EXPECT_GE(popup.top(), 0);
+    EXPECT_LE(popup.top(), 24);
+    EXPECT_EQ(popup.width(), 175);
+    list->hidePopup();
 }
 
 } // namespace

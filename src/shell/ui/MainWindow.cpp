@@ -409,7 +409,8 @@ void MainWindow::setBusy(bool busy)
 void MainWindow::openDropDown(int id)
 {
     const auto it = lists_.find(id);
-    if (it != lists_.end() && it->second->isVisible()) {
+    // A list Setup System hides still opens, from its unseen place over the message view.
+    if (it != lists_.end() && isVisible()) {
         it->second->showPopup();
     }
 }
