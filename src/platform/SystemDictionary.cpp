@@ -3,6 +3,7 @@
 #include <hunspell.hxx>
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 
 namespace iw {
@@ -21,16 +22,18 @@ bool IsPlainAscii(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c < 127; });
 }
 
+/// Reading a language's files takes tens of milliseconds, which a start that never checks a
+/// word should not wait for: they are read at the first lookup.
 class HunspellDictionary final : public SystemDictionary {
 public:
-    HunspellDictionary(const fs::path& aff, const fs::path& dic) : hunspell_(aff.c_str(), dic.c_str()) {}
+    HunspellDictionary(fs::path aff, fs::path dic) : aff_(std::move(aff)), dic_(std::move(dic)) {}
 
-    bool knows(std::string_view word) const override { return hunspell_.spell(std::string(word)); }
+    bool knows(std::string_view word) const override { return hunspell().spell(std::string(word)); }
 
     std::vector<std::string> suggest(std::string_view word) const override
     {
         std::vector<std::string> kept;
-        for (std::string& s : hunspell_.suggest(std::string(word))) {
+        for (std::string& s : hunspell().suggest(std::string(word))) {
             if (IsPlainAscii(s)) {
                 kept.push_back(std::move(s));
             }
@@ -39,8 +42,19 @@ public:
     }
 
 private:
-    // Hunspell's lookups change only its caches, not what it answers.
-    mutable Hunspell hunspell_;
+    Hunspell& hunspell() const
+    {
+        if (!hunspell_) {
+            hunspell_.emplace(aff_.c_str(), dic_.c_str());
+        }
+        return *hunspell_;
+    }
+
+    fs::path aff_;
+    fs::path dic_;
+    // Reading the files and Hunspell's lookups change only caches, not what the dictionary
+    // answers.
+    mutable std::optional<Hunspell> hunspell_;
 };
 
 } // namespace
