@@ -464,6 +464,40 @@ TEST(MainWindow, TypedTextAMessageCannotCarryIsRefusedThroughThePrompter)
     EXPECT_EQ(f.prompter.asked()[0].caption, "Inkwagon");
 }
 
+// The client area shows no focus, so focus leaving it or coming back to it draws nothing again:
+// a box opening over the window (at start-up, the load progress box) would otherwise draw the
+// whole window a second time.
+TEST(MainWindow, FocusLeavingOrComingBackToTheClientAreaDrawsNothingAgain)
+{
+    MainWindow window(MainCommandTable());
+    int paints = 0;
+    window.paintClient = [&paints](QPainter&) { ++paints; };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.clientArea().setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(window.clientArea().hasFocus());
+    ASSERT_GT(paints, 0);
+
+    QWidget box;
+    box.resize(100, 60);
+    for (const bool leaving : { true, false }) {
+        SCOPED_TRACE(leaving);
+        const int before = paints;
+        if (leaving) {
+            box.show();
+            box.activateWindow();
+        } else {
+            box.hide();
+            window.activateWindow();
+        }
+        QApplication::processEvents();
+        QTest::qWait(20);
+        ASSERT_EQ(window.clientArea().hasFocus(), !leaving);
+        EXPECT_EQ(paints, before);
+    }
+}
+
 TEST(MainWindow, CarriesTheWagonAsItsIcon)
 {
     MainWindow window(MainCommandTable());

@@ -5,12 +5,14 @@
 #include "shell/MainWindowLayout.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace iw {
 namespace {
@@ -88,6 +90,61 @@ TEST(PictureButton, EachIconDrawsItsOwnPicture)
             EXPECT_EQ(pictures[i] == pictures[j], shared) << kBarButtonOrder[i] << " " << kBarButtonOrder[j];
         }
     }
+}
+
+// The bar buttons' label font is the largest bold size, from 11 pixels down to 7, in which the
+// widest label, "Results", fits the 37 pixels beside the icon; else 6 pixels. It is found from
+// an estimate, not by trying every size: the estimate must not change the size found, whatever
+// the base font's family and size.
+TEST(PictureButton, BarLabelFontIsTheLargestBoldSizeInWhichResultsFits)
+{
+    const auto tried = [](const QFont& base) {
+        for (int size = 11; size > 6; --size) {
+            QFont font = base;
+            font.setBold(true);
+            font.setPixelSize(size);
+            if (QFontMetrics(font).horizontalAdvance(QStringLiteral("Results")) <= 37) {
+                return size;
+            }
+        }
+        return 6;
+    };
+    const QFont app = QApplication::font();
+    std::vector<QFont> bases { app };
+    for (const int pixels : { 5, 8, 10, 13, 16, 24, 40 }) {
+        QFont font = app;
+        font.setPixelSize(pixels);
+        bases.push_back(font);
+    }
+    for (const char* family : { "DejaVu Sans Mono", "DejaVu Serif", "DejaVu Sans Condensed" }) {
+        QFont font(QString::fromLatin1(family));
+        font.setPixelSize(12);
+        bases.push_back(font);
+    }
+    QFont bold = app;
+    bold.setBold(true);
+    bases.push_back(bold);
+    for (const QFont& base : bases) {
+        SCOPED_TRACE(base.toString().toStdString());
+        const QFont found = BarLabelFont(base);
+        EXPECT_TRUE(found.bold());
+        EXPECT_EQ(found.family(), base.family());
+        EXPECT_EQ(found.pixelSize(), tried(base));
+    }
+}
+
+// A bar button keeps its label font between paints, but finds it anew when its font changes.
+TEST(PictureButton, ABarButtonsLabelFollowsItsFont)
+{
+    QWidget parent;
+    PictureButton button(501, QStringLiteral("Next"), &parent);
+    button.setGeometry(0, 0, 64, 30);
+    const QImage before = Picture(button);
+    button.setFont(QFont(QStringLiteral("DejaVu Serif")));
+    const QImage after = Picture(button);
+    EXPECT_NE(before, after);
+    button.setFont(QFont());
+    EXPECT_EQ(Picture(button), before);
 }
 
 } // namespace

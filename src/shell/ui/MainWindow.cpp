@@ -105,6 +105,10 @@ protected:
         QWidget::resizeEvent(event);
         window_.clientResized(event->size());
     }
+    // The client area draws no focus of its own: gaining or losing it changes nothing drawn, so
+    // a box opening over the window does not draw the whole window again.
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
     void mousePressEvent(QMouseEvent* event) override
     {
         if (window_.onClientPress) {

@@ -2,6 +2,9 @@
 
 #include "shell/MainWindowLayout.h"
 
+#include <QEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -279,19 +282,38 @@ QFont LabelFont(const QFont& base, int pixelSize)
     return font;
 }
 
-// The largest font, at most `largest` pixels high, in which `text` fits `width`.
+// The largest font, at most `largest` pixels high (and at least 6), in which `text` fits
+// `width`. Each size measured is a font of its own to find and load, which the first paint
+// waits for: so the size is first estimated from the base font's own width of the text, and
+// only the sizes next to the estimate are measured.
 QFont FittingFont(const QFont& base, const QString& text, int width, int largest)
 {
-    for (int size = largest; size > 6; --size) {
-        const QFont font = LabelFont(base, size);
-        if (QFontMetrics(font).horizontalAdvance(text) <= width) {
-            return font;
+    constexpr int kLeast = 6;
+    const auto fits = [&](int size) {
+        return QFontMetrics(LabelFont(base, size)).horizontalAdvance(text) <= width;
+    };
+    const int baseWidth = std::max(1, QFontMetrics(base).horizontalAdvance(text));
+    int size = std::clamp(QFontInfo(base).pixelSize() * width / baseWidth, kLeast, largest);
+    if (fits(size)) {
+        while (size < largest && fits(size + 1)) {
+            ++size;
+        }
+    } else {
+        while (size > kLeast && !fits(size)) {
+            --size;
         }
     }
-    return LabelFont(base, 6);
+    return LabelFont(base, size);
 }
 
 } // namespace
+
+QFont BarLabelFont(const QFont& base)
+{
+    // The bar button is 64 wide: frame and bevel 3 on each side, the icon 16 with 1 and 2
+    // around it, and a pixel clear of each edge of the label.
+    return FittingFont(base, kWidestLabel, 64 - 3 - 1 - 16 - 2 - 3 - 2, 11);
+}
 
 PictureButton::Icon PictureButton::IconFor(int id)
 {
@@ -334,6 +356,14 @@ PictureButton::PictureButton(int id, const QString& label, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
+void PictureButton::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange) {
+        barFont_.reset();
+    }
+    QAbstractButton::changeEvent(event);
+}
+
 QSize PictureButton::sizeHint() const
 {
     return icon_ == Icon::none ? QSize(22, 22) : QSize(64, 30);
@@ -371,9 +401,10 @@ void PictureButton::paintEvent(QPaintEvent*)
             p.drawImage(at, Silhouette(image, kShadow));
         }
         labelRect.setLeft(at.x() + side + 2);
-        // The bar button is 64 wide: frame and bevel 3 on each side, the icon 16 with 1 and 2
-        // around it, and a pixel clear of each edge of the label.
-        font = FittingFont(this->font(), kWidestLabel, 64 - 3 - 1 - 16 - 2 - 3 - 2, 11);
+        if (!barFont_) {
+            barFont_ = BarLabelFont(this->font());
+        }
+        font = *barFont_;
     }
 
     p.setFont(font);

@@ -4,8 +4,15 @@
 // the label word (the bar buttons) or the label letter alone (the list-choice buttons).
 
 #include <QAbstractButton>
+#include <QFont>
+
+#include <optional>
 
 namespace iw {
+
+/// The font of the bar buttons' labels over `base`: the largest bold one, at most 11 pixels high
+/// and at least 6, in which the widest label fits between the icon and the button's edge.
+QFont BarLabelFont(const QFont& base);
 
 class PictureButton final : public QAbstractButton {
     Q_OBJECT
@@ -39,10 +46,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     int id_;
     Icon icon_;
+    /// BarLabelFont(font()), found at the first paint and kept until the font changes.
+    std::optional<QFont> barFont_;
 };
 
 } // namespace iw
