@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,6 +84,15 @@ private:
     const iw::test::ScriptedPrompter& prompter_;
     bool firstStart_;
 };
+
+/// The one-minute load average of the machine, which these wall-clock figures depend on.
+std::string LoadAverage()
+{
+    std::ifstream file("/proc/loadavg");
+    std::string first;
+    file >> first;
+    return first.empty() ? std::string("unknown") : first;
+}
 
 /// The program's own start to its idle main window, in the current directory.
 [[noreturn]] void RunReal(int argc, char** argv, bool firstStart)
@@ -132,6 +142,7 @@ int main(int argc, char** argv)
     const fs::path dir = pattern;
     fs::copy_file(fs::path(IW_BENCH_DEMO_DIR) / "iw.spl", dir / "iw.spl");
     const int runs = iw::bench::Smoke() ? 1 : 15;
+    const std::string loadBefore = LoadAverage();
     int status = 0;
     // One start of each before the timed ones: the first start in the folder writes its
     // settings, and the libraries come into the page cache.
@@ -159,7 +170,8 @@ int main(int argc, char** argv)
     }
     const double realMs = iw::bench::Median(real);
     const double bareMs = iw::bench::Median(bare);
-    std::printf("starts: %d of each, medians\n", runs);
+    std::printf("starts: %d of each, medians; load average %s at the start, %s at the end\n", runs,
+                loadBefore.c_str(), LoadAverage().c_str());
     std::printf("real_startup_ms      %8.1f\n", realMs);
     std::printf("bare_qt_startup_ms   %8.1f\n", bareMs);
     std::printf("startup_vs_bare_qt   %8.3f   (goal: at most 1.15)\n", realMs / bareMs);
