@@ -91,16 +91,18 @@ void StringListModel::selectionChanged(int index)
 DropDownList::DropDownList(int id, QWidget* parent) : QComboBox(parent), id_(id)
 {
     setObjectName(QString::number(id));
+    // The list view first: a change of style makes the box build its popup, and that would
+    // otherwise be a default list view, made only to be replaced.
+    auto* popupList = new QListView(this);
+    popupList->setUniformItemSizes(true);
+    popupList->setTextElideMode(Qt::ElideRight);
+    setView(popupList);
     auto* style = new DropDownStyle;
     style->setParent(this);
     setStyle(style);
     // Sizing to the contents would measure every entry.
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(1);
-    auto* popupList = new QListView(this);
-    popupList->setUniformItemSizes(true);
-    popupList->setTextElideMode(Qt::ElideRight);
-    setView(popupList);
     connect(this, &QComboBox::activated, this, &DropDownList::chosen);
 }
 
