@@ -144,7 +144,7 @@ bool IsDefaultBlank(const ViewCell& cell)
 
 } // namespace
 
-AnsiScreen::AnsiScreen(bool wrap) : wrap_(wrap) {}
+AnsiScreen::AnsiScreen(bool wrap, bool unicode) : wrap_(wrap), unicode_(unicode) {}
 
 ViewCell AnsiScreen::cellOf(char32_t ch) const
 {
@@ -188,6 +188,24 @@ ViewRow& AnsiScreen::rowAt(int row)
     return rows_[static_cast<size_t>(row)];
 }
 
+void AnsiScreen::blankBrokenHalves(ViewRow& row, size_t from, size_t to)
+{
+    // A wide character with one half in [from, to) is blanked whole: the other half, outside,
+    // becomes a blank in its colours.
+    const auto blankHalf = [](ViewCell& cell) {
+        cell.ch = U' ';
+        if (IsDefaultBlank(ViewCell { 0, cell.foreground, cell.background, -1, cell.backgroundRgb })) {
+            cell = ViewCell {};
+        }
+    };
+    if (from > 0 && from < row.size() && row[from].ch == kWideRest) {
+        blankHalf(row[from - 1]);
+    }
+    if (to > from && to < row.size() && row[to].ch == kWideRest) {
+        blankHalf(row[to]);
+    }
+}
+
 void AnsiScreen::put(char32_t ch)
 {
     if (pendingWrap_) {
@@ -195,15 +213,32 @@ void AnsiScreen::put(char32_t ch)
         cursor_.column = 0;
         lineFeed();
     }
-    ViewRow& row = rowAt(cursor_.row);
-    if (row.size() <= static_cast<size_t>(cursor_.column)) {
-        row.resize(static_cast<size_t>(cursor_.column) + 1);
+    const bool wide = unicode_ && IsWide(ch);
+    if (wide && cursor_.column == kColumns - 1) {
+        if (wrap_) {
+            cursor_.column = 0; // both halves go to the next row; the last column stays as it was
+            lineFeed();
+        } else {
+            cursor_.column = kColumns - 2;
+        }
     }
-    row[static_cast<size_t>(cursor_.column)] = cellOf(ch);
-    if (cursor_.column + 1 < kColumns) {
-        ++cursor_.column;
-    } else if (wrap_) {
-        pendingWrap_ = true;
+    const int width = wide ? 2 : 1;
+    ViewRow& row = rowAt(cursor_.row);
+    const auto at = static_cast<size_t>(cursor_.column);
+    if (row.size() < at + static_cast<size_t>(width)) {
+        row.resize(at + static_cast<size_t>(width));
+    }
+    blankBrokenHalves(row, at, at + static_cast<size_t>(width));
+    row[at] = cellOf(ch);
+    if (wide) {
+        row[at + 1] = row[at];
+        row[at + 1].ch = kWideRest;
+    }
+    if (cursor_.column + width < kColumns) {
+        cursor_.column += width;
+    } else {
+        cursor_.column = kColumns - 1;
+        pendingWrap_ = wrap_;
     }
 }
 
@@ -226,6 +261,7 @@ void AnsiScreen::eraseInLine(int mode)
     const int from = mode == 0 ? cursor_.column : 0;
     const int to = mode == 1 ? cursor_.column + 1 : kColumns;
     const ViewCell cell = blank();
+    blankBrokenHalves(row, static_cast<size_t>(from), static_cast<size_t>(to));
     if (IsDefaultBlank(cell)) {
         if (static_cast<size_t>(from) < row.size()) {
             std::fill(row.begin() + from, row.begin() + std::min<ptrdiff_t>(to, std::ssize(row)), cell);

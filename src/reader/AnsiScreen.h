@@ -5,7 +5,10 @@
 // bright, blink as a bright background as boards' art expects, inverse, the 256 colours and
 // true colour). The screen grows downwards as text goes on: a line feed on its last row scrolls
 // the 25-row page down rather than losing the top, so a long message keeps all its rows.
-// Cursor positions count from the top of the page.
+// Cursor positions count from the top of the page. In UTF-8 text a wide character (East Asian
+// wide letters, emoji) takes two cells, as on a terminal: one that would start in the last
+// column goes to the next row first (without wrapping, into the last two columns), and a wide
+// character partly overwritten or erased is blanked whole.
 
 #include "reader/ViewLayout.h"
 
@@ -21,8 +24,9 @@ public:
 
     /// `wrap`: a character written after the last column goes to the start of the next row
     /// (once the next character comes, as a terminal's deferred wrap does); without it, it
-    /// overwrites the last column.
-    explicit AnsiScreen(bool wrap);
+    /// overwrites the last column. `unicode`: the characters are Unicode (a UTF-8 text), so
+    /// that wide ones take two cells.
+    explicit AnsiScreen(bool wrap, bool unicode = false);
 
     /// Plays one line, then a CR LF. A sequence not finished at the line's end is dropped.
     void feedLine(std::u32string_view line);
@@ -50,6 +54,7 @@ private:
     ViewCell cellOf(char32_t ch) const;
     ViewCell blank() const;
     ViewRow& rowAt(int row);
+    static void blankBrokenHalves(ViewRow& row, size_t from, size_t to);
     void put(char32_t ch);
     void lineFeed();
     void moveTo(int pageRow, int column);
@@ -59,6 +64,7 @@ private:
     void selectGraphicRendition(const std::vector<int>& parameters);
 
     bool wrap_;
+    bool unicode_;
     std::vector<ViewRow> rows_;
     int pageTop_ = 0;
     Cursor cursor_;

@@ -14,8 +14,6 @@ namespace iw {
 namespace {
 
 constexpr int kTabColumns = 8;
-/// The right half of a wide character: a column taken, nothing drawn, no place to break.
-constexpr char32_t kWideRest = 0x110000;
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr char32_t kCtrlA = 0x01;
 constexpr char32_t kHeart = 0x03;
@@ -38,19 +36,6 @@ void DropEmptyLastRows(std::vector<ViewRow>& rows)
 int NextTabColumn(int column)
 {
     return (column / kTabColumns + 1) * kTabColumns;
-}
-
-/// Whether a character takes two columns, as terminals show it: the East Asian wide and
-/// full-width letters and the emoji.
-bool IsWide(char32_t ch)
-{
-    return (ch >= 0x1100 && ch <= 0x115F) || (ch >= 0x2E80 && ch <= 0x303E) ||
-           (ch >= 0x3041 && ch <= 0x33FF) || (ch >= 0x3400 && ch <= 0x4DBF) ||
-           (ch >= 0x4E00 && ch <= 0x9FFF) || (ch >= 0xA000 && ch <= 0xA4CF) ||
-           (ch >= 0xAC00 && ch <= 0xD7A3) || (ch >= 0xF900 && ch <= 0xFAFF) ||
-           (ch >= 0xFE30 && ch <= 0xFE4F) || (ch >= 0xFF00 && ch <= 0xFF60) ||
-           (ch >= 0xFFE0 && ch <= 0xFFE6) || (ch >= 0x1F300 && ch <= 0x1F64F) ||
-           (ch >= 0x1F900 && ch <= 0x1F9FF) || (ch >= 0x20000 && ch <= 0x3FFFD);
 }
 
 /// Appends the cell of `ch`, and for a wide character the rest that takes its second column.
@@ -210,6 +195,17 @@ size_t ReadCode(std::u32string_view line, size_t i, ColorCodeSet codes, CodedCol
 
 } // namespace
 
+bool IsWide(char32_t ch)
+{
+    return (ch >= 0x1100 && ch <= 0x115F) || (ch >= 0x2E80 && ch <= 0x303E) ||
+           (ch >= 0x3041 && ch <= 0x33FF) || (ch >= 0x3400 && ch <= 0x4DBF) ||
+           (ch >= 0x4E00 && ch <= 0x9FFF) || (ch >= 0xA000 && ch <= 0xA4CF) ||
+           (ch >= 0xAC00 && ch <= 0xD7A3) || (ch >= 0xF900 && ch <= 0xFAFF) ||
+           (ch >= 0xFE30 && ch <= 0xFE4F) || (ch >= 0xFF00 && ch <= 0xFF60) ||
+           (ch >= 0xFFE0 && ch <= 0xFFE6) || (ch >= 0x1F300 && ch <= 0x1F64F) ||
+           (ch >= 0x1F900 && ch <= 0x1F9FF) || (ch >= 0x20000 && ch <= 0x3FFFD);
+}
+
 std::u32string DecodeUtf8(std::string_view text)
 {
     std::u32string out;
@@ -313,7 +309,7 @@ ViewLayout LayOutCoded(const ViewLines& text, WrapOptions options, ColorCodeSet 
 
 ViewLayout LayOutAnsi(const ViewLines& text, bool wrap)
 {
-    AnsiScreen screen(wrap);
+    AnsiScreen screen(wrap, text.unicode);
     for (const std::u32string& line : text.lines) {
         screen.feedLine(line);
     }

@@ -40,6 +40,14 @@ struct ViewCell {
 
 using ViewRow = std::vector<ViewCell>;
 
+/// The `ch` of the right half of a wide character: a column taken, nothing drawn, no place to
+/// break.
+inline constexpr char32_t kWideRest = 0x110000;
+
+/// Whether a character takes two columns, as terminals show it: the East Asian wide and
+/// full-width letters and the emoji.
+bool IsWide(char32_t ch);
+
 struct ViewLayout {
     std::vector<ViewRow> rows;
     bool unicode = false;
@@ -75,7 +83,8 @@ ViewLayout LayOutPlain(const ViewLines& text, WrapOptions options, const ColorsI
 ViewLayout LayOutCoded(const ViewLines& text, WrapOptions options, ColorCodeSet codes);
 
 /// ANSI text played line by line (each line ended by CR LF) on an 80-column screen
-/// (AnsiScreen); `wrap` is the screen's wrap at its last column.
+/// (AnsiScreen); `wrap` is the screen's wrap at its last column. In a UTF-8 text a wide
+/// character takes two of the screen's cells.
 ViewLayout LayOutAnsi(const ViewLines& text, bool wrap);
 
 /// The cells of rows [top, top + rows) of `layout`, cut to `columns`, as rows 0, 1, ... of the

@@ -148,6 +148,90 @@ TEST(AnsiScreenTest, TrueColourIsKeptExactly)
     EXPECT_EQ(rows[0][0].backgroundRgb, 0xFF8700);
 }
 
+// UTF-8 text on the screen: "\xE4\xB8\xAD" is a wide character (W, its right half +) and
+// "\xC3\xA9" a narrow one (e). Rows are written from the bytes of a UTF-8 message.
+std::vector<std::string> WideRowTexts(std::string_view bytes, bool wrap = true)
+{
+    std::vector<std::string> out;
+    for (const ViewRow& row : LayOutAnsi(SplitViewLines(bytes, true), wrap).rows) {
+        std::string text;
+        for (const ViewCell& cell : row) {
+            text += cell.ch == 0           ? ' '
+                    : cell.ch == kWideRest ? '+'
+                    : cell.ch == U'\u4E2D' ? 'W'
+                    : cell.ch == U'\u00E9' ? 'e'
+                                           : static_cast<char>(cell.ch);
+        }
+        out.push_back(text);
+    }
+    return out;
+}
+
+struct WideCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> rows;
+    bool wrap = true;
+};
+
+TEST(AnsiScreenTest, AWideCharacterTakesTwoCellsAsOnATerminal)
+{
+    const std::string w = "\xE4\xB8\xAD";
+    const std::string a79(79, 'a');
+    const WideCase cases[] = {
+        { "two_cells_narrow_one",
+          "a" + w +
+              "\xC3\xA9"
+              "b",
+          { "aW+eb" } },
+        { "the_cursor_counts_cells", w + "\x1B[Cx" + w + "\x1B[1Dy", { "W+ x y" } },
+        { "at_the_last_column_wraps_first", a79 + w + "b", { a79, "W+b" } },
+        { "without_wrap_the_last_two_columns", a79 + w, { std::string(78, 'a') + "W+" }, false },
+        { "filling_the_row_wraps_when_more_comes",
+          "\x1B[79G"
+          "a\x1B[1;79H" +
+              w + "x",
+          { std::string(78, ' ') + "W+", "x" } },
+        { "overwriting_the_right_half_blanks_the_left", w + "\x1B[2Gx", { " x" } },
+        { "overwriting_the_left_half_blanks_the_right", w + "b\x1B[1Gx", { "x b" } },
+        { "a_wide_one_over_two_halves", w + w + "\x1B[2G" + w, { " W+" } },
+        { "a_narrow_one_after_moving_into_it", w + w + "\x1B[3Dz", { " zW+" } },
+        { "erase_to_the_end_from_a_right_half", "a" + w + "b\x1B[3G\x1B[K", { "a" } },
+        { "erase_to_the_cursor_on_a_left_half", w + "b\x1B[1G\x1B[1K", { "  b" } },
+        { "erase_the_line", "xy" + w + "\x1B[2K", {} },
+    };
+    for (const WideCase& c : cases) {
+        EXPECT_EQ(WideRowTexts(c.bytes, c.wrap), c.rows) << c.name;
+    }
+    // Code page 437 text has no wide characters: every byte is one cell.
+    EXPECT_EQ(RowTexts(LayOutAnsi(SplitViewLines(w, false), true).rows).front().size(), 3U);
+}
+
+TEST(AnsiScreenTest, AHalfLeftOfAWideCharacterKeepsItsBackground)
+{
+    const ViewLayout layout = LayOutAnsi(SplitViewLines("\x1B[44m\xE4\xB8\xAD\x1B[0m\x1B[1Gx", true), true);
+    ASSERT_EQ(layout.rows.size(), 1U);
+    ASSERT_EQ(layout.rows[0].size(), 2U);
+    EXPECT_EQ(layout.rows[0][1].ch, U' ');
+    EXPECT_EQ(layout.rows[0][1].background, 1);
+}
+
+TEST(AnsiScreenTest, AWideCharacterIsPaintedAcrossItsTwoCells)
+{
+    const ViewLayout layout = LayOutAnsi(SplitViewLines("\x1B[1;5H\xE4\xB8\xAD"
+                                                        "b",
+                                                        true),
+                                         true);
+    std::vector<Cell> cells;
+    PaintRows(layout, 0, 25, 80, cells);
+    ASSERT_EQ(cells.size(), 2U);
+    EXPECT_EQ(cells[0].column, 4);
+    EXPECT_EQ(cells[0].character, U'\u4E2D');
+    EXPECT_EQ(cells[0].span, 2);
+    EXPECT_EQ(cells[1].column, 6);
+    EXPECT_EQ(cells[1].byte, 'b');
+}
+
 TEST(AnsiScreenTest, HostileCountsStayOnThePage)
 {
     // Huge counts and positions neither grow the screen nor take memory.
