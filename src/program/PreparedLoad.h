@@ -7,10 +7,12 @@
 #include "program/ConferenceTables.h"
 #include "program/CurrentHeader.h"
 #include "program/MessageLists.h"
+#include "program/QwkeStart.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace iw {
 
@@ -28,7 +30,8 @@ struct PreparedLoad {
     CurrentHeader header;       ///< the last record's list fields (SplitListFields)
     int32_t lastConference = 0; ///< the last record's conference
     int32_t messageCount = 0;
-    int32_t damagedRuns = 0; ///< runs of damaged blocks met, each to be told once
+    int32_t damagedRuns = 0;           ///< runs of damaged blocks met, each to be told once
+    std::vector<QwkeStart> qwkeStarts; ///< the bodies met that begin with QWKE lines
 };
 
 } // namespace iw

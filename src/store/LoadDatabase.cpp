@@ -10,6 +10,7 @@
 #include "store/DatabaseFiles.h"
 #include "store/PacketExtras.h"
 #include "store/QwkRecord.h"
+#include "store/Qwke.h"
 #include "store/RecordWalk.h"
 #include "store/StreamedLoad.h"
 
@@ -68,6 +69,7 @@ public:
             fill_.emplace(program_);
         }
         damagedShown_ = false;
+        qwke_.pass(); // until the record is listed
         if (!extras_.index.empty() && IsVotingStub(block, blocks)) {
             const ExtrasEntry* entry = extras_.index.find(offset);
             if (entry != nullptr && entry->hidden) {
@@ -85,7 +87,11 @@ public:
         if (whole != nullptr) {
             extras_.index.longEntries.emplace_back(offset, LongEntryText(program_.header, *whole));
         }
+        qwke_.watch(offset, block, blocks);
     }
+
+    bool wantsBodies() const override { return true; }
+    void bodyPart(std::string_view bytes) override { qwke_.bodyPart(bytes); }
 
     void damaged(int64_t /*offset*/, int64_t /*length*/) override
     {
@@ -108,6 +114,7 @@ public:
         if (fill_) {
             fill_->finish();
         }
+        AddQwkeLongEntries(extras_.index, extras_.longFields, qwke_.take());
         program_.extrasIndex = std::move(extras_.index);
     }
 
@@ -148,6 +155,7 @@ private:
     size_t nextLong_ = 0;
     std::optional<ListFill> fill_; ///< from the first record on
     bool damagedShown_ = false;    ///< since the last valid record
+    QwkeStartCollector qwke_;
 };
 
 /// The long entry texts of a load taken from the walk made while the packet was unpacked: the
@@ -310,11 +318,13 @@ void LoadDatabase(Program& program)
         const bool votesCounted = std::any_of(extras.index.entries.begin(), extras.index.entries.end(),
                                               [](const ExtrasEntry& e) { return e.hidden; });
         std::optional<WalkEnd> end;
+        std::vector<QwkeStart> qwkeStarts;
         if (!votesCounted) {
-            end = TakePreparedLoad(program, *path);
+            end = TakePreparedLoad(program, *path, qwkeStarts);
         }
         if (end) {
             AddLongEntries(program, extras, *path);
+            AddQwkeLongEntries(extras.index, extras.longFields, qwkeStarts);
             program.extrasIndex = std::move(extras.index);
         } else {
             LoadVisitor visitor(program, box.get(), extras);

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <unordered_map>
 
@@ -445,6 +446,66 @@ std::string LongEntryText(const CurrentHeader& header, const LongFields& fields)
     };
     return part(1, HeaderField::from) + " > " + part(0, HeaderField::to) + " : " +
            part(2, HeaderField::subject);
+}
+
+void AddQwkeLongEntries(ExtrasIndex& index, const std::vector<LongFields>& longFields,
+                        const std::vector<QwkeStart>& starts)
+{
+    std::vector<std::pair<int64_t, std::string>> added;
+    CurrentHeader header;
+    for (const QwkeStart& start : starts) {
+        const ExtrasEntry* entry = index.find(start.offset);
+        const bool utf8 = entry != nullptr && entry->utf8;
+        const QwkeLines qwke = TakeQwkeLines(start.bytes, utf8, start.whole);
+        if (qwke.bodyStart == 0) {
+            continue;
+        }
+        SplitListFields(start.headerBlock, header);
+        LongFields fields;
+        const auto section = std::lower_bound(longFields.begin(), longFields.end(), start.offset,
+                                              [](const LongFields& f, int64_t at) { return f.offset < at; });
+        if (section != longFields.end() && section->offset == start.offset) {
+            fields = *section;
+        }
+        fields.offset = start.offset;
+        fields.utf8 = utf8;
+        bool longer = false;
+        const auto take = [&](size_t k, const std::string& value, HeaderField field) {
+            const std::string_view shown = TrimmedField(header.field(field));
+            if (fields.values[k].empty() && StartsWithNoCase(value, shown) &&
+                (value.size() > shown.size() || (utf8 && !IsAscii(value)))) {
+                fields.values[k] = value;
+                longer = true;
+            }
+        };
+        take(0, qwke.to, HeaderField::to);
+        take(1, qwke.from, HeaderField::from);
+        take(2, qwke.subject, HeaderField::subject);
+        if (longer) {
+            added.emplace_back(start.offset, LongEntryText(header, fields));
+        }
+    }
+    if (added.empty()) {
+        return;
+    }
+    // Both by offset ascending; a record's entry with its QWKE fields takes the place of the one
+    // from its section alone.
+    std::vector<std::pair<int64_t, std::string>>& entries = index.longEntries;
+    std::vector<std::pair<int64_t, std::string>> merged;
+    merged.reserve(entries.size() + added.size());
+    size_t a = 0;
+    for (auto& entry : entries) {
+        while (a < added.size() && added[a].first < entry.first) {
+            merged.push_back(std::move(added[a++]));
+        }
+        if (a < added.size() && added[a].first == entry.first) {
+            merged.push_back(std::move(added[a++]));
+        } else {
+            merged.push_back(std::move(entry));
+        }
+    }
+    std::move(added.begin() + static_cast<ptrdiff_t>(a), added.end(), std::back_inserter(merged));
+    entries = std::move(merged);
 }
 
 bool IsVotingStub(std::string_view headerBlock, int32_t blocks)

@@ -11,6 +11,7 @@
 #include "program/CurrentHeader.h"
 #include "program/DatabaseRef.h"
 #include "program/ExtrasIndex.h"
+#include "program/QwkeStart.h"
 
 #include <array>
 #include <cstdint>
@@ -76,6 +77,14 @@ ExtrasBuild LoadExtrasIndex(Program& program, const DatabaseRef& database,
 /// subject, each whole field where `fields` gives one, else the header's (code page 437
 /// decoded, trailing blanks off).
 std::string LongEntryText(const CurrentHeader& header, const LongFields& fields);
+
+/// Adds to `index.longEntries` the entries of the records whose body begins with QWKE lines
+/// (`starts`, in file order) giving a field longer than the header's (one the header's field,
+/// trailing blanks off, begins, letters compared without regard to case, as the header strip
+/// shows it): the whole fields of `longFields` (HEADERS.DAT, by offset ascending) first, the
+/// QWKE lines' for the others. The lines are read as UTF-8 for a record the index marks Utf8.
+void AddQwkeLongEntries(ExtrasIndex& index, const std::vector<LongFields>& longFields,
+                        const std::vector<QwkeStart>& starts);
 
 /// Whether a record is a vote stub of the kind a board sends: status "V" and one block.
 bool IsVotingStub(std::string_view headerBlock, int32_t blocks);

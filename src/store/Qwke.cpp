@@ -2,7 +2,9 @@
 
 #include "program/StringList.h"
 
+#include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace iw {
 
@@ -21,10 +23,12 @@ std::string_view TrimBlanks(std::string_view text)
 
 } // namespace
 
-QwkeLines TakeQwkeLines(std::string_view body, bool utf8)
+QwkeLines TakeQwkeLines(std::string_view body, bool utf8, bool whole)
 {
     const char end = utf8 ? '\n' : kQwkLineEnd;
-    body = body.substr(0, body.find('\0'));
+    const size_t nul = body.find('\0');
+    whole = whole || nul != std::string_view::npos; // the text ends at a NUL
+    body = body.substr(0, nul);
     QwkeLines found;
     size_t pos = 0;
     bool any = false;
@@ -32,6 +36,9 @@ QwkeLines TakeQwkeLines(std::string_view body, bool utf8)
         size_t lineEnd = body.find(end, pos);
         const bool last = lineEnd == std::string_view::npos;
         if (last) {
+            if (!whole) {
+                return {}; // what comes after the bytes given decides
+            }
             lineEnd = body.size();
         }
         const std::string_view line = body.substr(pos, lineEnd - pos);
@@ -71,6 +78,80 @@ QwkeLines TakeQwkeLines(std::string_view body, bool utf8)
         pos = next;
     }
     return {};
+}
+
+namespace {
+
+/// Whether `start`, a body's first bytes, begins with a QWKE key or, shorter than one, could.
+bool MayBeginQwkeLines(std::string_view start)
+{
+    for (const std::string_view key :
+         { std::string_view("To:"), std::string_view("From:"), std::string_view("Subject:") }) {
+        if (start.size() >= key.size() ? StartsWithNoCase(start, key) : StartsWithNoCase(key, start)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void QwkeStartCollector::watch(int64_t offset, std::string_view block, int32_t blocks)
+{
+    close();
+    current_.offset = offset;
+    current_.headerBlock = block;
+    bodySize_ = blocks > 1 ? static_cast<size_t>(blocks - 1) * block.size() : 0;
+    watching_ = bodySize_ > 0;
+}
+
+void QwkeStartCollector::pass()
+{
+    close();
+}
+
+void QwkeStartCollector::bodyPart(std::string_view bytes)
+{
+    if (!watching_) {
+        return;
+    }
+    std::string& start = current_.bytes;
+    if (start.empty() && !MayBeginQwkeLines(bytes)) {
+        watching_ = false; // the common case: a look at a few bytes, nothing copied
+        return;
+    }
+    start.append(bytes.substr(0, std::min(bytes.size(), kLimit - std::min(kLimit, start.size()))));
+    if (!MayBeginQwkeLines(start)) {
+        watching_ = false;
+        start.clear();
+    }
+}
+
+void QwkeStartCollector::close()
+{
+    if (watching_ && !current_.bytes.empty()) {
+        // Only the QWKE lines are kept. The line ends they use are known only at the load's end
+        // (a UTF-8 body's are LF), so as much is kept as either reading takes; read as UTF-8
+        // only up to a blank line, since a code page 437 body, which has no LF, would be one
+        // line of it.
+        current_.whole = current_.bytes.size() == bodySize_;
+        const size_t kept = std::max(TakeQwkeLines(current_.bytes, false, current_.whole).bodyStart,
+                                     TakeQwkeLines(current_.bytes, true, false).bodyStart);
+        if (kept > 0) {
+            current_.whole = current_.whole && kept == current_.bytes.size();
+            current_.bytes.resize(kept);
+            current_.bytes.shrink_to_fit();
+            starts_.push_back(std::move(current_));
+        }
+    }
+    current_ = QwkeStart {};
+    watching_ = false;
+}
+
+std::vector<QwkeStart> QwkeStartCollector::take()
+{
+    close();
+    return std::exchange(starts_, {});
 }
 
 std::string_view ToReader::flagsOf(int32_t conference) const

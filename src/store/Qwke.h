@@ -2,6 +2,8 @@
 // QWKE: the whole To, From and Subject a board gives at the top of a body when a header field is
 // too short for them, and TOREADER.EXT, the file by which a packet says that QWKE is on.
 
+#include "program/QwkeStart.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,8 +26,38 @@ struct QwkeLines {
 /// begin with "To:", "From:" or "Subject:" (letters in any case), each giving its field
 /// (the blank after the colon and trailing blanks taken off). They count only when a blank line
 /// ends them (or the body's text ends after them); otherwise the body is plain text and nothing
-/// is taken. Lines end with 0xE3, or with LF when `utf8`.
-QwkeLines TakeQwkeLines(std::string_view body, bool utf8);
+/// is taken. Lines end with 0xE3, or with LF when `utf8`. When `body` is not `whole` but only the
+/// body's first bytes, a line cut off at their end is not taken: nothing is, unless the blank
+/// line that ends the QWKE lines is among them.
+QwkeLines TakeQwkeLines(std::string_view body, bool utf8, bool whole = true);
+
+/// Gathers, during a walk, the start of each listed record's body that begins with a QWKE line
+/// (only its QWKE lines are kept), so that the lists can show the whole fields without reading
+/// the bodies again. A body that begins otherwise costs a look at its first bytes.
+class QwkeStartCollector {
+public:
+    /// The bytes of a body looked at, at most: far above the QWKE lines of any board (whose
+    /// values are cut at 128 characters).
+    static constexpr size_t kLimit = 2048;
+
+    /// The record at `offset`, with its header block `block` and `blocks` blocks, was listed:
+    /// the body parts that follow are its own.
+    void watch(int64_t offset, std::string_view block, int32_t blocks);
+    /// A record that is not listed was met: its body is passed over.
+    void pass();
+    /// The next piece of the body of the record last met.
+    void bodyPart(std::string_view bytes);
+    /// The starts gathered, in file order; the collector begins afresh.
+    std::vector<QwkeStart> take();
+
+private:
+    void close();
+
+    std::vector<QwkeStart> starts_;
+    QwkeStart current_;
+    size_t bodySize_ = 0;
+    bool watching_ = false;
+};
 
 /// One AREA line of TOREADER.EXT: a conference and its flags.
 struct QwkeArea {

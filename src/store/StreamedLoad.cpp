@@ -4,6 +4,7 @@
 #include "program/Sounds.h"
 #include "store/LoadDatabase.h"
 #include "store/QwkRecord.h"
+#include "store/Qwke.h"
 
 #include <system_error>
 #include <utility>
@@ -23,7 +24,7 @@ public:
         side_.conferences = std::move(conferences);
     }
 
-    void record(int64_t offset, std::string_view block, int32_t /*blocks*/) override
+    void record(int64_t offset, std::string_view block, int32_t blocks) override
     {
         if (!fill_) {
             fill_.emplace(side_);
@@ -33,7 +34,11 @@ public:
         side_.run.CurrentConference = ParseConference(block);
         AddToLists(side_, *fill_, offset);
         ++side_.run.MessageCount;
+        qwke_.watch(offset, block, blocks);
     }
+
+    bool wantsBodies() const override { return true; }
+    void bodyPart(std::string_view bytes) override { qwke_.bodyPart(bytes); }
 
     void damaged(int64_t /*offset*/, int64_t /*length*/) override
     {
@@ -57,6 +62,7 @@ public:
         made.lastConference = side_.run.CurrentConference;
         made.messageCount = side_.run.MessageCount;
         made.damagedRuns = damagedRuns_;
+        made.qwkeStarts = qwke_.take();
     }
 
 private:
@@ -64,6 +70,7 @@ private:
     std::optional<ListFill> fill_; ///< from the first record on
     bool damagedShown_ = false;    ///< since the last valid record
     int32_t damagedRuns_ = 0;
+    QwkeStartCollector qwke_;
 };
 
 StreamedLoad::StreamedLoad(const Program& program, std::string fileName, int64_t size, std::string userName,
@@ -91,7 +98,8 @@ std::optional<PreparedLoad> StreamedLoad::finish()
     return std::move(made_);
 }
 
-std::optional<WalkEnd> TakePreparedLoad(Program& program, const fs::path& file)
+std::optional<WalkEnd> TakePreparedLoad(Program& program, const fs::path& file,
+                                        std::vector<QwkeStart>& qwkeStarts)
 {
     std::optional<PreparedLoad> prepared = std::exchange(program.preparedLoad, std::nullopt);
     // The record filter decides by the board and the database in hand, which the walk during the
@@ -136,6 +144,7 @@ std::optional<WalkEnd> TakePreparedLoad(Program& program, const fs::path& file)
     program.header.block_count = prepared->header.block_count;
     program.run.CurrentConference = prepared->lastConference;
     program.run.MessageCount = prepared->messageCount;
+    qwkeStarts = std::move(prepared->qwkeStarts);
     for (int32_t i = 0; i < prepared->damagedRuns; ++i) {
         PlaySoundFile(program, kDamagedHeaderSound);
         program.ports.prompter.tell(kDamagedHeaderText);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace iw {
 
@@ -47,8 +48,10 @@ private:
 /// PreparedLoad was made from this very file (name, size and time) with the user name, the
 /// conference tables and the CollectNames now in force, and no record filter is set (its
 /// decisions were not made then), puts its lists in place as the walk of the file would (the
-/// damaged blocks told once for each run), and gives the walk's end. The PreparedLoad is dropped
-/// whether it is taken or not.
-std::optional<WalkEnd> TakePreparedLoad(Program& program, const std::filesystem::path& file);
+/// damaged blocks told once for each run), and gives the walk's end and, in `qwkeStarts`, the
+/// body starts with QWKE lines the walk met. The PreparedLoad is dropped whether it is taken or
+/// not.
+std::optional<WalkEnd> TakePreparedLoad(Program& program, const std::filesystem::path& file,
+                                        std::vector<QwkeStart>& qwkeStarts);
 
 } // namespace iw

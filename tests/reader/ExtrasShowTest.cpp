@@ -100,6 +100,19 @@ TEST_F(ExtrasShowTest, TheListShowsTheWholeFieldsWhileItsEntryKeepsTheShortForm)
     EXPECT_EQ(t.program.extrasIndex.longEntry(packet.offsets[test::ext_by_subject]), nullptr);
 }
 
+// The QWKE lines at the top of a body give the list's entry its whole fields, as HEADERS.DAT does,
+// and search finds a message by them.
+TEST_F(ExtrasShowTest, TheListShowsTheWholeFieldsOfTheQwkeLines)
+{
+    Load();
+    const std::string* shown = t.program.extrasIndex.longEntry(packet.offsets[test::ext_qwke]);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(*shown,
+              "Carol > Somebody With A Very Long Name Indeed : A QWKE subject that is longer than 25");
+    EXPECT_EQ(t.program.lists.MessageList.at(2), "Carol  > Somebody With : A QWKE subject that is lo");
+    EXPECT_EQ(t.program.extrasIndex.longEntry(packet.offsets[test::ext_by_reference]), nullptr);
+}
+
 TEST_F(ExtrasShowTest, AMessageShownFillsItsExtrasAndTheStripShowsTheWholeNames)
 {
     Load();

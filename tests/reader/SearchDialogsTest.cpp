@@ -153,6 +153,14 @@ TEST_F(SearchTest, TheWholeNamesAndSubjectAPacketGivesAreSearchedToo)
         ASSERT_EQ(found.size(), 1u) << body;
         EXPECT_NE(found[0].find("Threads of the long kind"), std::string::npos) << found[0];
     }
+    // The QWKE message's To: line gives its whole addressee.
+    t.program.query = SearchQuery {};
+    t.program.query.FromTicked = false;
+    t.program.query.SubjectTicked = false;
+    Query("", "Name Indeed", "");
+    const Texts found = Found();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NE(found[0].find("A QWKE subject"), std::string::npos) << found[0];
 }
 
 TEST_F(SearchTest, TheStartChoicesWithTheFieldsOfTheMessageShown)

@@ -761,6 +761,10 @@ TEST(OpenPacket, APacketOfACurrentBoardShowsItsWholeFieldsAndCountsMessagesNotVo
         ASSERT_NE(whole, nullptr) << voting;
         EXPECT_EQ(*whole,
                   "Alexander Maximilian Longname-Smithson > ALL : Threads of the long kind in QWK packets");
+        const std::string* qwke = t.program.extrasIndex.longEntry(packet.offsets[test::ext_qwke]);
+        ASSERT_NE(qwke, nullptr) << voting;
+        EXPECT_EQ(*qwke,
+                  "Carol > Somebody With A Very Long Name Indeed : A QWKE subject that is longer than 25");
         EXPECT_TRUE(t.program.board.HeadersDat);
         EXPECT_EQ(t.program.board.Voting, voting);
     }

@@ -7,6 +7,7 @@
 #include "store/PacketExtras.h"
 #include "store/Qwke.h"
 #include "store/VotingDat.h"
+#include "support/QwkFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,117 @@ TEST(Qwke, ABodyThatOnlyLooksLikeQwkeIsLeftWhole)
         EXPECT_EQ(q.bodyStart, 0U);
         EXPECT_EQ(q.to, "");
     }
+}
+
+// A walk sees a body in pieces, and the load keeps only its start: the lines count only when the
+// blank line that ends them is among the bytes, else what follows would decide.
+TEST(Qwke, TheBodysFirstBytesDecideOnlyWithTheBlankLineAmongThem)
+{
+    const char e = static_cast<char>(0xE3);
+    struct Case {
+        const char* name;
+        std::string start;
+        size_t bodyStart; ///< when only the start is given (not whole)
+    };
+    const std::string lines = std::string("To: Somebody With A Very Long Name") + e;
+    const Case cases[] = {
+        { "blank_line_given", lines + e, lines.size() + 1 },
+        { "cut_after_a_line_end", lines, 0 },
+        { "cut_inside_a_line", lines + "Subject: A sub", 0 },
+        { "cut_inside_the_blank_line", lines + "  ", 0 },
+        { "a_nul_ends_the_text", lines + std::string(1, '\0') + "To: x", lines.size() },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TakeQwkeLines(c.start, false, false).bodyStart, c.bodyStart) << c.name;
+    }
+    // Given whole, a text that ends after its QWKE lines has them all.
+    EXPECT_EQ(TakeQwkeLines(lines, false, true).bodyStart, lines.size());
+}
+
+// The collector keeps the QWKE lines of the listed records' bodies, however the walk cuts them
+// into pieces, and nothing of a body that begins otherwise or of a record that is not listed.
+TEST(QwkeStartCollector, KeepsTheQwkeLinesOfTheListedBodiesOnly)
+{
+    const char e = static_cast<char>(0xE3);
+    const std::string block(128, ' ');
+    const std::string qwke = std::string("sUbJeCt: A subject that is longer than 25") + e + e;
+    const std::string body = qwke + "Text" + e + std::string(128 - qwke.size() - 5, ' ');
+    for (const size_t piece : { size_t { 1 }, size_t { 3 }, size_t { 7 }, size_t { 128 } }) {
+        QwkeStartCollector collector;
+        const auto feed = [&](int64_t offset, const std::string& bytes, bool listed) {
+            if (listed) {
+                collector.watch(offset, block, 2);
+            } else {
+                collector.pass();
+            }
+            for (size_t at = 0; at < bytes.size(); at += piece) {
+                collector.bodyPart(std::string_view(bytes).substr(at, piece));
+            }
+        };
+        feed(0x80, body, true);
+        feed(0x180, std::string("Tom wrote this") + e + std::string(113, ' '), true);
+        feed(0x280, body, false);
+        feed(0x380, body, true);
+        const std::vector<QwkeStart> starts = collector.take();
+        ASSERT_EQ(starts.size(), 2U) << piece;
+        EXPECT_EQ(starts[0].offset, 0x80);
+        EXPECT_EQ(starts[0].bytes, qwke) << "only the lines are kept";
+        EXPECT_FALSE(starts[0].whole);
+        EXPECT_EQ(starts[0].headerBlock, block);
+        EXPECT_EQ(starts[1].offset, 0x380);
+        EXPECT_TRUE(collector.take().empty());
+    }
+    // A UTF-8 body's lines end with LF: kept as far as that reading takes them too.
+    QwkeStartCollector collector;
+    const std::string utf8 = "From: J\xC3\xBCrgen \xC3\x9C"
+                             "berlang-Stra\xC3\x9F"
+                             "enbahn\n\nText\n";
+    collector.watch(0x80, block, 2);
+    collector.bodyPart(utf8 + std::string(128 - utf8.size(), ' '));
+    const std::vector<QwkeStart> starts = collector.take();
+    ASSERT_EQ(starts.size(), 1U);
+    EXPECT_EQ(TakeQwkeLines(starts[0].bytes, true, starts[0].whole).from, "J\xC3\xBCrgen \xC3\x9C"
+                                                                          "berlang-Stra\xC3\x9F"
+                                                                          "enbahn");
+}
+
+// The list's entry of a record with QWKE lines: the whole fields the header strip shows, the
+// section's first where HEADERS.DAT gives some, and none when the lines add nothing.
+TEST(ExtrasIndex, QwkeLinesGiveTheListsWholeEntries)
+{
+    const char e = static_cast<char>(0xE3);
+    const auto start = [&](int64_t offset, const test::RecordParts& parts, std::string lines) {
+        return QwkeStart { offset, test::MakeRecord(parts).substr(0, 128), std::move(lines) + e, false };
+    };
+    test::RecordParts carol;
+    carol.from = "Carol";
+    carol.to = "Somebody With A Very Long";
+    carol.subject = "A QWKE subject that is lo";
+    test::RecordParts bob = carol;
+    bob.from = "Bob";
+    bob.to = "ALL";
+    const std::string headers = "[180]\nSender: Bob Bartholomew Brandywine-Baggins\n"
+                                "[280]\nUtf8: true\n";
+    ExtrasBuild build = BuildExtrasIndex(headers, "", "HEADERS.DAT");
+    const std::vector<QwkeStart> starts {
+        start(0x80, carol, std::string("To: Somebody With A Very Long Name Indeed") + e),
+        // The section's Sender stays; the QWKE To does not continue the header's "ALL".
+        start(0x180, bob,
+              std::string("From: Bob B") + e + "To: Everybody who reads this conference" + e +
+                  "Subject: A QWKE subject that is longer than 25" + e),
+        // A UTF-8 record's lines end with LF.
+        start(0x280, carol, "To: Somebody With A Very Long N\xC3\xA4me\n\n"),
+        // Nothing longer than the header: no entry.
+        start(0x380, carol, std::string("To: Somebody") + e),
+    };
+    build.index.longEntries.emplace_back(0x180, "from the section");
+    AddQwkeLongEntries(build.index, build.longFields, starts);
+    const std::vector<std::pair<int64_t, std::string>> expected {
+        { 0x80, "Carol > Somebody With A Very Long Name Indeed : A QWKE subject that is lo" },
+        { 0x180, "Bob Bartholomew Brandywine-Baggins > ALL : A QWKE subject that is longer than 25" },
+        { 0x280, "Carol > Somebody With A Very Long N\xC3\xA4me : A QWKE subject that is lo" },
+    };
+    EXPECT_EQ(build.index.longEntries, expected);
 }
 
 TEST(Qwke, ToReaderAliasAndAreas)
