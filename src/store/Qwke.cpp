@@ -85,6 +85,17 @@ namespace {
 /// Whether `start`, a body's first bytes, begins with a QWKE key or, shorter than one, could.
 bool MayBeginQwkeLines(std::string_view start)
 {
+    if (start.empty()) {
+        return true;
+    }
+    switch (start.front() | 0x20) { // the keys' first letters, in either case
+    case 't':
+    case 'f':
+    case 's':
+        break;
+    default:
+        return false;
+    }
     for (const std::string_view key :
          { std::string_view("To:"), std::string_view("From:"), std::string_view("Subject:") }) {
         if (start.size() >= key.size() ? StartsWithNoCase(start, key) : StartsWithNoCase(key, start)) {
@@ -100,7 +111,8 @@ void QwkeStartCollector::watch(int64_t offset, std::string_view block, int32_t b
 {
     close();
     current_.offset = offset;
-    current_.headerBlock = block;
+    blockSize_ = std::min(block.size(), block_.size());
+    std::copy_n(block.begin(), blockSize_, block_.begin());
     bodySize_ = blocks > 1 ? static_cast<size_t>(blocks - 1) * block.size() : 0;
     watching_ = bodySize_ > 0;
 }
@@ -116,7 +128,7 @@ void QwkeStartCollector::bodyPart(std::string_view bytes)
         return;
     }
     std::string& start = current_.bytes;
-    if (start.empty() && !MayBeginQwkeLines(bytes)) {
+    if (start.empty() && !bytes.empty() && !MayBeginQwkeLines(bytes)) {
         watching_ = false; // the common case: a look at a few bytes, nothing copied
         return;
     }
@@ -141,10 +153,12 @@ void QwkeStartCollector::close()
             current_.whole = current_.whole && kept == current_.bytes.size();
             current_.bytes.resize(kept);
             current_.bytes.shrink_to_fit();
+            current_.headerBlock.assign(block_.data(), blockSize_);
             starts_.push_back(std::move(current_));
         }
     }
-    current_ = QwkeStart {};
+    current_.bytes.clear(); // kept for the next body that begins like QWKE lines
+    current_.headerBlock.clear();
     watching_ = false;
 }
 

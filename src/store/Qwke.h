@@ -4,6 +4,7 @@
 
 #include "program/QwkeStart.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -55,6 +56,10 @@ private:
 
     std::vector<QwkeStart> starts_;
     QwkeStart current_;
+    /// The header block of the record watched, kept without an allocation until its body turns
+    /// out to begin with QWKE lines.
+    std::array<char, 128> block_ {};
+    size_t blockSize_ = 0;
     size_t bodySize_ = 0;
     bool watching_ = false;
 };
