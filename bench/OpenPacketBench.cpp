@@ -89,6 +89,7 @@ struct Packet {
     int64_t zipBytes = 0;    ///< bytes of the ZIP
     int count = 0;           ///< messages in MESSAGES.DAT
     bool headersDat = false; ///< the packet holds a HEADERS.DAT section for every message
+    int qwkeLines = 0;       ///< messages whose body begins with a QWKE Subject: line
 };
 
 /// The subjects of a packet's messages.
@@ -178,7 +179,8 @@ std::string HeadersSection(int64_t offset, int i, const iw::test::RecordParts& p
 
 /// Writes the packet's files into `folder` (HEADERS.DAT too when `headersDat`); gives the size
 /// of MESSAGES.DAT.
-int64_t WriteMessages(const fs::path& folder, int messages, Subjects subjects, bool headersDat = false)
+int64_t WriteMessages(const fs::path& folder, int messages, Subjects subjects, bool headersDat = false,
+                      bool qwke = false)
 {
     const std::vector<std::string> first { "JOHN", "MARY", "BOB", "ALICE", "PETE", "SUE", "KARL", "ANNA",
                                            "JIM",  "LISA", "TOM", "EVA",   "RON",  "KIM", "DAN",  "JOY" };
@@ -209,6 +211,12 @@ int64_t WriteMessages(const fs::path& folder, int messages, Subjects subjects, b
                         std::to_string(subjects == Subjects::distinct ? i : static_cast<int>(random() % 500));
         parts.conference = static_cast<int>(random() % kConferences);
         parts.lines = BodyLines(random, 2 + static_cast<int>(random() % 11));
+        if (qwke && i % 4 == 0) {
+            // One in four with a subject longer than the header's field, as a QWKE board sends it.
+            const std::string whole = parts.subject + " and what the thread has come to since";
+            parts.subject = whole.substr(0, 25);
+            parts.lines.insert(parts.lines.begin(), { "Subject: " + whole, "" });
+        }
         const std::string record = iw::test::MakeRecord(parts);
         out << record;
         if (headersDat) {
@@ -226,7 +234,7 @@ int64_t WriteMessages(const fs::path& folder, int messages, Subjects subjects, b
     return size;
 }
 
-Packet MakePacket(const fs::path& root, Subjects subjects, bool headersDat)
+Packet MakePacket(const fs::path& root, Subjects subjects, bool headersDat, bool qwke = false)
 {
     Packet packet;
     packet.root = root;
@@ -237,7 +245,8 @@ Packet MakePacket(const fs::path& root, Subjects subjects, bool headersDat)
     packet.count = MessageCount();
     iw::test::WriteFile(making / "CONTROL.DAT", ControlFile(packet.count));
     iw::test::WriteFile(making / "WELCOME.TXT", "\x1b[1;33mWelcome to the Bench BBS\x1b[0m\r\n");
-    packet.messages = WriteMessages(making, packet.count, subjects, headersDat);
+    packet.messages = WriteMessages(making, packet.count, subjects, headersDat, qwke);
+    packet.qwkeLines = qwke ? (packet.count + 3) / 4 : 0;
     packet.unpacked = packet.messages + static_cast<int64_t>(fs::file_size(making / "CONTROL.DAT")) +
                       static_cast<int64_t>(fs::file_size(making / "WELCOME.TXT"));
     packet.file = root / "QWK" / kPacketName;
@@ -246,6 +255,10 @@ Packet MakePacket(const fs::path& root, Subjects subjects, bool headersDat)
         { "MESSAGES.DAT", making / "MESSAGES.DAT" },
         { "WELCOME.TXT", making / "WELCOME.TXT" },
     };
+    if (qwke) {
+        iw::test::WriteFile(making / "TOREADER.EXT", "ALIAS Bench Reader\r\n");
+        members.push_back({ "TOREADER.EXT", making / "TOREADER.EXT" });
+    }
     if (headersDat) {
         members.push_back({ "HEADERS.DAT", making / "HEADERS.DAT" });
         packet.unpacked += static_cast<int64_t>(fs::file_size(making / "HEADERS.DAT"));
@@ -372,7 +385,8 @@ protected:
 /// The real main window, shown offscreen at its default place, bound to a program whose start-up
 /// directory holds the packet's QWK directory and an empty WORK directory.
 struct Session {
-    explicit Session(const Packet& packet) : count(packet.count), headersDat(packet.headersDat)
+    explicit Session(const Packet& packet)
+        : count(packet.count), headersDat(packet.headersDat), qwkeLines(packet.qwkeLines)
     {
         iw::Program& p = program;
         p.settings.StartupDir = packet.root.string();
@@ -431,6 +445,9 @@ struct Session {
             (p.extrasIndex.entries.size() != static_cast<size_t>(count) || p.extras.MessageId.empty())) {
             return "HEADERS.DAT was not read with the packet";
         }
+        if (p.extrasIndex.longEntries.size() != static_cast<size_t>(qwkeLines) && !headersDat) {
+            return "the QWKE lines did not reach the list";
+        }
         if (clientPaints.paints == paintsBefore) {
             return "the window was not painted";
         }
@@ -450,6 +467,7 @@ struct Session {
     PaintCounter clientPaints;
     int count; ///< the messages the packet holds
     bool headersDat;
+    int qwkeLines;
 };
 
 /// The whole open, each iteration over the previous packet's files in WORK (the first over an
@@ -709,18 +727,21 @@ int main(int argc, char** argv)
             bool headersDat;
             Packet packet;
             Figures figures;
+            bool qwke = false;
         };
         // The third is the first with a HEADERS.DAT section for every message, as Synchronet
         // sends: its MESSAGES.DAT is the first's, byte for byte.
-        std::array<Variant, 3> variants { {
+        // The fourth has QWKE Subject: lines at the top of one body in four, and TOREADER.EXT.
+        std::array<Variant, 4> variants { {
             { "repeated_subjects", Subjects::repeated, false, {}, {} },
             { "distinct_subjects", Subjects::distinct, false, {}, {} },
             { "repeated_subjects_headers_dat", Subjects::repeated, true, {}, {} },
+            { "repeated_subjects_qwke", Subjects::repeated, false, {}, {}, true },
         } };
         for (Variant& v : variants) {
             const fs::path folder = root / v.name;
             fs::create_directories(folder);
-            v.packet = MakePacket(folder, v.subjects, v.headersDat);
+            v.packet = MakePacket(folder, v.subjects, v.headersDat, v.qwke);
         }
         for (Variant& v : variants) {
             const std::string tag = std::string("/") + v.name;
@@ -762,6 +783,11 @@ int main(int argc, char** argv)
             std::printf("open with HEADERS.DAT %.1f ms / open without %.1f ms: headers_vs_plain %.3f "
                         "(goal: at most 1.3)\n",
                         headers.openMs, plain.openMs, headers.openMs / plain.openMs);
+        }
+        const Figures& qwke = variants[3].figures;
+        if (plain.openMs > 0 && qwke.openMs > 0) {
+            std::printf("open with QWKE lines %.1f ms / open without %.1f ms: qwke_vs_plain %.3f\n",
+                        qwke.openMs, plain.openMs, qwke.openMs / plain.openMs);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "OpenPacketBench: %s\n", e.what());
