@@ -104,9 +104,13 @@ void AppendUtf8(std::string& out, char32_t ch)
     } else if (ch < 0x800) {
         out += static_cast<char>(0xC0 | (ch >> 6));
         out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-        // The table holds nothing above U+FFFF.
+    } else if (ch < 0x10000) {
         out += static_cast<char>(0xE0 | (ch >> 12));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (ch >> 18));
+        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (ch & 0x3F));
     }
@@ -231,6 +235,28 @@ std::optional<std::string> Utf8ToCp437(std::string_view text)
             return std::nullopt;
         }
         out += static_cast<char>(*byte);
+    }
+    return out;
+}
+
+void AppendUtf8Character(std::string& out, char32_t ch)
+{
+    AppendUtf8(out, ch);
+}
+
+std::string ShownUtf8AsIbm437(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const Utf8Character next = NextUtf8Character(utf8, pos);
+        const std::optional<unsigned char> byte =
+            next.codePoint ? UnicodeToCp437(*next.codePoint) : std::nullopt;
+        if (byte) {
+            AppendUtf8(out, Ibm437ToUnicode(*byte));
+        } else {
+            AppendUtf8(out, next.codePoint.value_or(0xFFFD));
+        }
     }
     return out;
 }

@@ -47,4 +47,14 @@ Utf8Character NextUtf8Character(std::string_view text, std::size_t& pos);
 /// valid UTF-8).
 std::optional<std::string> Utf8ToCp437(std::string_view text);
 
+/// Appends the UTF-8 form of the character `ch` (up to U+10FFFF) to `out`.
+void AppendUtf8Character(std::string& out, char32_t ch);
+
+/// A UTF-8 text as the screen shows it, made data in the way Ibm437ToUtf8 makes bytes data: each
+/// character code page 437 has becomes the character Ibm437ToUnicode gives its byte (the glyph
+/// of a control byte, such as U+263A for 0x01, becomes that control character); every other
+/// character stays itself, and a malformed sequence becomes U+FFFD. For a text of code page 437
+/// characters only, Ibm437ToUtf8(Utf8ToCp437(text)) is the same.
+std::string ShownUtf8AsIbm437(std::string_view utf8);
+
 } // namespace iw

@@ -28,6 +28,15 @@ public:
     virtual void setUnicodeText(std::string_view utf8) = 0;
     /// The text as UTF-8 with CR LF between lines, its characters as the area shows them.
     virtual std::string unicodeText() const = 0;
+    /// The text between two positions (as the byte functions count them) as UTF-8, every
+    /// character kept: what textRange gives, without turning characters into "?".
+    virtual std::string unicodeRange(int from, int to) const = 0;
+    /// Replaces the marked text with a UTF-8 text (CR LF between lines), every character kept;
+    /// cut, as replaceSelection cuts, to the room left.
+    virtual void replaceSelectionUnicode(std::string_view utf8) = 0;
+    /// Whether the text holds a character that code page 437 lacks (one the byte functions read
+    /// as "?"), so that only the UTF-8 functions give it whole.
+    virtual bool holdsCharactersOutsideCp437() const = 0;
     /// A number that changes whenever the text changes, so that what is made from the text
     /// can be kept until then.
     virtual uint64_t revision() const = 0;

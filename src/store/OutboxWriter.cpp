@@ -51,6 +51,13 @@ std::string BodyLines(std::string_view text, char lineEnd = LineEnd)
     return body;
 }
 
+/// The length of the message area's text, without copying it.
+int TextLength(const MessageArea& area)
+{
+    const int last = area.lineCount() - 1;
+    return area.lineStart(last) + area.lineLength(last);
+}
+
 std::string FailureMessage(std::string_view target, std::string_view reason)
 {
     return "The message could not be written to " + std::string(target) + ": " + std::string(reason) +
@@ -72,25 +79,63 @@ std::string ReasonOf(const FatalFileError& error)
 // QWKE lines carry at most this much of a field.
 constexpr size_t kQwkeLineValue = 128;
 
+/// Whether `line` would be taken by a board that reads extensions as a line of the record's
+/// header rather than as text: a board reads every line at the top of a body that begins with
+/// "@" as a kludge (Synchronet's "@MSGID:", "@VIA:", ...), and "To:", "From:" and "Subject:"
+/// lines there as the QWKE fields (for QWKE users, and always in e-mail), until the first
+/// character of the text; empty lines before it are skipped.
+bool ReadAsHeaderLine(std::string_view line)
+{
+    const auto begins = [&](std::string_view word) {
+        return line.size() >= word.size() &&
+               std::equal(word.begin(), word.end(), line.begin(), [](char a, char b) {
+                   return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+               });
+    };
+    return begins("@") || begins("to:") || begins("from:") || begins("subject:");
+}
+
+/// `text` (CR LF lines) with a blank in front of its first line that is not empty when a board
+/// would take that line as a header line: the blank is the first character of the text for the
+/// board, which keeps it, so the line stays the user's text.
+std::string GuardFirstLine(std::string_view text)
+{
+    size_t start = 0;
+    while (text.compare(start, 2, "\r\n") == 0) {
+        start += 2;
+    }
+    std::string guarded(text);
+    if (ReadAsHeaderLine(text.substr(start))) {
+        guarded.insert(start, 1, ' ');
+    }
+    return guarded;
+}
+
 /// The text of the body as the record carries it: the QWKE lines first when asked for, and
-/// UTF-8 when the extras say so.
+/// UTF-8 when the extras say so (`areaText` is then the editor's UTF-8 text already). For a
+/// board that reads extensions (`extras` given) the user's first line is guarded against being
+/// read as a header line.
 std::string BodyText(std::string_view areaText, const ReplyExtras* extras)
 {
+    if (!extras) {
+        return std::string(areaText);
+    }
     std::string text;
-    if (extras && extras->QwkeLines) {
-        const size_t before = text.size();
+    if (extras->QwkeLines) {
         if (extras->ToFull.size() > kToWidth) {
             text += "To: " + extras->ToFull.substr(0, kQwkeLineValue) + "\r\n";
         }
         if (extras->SubjectFull.size() > kSubjectWidth) {
             text += "Subject: " + extras->SubjectFull.substr(0, kQwkeLineValue) + "\r\n";
         }
-        if (text.size() != before) {
+        if (!text.empty()) {
             text += "\r\n";
         }
     }
-    text += areaText;
-    return extras && extras->Utf8 ? Ibm437ToUtf8(text) : text;
+    if (extras->Utf8) {
+        return Ibm437ToUtf8(text) + GuardFirstLine(areaText);
+    }
+    return text + GuardFirstLine(areaText);
 }
 
 /// The record of `source` (the current header, or a vote's) in the conference `conference`
@@ -136,8 +181,12 @@ std::optional<BuiltRecord> BuildRecordOf(Program& program, std::string_view targ
 std::optional<BuiltRecord> BuildRecord(Program& program, std::string_view target,
                                        const ReplyExtras* extras = nullptr)
 {
-    return BuildRecordOf(program, target, program.header, program.run.CurrentConference,
-                         program.ports.messageArea.text(), extras);
+    const MessageArea& area = program.ports.messageArea;
+    // A UTF-8 body is read through the area's UTF-8 functions, so that characters code page 437
+    // lacks are kept; those it has are the bytes' characters, as Ibm437ToUtf8 gives them.
+    const std::string text =
+        extras && extras->Utf8 ? ShownUtf8AsIbm437(area.unicodeRange(0, TextLength(area))) : area.text();
+    return BuildRecordOf(program, target, program.header, program.run.CurrentConference, text, extras);
 }
 
 /// Appends `record` to `file` so that a crash leaves the file without it or with all of it; on

@@ -11,6 +11,7 @@
 #include "store/IniSections.h"
 #include "store/QwkRecord.h"
 #include "store/Qwke.h"
+#include "store/ReplyExtras.h"
 #include "store/VotingDat.h"
 
 #include <algorithm>
@@ -387,8 +388,12 @@ std::optional<fs::path> HeadersSideFile(const Program& program, const DatabaseRe
         side.replace_extension(kFolderExtrasExtension);
         return side;
     }
-    case DatabaseType::outbox:
-        break;
+    case DatabaseType::outbox: {
+        // WORK/<BBSID>.HDR, which the outbox writer keeps: a reply shows as it was written.
+        fs::path side = databaseFile;
+        side.replace_extension(kSideFileExtension);
+        return side;
+    }
     }
     return std::nullopt;
 }

@@ -6,7 +6,8 @@
 // directory, read where they lie (they go when the next packet replaces WORK, as MESSAGES.DAT
 // does). A folder database FOLDER.DB keeps the extras of the messages saved into it in its own
 // side file FOLDER.HDR beside it, in the form of HEADERS.DAT, keyed by the messages' header
-// offsets in the folder (see FolderExtras.h). The OUTBOX has none.
+// offsets in the folder (see FolderExtras.h). The OUTBOX's are those the outbox writer keeps in
+// WORK/<BBSID>.HDR (ReplyExtras.h).
 
 #include "program/CurrentHeader.h"
 #include "program/DatabaseRef.h"
@@ -59,7 +60,8 @@ ExtrasBuild BuildExtrasIndex(std::string_view headersText, std::string_view voti
                              std::filesystem::path headersFile = {});
 
 /// The headers side file of `database` (found at `databaseFile`): WORK's HEADERS.DAT for the
-/// INBOX, FOLDER.HDR beside a folder database; none for the OUTBOX. The file need not exist.
+/// INBOX, FOLDER.HDR beside a folder database, <BBSID>.HDR beside the OUTBOX. The file need not
+/// exist.
 std::optional<std::filesystem::path> HeadersSideFile(const Program& program, const DatabaseRef& database,
                                                      const std::filesystem::path& databaseFile);
 

@@ -24,6 +24,11 @@ constexpr std::string_view kImportCaption = "Import Ascii";
 constexpr std::string_view kExportCaption = "Export Ascii";
 /// TextFileMask holds at most this many characters.
 constexpr size_t kTextFileMaskWidth = 5;
+constexpr std::string_view kZeroCharacter =
+    "The zero character (U+0000) cannot be used in a message: readers take it as the end of the text.";
+/// The glyphs the editor shows for a CR or LF byte that is not part of a line break.
+constexpr char32_t kLoneCrGlyph = 0x266A;
+constexpr char32_t kLoneLfGlyph = 0x25D9;
 constexpr std::string_view kUnnamedCharacter =
     "The text holds a character that is not in the PC character set that boards use, so it cannot be sent.";
 
@@ -36,45 +41,180 @@ int TextLength(const MessageArea& area)
     return area.lineStart(last) + area.lineLength(last);
 }
 
-/// `head`, whose lines each end with CR LF, each quoted as `style` says (QuoteLine). While a
-/// line's quoted form would make the text grow by more than `room` in all, it and every line
-/// after it stay as they are.
-std::string QuoteEveryLine(std::string_view head, const QuoteStyle& style, long long room)
+/// A text as characters: one a byte (`utf8` false), or one a UTF-8 character (a malformed
+/// sequence gives U+FFFD). The quoting rules count characters, so a UTF-8 text is cut and
+/// wrapped where the same text of bytes would be.
+std::u32string CharactersOf(std::string_view text, bool utf8)
 {
-    std::string out;
+    std::u32string chars;
+    chars.reserve(text.size());
+    if (!utf8) {
+        for (const char byte : text) {
+            chars += static_cast<char32_t>(static_cast<unsigned char>(byte));
+        }
+        return chars;
+    }
+    for (size_t pos = 0; pos < text.size();) {
+        chars += NextUtf8Character(text, pos).codePoint.value_or(U'\uFFFD');
+    }
+    return chars;
+}
+
+/// The inverse of CharactersOf.
+std::string TextOf(std::u32string_view chars, bool utf8)
+{
+    std::string text;
+    text.reserve(chars.size());
+    for (const char32_t ch : chars) {
+        if (utf8) {
+            AppendUtf8Character(text, ch);
+        } else {
+            text += static_cast<char>(static_cast<unsigned char>(ch));
+        }
+    }
+    return text;
+}
+
+/// The positions `chars` take in the message area: one each, two for a character above U+FFFF
+/// (two UTF-16 units on the screen).
+long long PositionsOf(std::u32string_view chars)
+{
+    return static_cast<long long>(chars.size()) +
+           std::count_if(chars.begin(), chars.end(), [](char32_t ch) { return ch > 0xFFFF; });
+}
+
+/// What goes in front of a quoted line (the left margin's blanks and the prefix, whose code page
+/// 437 bytes become their characters in a UTF-8 text), and the margin to wrap at.
+struct Quoting {
+    std::u32string lead;
+    int rightMargin = 0;
+};
+
+Quoting QuotingOf(const QuoteStyle& style, bool utf8)
+{
+    Quoting quoting;
+    quoting.lead.assign(static_cast<size_t>(std::max(style.leftMargin, 0)), U' ');
+    for (const char byte : style.prefix) {
+        const auto b = static_cast<unsigned char>(byte);
+        quoting.lead += utf8 ? Cp437ToUnicode(b) : static_cast<char32_t>(b);
+    }
+    quoting.rightMargin = style.rightMargin;
+    return quoting;
+}
+
+std::u32string QuoteLineChars(std::u32string_view line, const Quoting& quoting)
+{
+    const std::u32string& lead = quoting.lead;
+    if (quoting.rightMargin <= 0) {
+        std::u32string quoted = lead + std::u32string(line);
+        if (quoted.size() > kQuotedLineLimit) {
+            quoted.resize(kQuotedLineLimit);
+        }
+        return quoted;
+    }
+    // Re-wrapped: each piece holds as many words as fit before the right margin (the blanks at
+    // a break are dropped); a word longer than the room is cut at it.
+    const size_t margin = static_cast<size_t>(quoting.rightMargin);
+    const size_t room = margin > lead.size() ? margin - lead.size() : 1;
+    std::u32string out;
+    std::u32string_view rest = line;
+    for (bool first = true;; first = false) {
+        std::u32string_view piece = rest;
+        rest = {};
+        if (piece.size() > room) {
+            const size_t blank = piece.substr(0, room + 1).find_last_of(U' ');
+            const size_t take = blank == std::u32string_view::npos || blank == 0 ? room : blank;
+            rest = piece.substr(take);
+            piece = piece.substr(0, take);
+            const size_t next = rest.find_first_not_of(U' ');
+            rest = next == std::u32string_view::npos ? std::u32string_view() : rest.substr(next);
+            const size_t last = piece.find_last_not_of(U' ');
+            piece = piece.substr(0, last == std::u32string_view::npos ? 0 : last + 1);
+        }
+        if (!first) {
+            out += U"\r\n";
+        }
+        out += lead;
+        out += piece;
+        if (rest.empty()) {
+            return out;
+        }
+    }
+}
+
+/// `head`, whose lines each end with CR LF, each quoted (QuoteLineChars). While a line's quoted
+/// form would make the text grow by more than `room` positions in all, it and every line after
+/// it stay as they are.
+std::u32string QuoteEveryLine(std::u32string_view head, const Quoting& quoting, long long room)
+{
+    constexpr std::u32string_view kBreak = U"\r\n";
+    std::u32string out;
     out.reserve(head.size());
     long long growth = 0;
     size_t pos = 0;
     while (pos < head.size()) {
-        const size_t br = head.find(kCrLf, pos);
-        const size_t end = br == std::string_view::npos ? head.size() : br;
-        const std::string_view line = head.substr(pos, end - pos);
-        const std::string quoted = QuoteLine(line, style);
-        const long long change = static_cast<long long>(quoted.size()) - static_cast<long long>(line.size());
+        const size_t br = head.find(kBreak, pos);
+        const size_t end = br == std::u32string_view::npos ? head.size() : br;
+        const std::u32string_view line = head.substr(pos, end - pos);
+        const std::u32string quoted = QuoteLineChars(line, quoting);
+        const long long change = PositionsOf(quoted) - PositionsOf(line);
         if (growth + change > room) {
             out += head.substr(pos);
             return out;
         }
         growth += change;
         out += quoted;
-        if (br == std::string_view::npos) {
+        if (br == std::u32string_view::npos) {
             break;
         }
-        out += kCrLf;
-        pos = br + kCrLf.size();
+        out += kBreak;
+        pos = br + kBreak.size();
     }
     return out;
 }
 
 /// Where the second-to-last line of `text` begins (0 when it has fewer than two line breaks).
-size_t SecondToLastLineStart(std::string_view text)
+size_t SecondToLastLineStart(std::u32string_view text)
 {
-    const size_t last = text.rfind(kCrLf);
-    if (last == std::string_view::npos || last == 0) {
+    constexpr std::u32string_view kBreak = U"\r\n";
+    const size_t last = text.rfind(kBreak);
+    if (last == std::u32string_view::npos || last == 0) {
         return 0;
     }
-    const size_t before = text.rfind(kCrLf, last - 1);
-    return before == std::string_view::npos ? 0 : before + kCrLf.size();
+    const size_t before = text.rfind(kBreak, last - 1);
+    return before == std::u32string_view::npos ? 0 : before + kBreak.size();
+}
+
+/// QuoteText over characters.
+std::u32string QuoteTextChars(std::u32string_view text, const Quoting& quoting)
+{
+    const size_t tail = SecondToLastLineStart(text);
+    std::u32string out = QuoteEveryLine(text.substr(0, tail), quoting, std::numeric_limits<long long>::max());
+    out += text.substr(tail);
+    return out;
+}
+
+/// Whether the editor's text must be read and written through its UTF-8 functions: the board
+/// takes UTF-8 and the text holds characters code page 437 lacks, which the byte functions would
+/// turn into "?".
+bool EditsWideText(const Program& program)
+{
+    return BoardReadsUtf8(program) && program.ports.messageArea.holdsCharactersOutsideCp437();
+}
+
+/// The editor's text between two positions, as bytes or (`utf8`) UTF-8.
+std::string AreaRange(const MessageArea& area, int from, int to, bool utf8)
+{
+    return utf8 ? area.unicodeRange(from, to) : area.textRange(from, to);
+}
+
+void ReplaceAreaSelection(MessageArea& area, std::string_view text, bool utf8)
+{
+    if (utf8) {
+        area.replaceSelectionUnicode(text);
+    } else {
+        area.replaceSelection(text);
+    }
 }
 
 /// The path the file box gave, taken from the start-up directory when it is relative.
@@ -149,42 +289,7 @@ QuoteStyle QuoteStyleOf(const Program& program)
 
 std::string QuoteLine(std::string_view line, const QuoteStyle& style)
 {
-    const std::string lead = std::string(static_cast<size_t>(style.leftMargin), ' ') + style.prefix;
-    if (style.rightMargin <= 0) {
-        std::string quoted = lead + std::string(line);
-        if (quoted.size() > kQuotedLineLimit) {
-            quoted.resize(kQuotedLineLimit);
-        }
-        return quoted;
-    }
-    // Re-wrapped: each piece holds as many words as fit before the right margin (the blanks at
-    // a break are dropped); a word longer than the room is cut at it.
-    const size_t margin = static_cast<size_t>(style.rightMargin);
-    const size_t room = margin > lead.size() ? margin - lead.size() : 1;
-    std::string out;
-    std::string_view rest = line;
-    for (bool first = true;; first = false) {
-        std::string_view piece = rest;
-        rest = {};
-        if (piece.size() > room) {
-            const size_t blank = piece.substr(0, room + 1).find_last_of(' ');
-            const size_t take = blank == std::string_view::npos || blank == 0 ? room : blank;
-            rest = piece.substr(take);
-            piece = piece.substr(0, take);
-            const size_t next = rest.find_first_not_of(' ');
-            rest = next == std::string_view::npos ? std::string_view() : rest.substr(next);
-            const size_t last = piece.find_last_not_of(' ');
-            piece = piece.substr(0, last == std::string_view::npos ? 0 : last + 1);
-        }
-        if (!first) {
-            out += kCrLf;
-        }
-        out += lead;
-        out += piece;
-        if (rest.empty()) {
-            return out;
-        }
-    }
+    return TextOf(QuoteLineChars(CharactersOf(line, false), QuotingOf(style, false)), false);
 }
 
 void WrapParagraph(Program& program)
@@ -212,29 +317,31 @@ void WrapParagraph(Program& program)
     while (last + 1 < lines && !blank(last + 1)) {
         ++last;
     }
-    std::string joined;
+    const bool wide = EditsWideText(program); // the paragraph's characters kept whole
+    std::u32string joined;
     for (int line = first; line <= last; ++line) {
-        std::string text = area.textRange(area.lineStart(line), area.lineStart(line) + area.lineLength(line));
-        const size_t begin = text.find_first_not_of(' ');
-        const size_t end = text.find_last_not_of(' ');
+        const std::u32string text = CharactersOf(
+            AreaRange(area, area.lineStart(line), area.lineStart(line) + area.lineLength(line), wide), wide);
+        const size_t begin = text.find_first_not_of(U' ');
+        const size_t end = text.find_last_not_of(U' ');
         if (!joined.empty()) {
-            joined += ' ';
+            joined += U' ';
         }
         joined += text.substr(begin, end - begin + 1);
     }
     QuoteStyle style;
     style.leftMargin = program.options.LeftMargin;
     style.rightMargin = program.options.RightMargin;
-    const std::string wrapped = QuoteLine(joined, style);
+    const std::u32string wrapped = QuoteLineChars(joined, QuotingOf(style, wide));
     const int from = area.lineStart(first);
     const int to = area.lineStart(last) + area.lineLength(last);
-    const long long growth = static_cast<long long>(wrapped.size()) - (to - from);
+    const long long growth = PositionsOf(wrapped) - (to - from);
     if (TextLength(area) + growth > area.capacity()) {
         program.ports.prompter.tell(kWrapTooLong);
         return;
     }
     area.setSelection(from, to);
-    area.replaceSelection(wrapped);
+    ReplaceAreaSelection(area, TextOf(wrapped, wide), wide);
 }
 
 std::string QuoteText(std::string_view text, std::string_view prefix)
@@ -246,10 +353,12 @@ std::string QuoteText(std::string_view text, std::string_view prefix)
 
 std::string QuoteText(std::string_view text, const QuoteStyle& style)
 {
-    const size_t tail = SecondToLastLineStart(text);
-    std::string out = QuoteEveryLine(text.substr(0, tail), style, std::numeric_limits<long long>::max());
-    out += text.substr(tail);
-    return out;
+    return TextOf(QuoteTextChars(CharactersOf(text, false), QuotingOf(style, false)), false);
+}
+
+std::string QuoteUtf8Text(std::string_view utf8, const QuoteStyle& style)
+{
+    return TextOf(QuoteTextChars(CharactersOf(utf8, true), QuotingOf(style, true)), true);
 }
 
 void QuoteLines(Program& program)
@@ -259,12 +368,13 @@ void QuoteLines(Program& program)
     if (lines < 3) {
         return;
     }
+    const bool wide = EditsWideText(program);
     const int end = area.lineStart(lines - 2);
-    const std::string head = area.textRange(0, end);
+    const std::u32string head = CharactersOf(AreaRange(area, 0, end, wide), wide);
     const long long room = static_cast<long long>(area.capacity()) - TextLength(area);
-    const std::string quoted = QuoteEveryLine(head, QuoteStyleOf(program), room);
+    const std::u32string quoted = QuoteEveryLine(head, QuotingOf(QuoteStyleOf(program), wide), room);
     area.setSelection(0, end);
-    area.replaceSelection(quoted);
+    ReplaceAreaSelection(area, TextOf(quoted, wide), wide);
 }
 
 void QuoteReply(Program& program)
@@ -284,17 +394,21 @@ void QuoteReply(Program& program)
         from = 0;
         to = area.lineStart(lines - 1);
     }
-    std::string reply = area.textRange(from, to);
+    // A message whose characters code page 437 lacks is quoted whole where the board takes
+    // UTF-8; elsewhere they read as "?", as the reply must go in code page 437.
+    const bool wide = EditsWideText(program);
+    std::string reply = AreaRange(area, from, to, wide);
     reply += kCrLf;
     reply += kCrLf;
-    if (QuoteText(reply, QuoteStyleOf(program)).size() > static_cast<size_t>(area.capacity())) {
+    if (PositionsOf(QuoteTextChars(CharactersOf(reply, wide), QuotingOf(QuoteStyleOf(program), wide))) >
+        area.capacity()) {
         prompter.tell(kQuoteTooLong);
         return;
     }
 
     area.setShown(false);
     area.setText("");
-    area.replaceSelection(reply);
+    ReplaceAreaSelection(area, reply, wide);
     QuoteLines(program); // the initials of the author, whose name is still in `from`
 
     CurrentHeader& header = program.header;
@@ -472,7 +586,7 @@ bool ExportTextFile(Program& program, const std::filesystem::path& path)
     }
 }
 
-std::optional<std::string> CheckTypedText(std::string_view utf8)
+std::optional<std::string> CheckTypedText(std::string_view utf8, bool anyCharacter)
 {
     for (size_t pos = 0; pos < utf8.size();) {
         const Utf8Character next = NextUtf8Character(utf8, pos);
@@ -482,6 +596,16 @@ std::optional<std::string> CheckTypedText(std::string_view utf8)
         }
         if (!next.codePoint) {
             return std::string(kUnnamedCharacter);
+        }
+        if (*next.codePoint == 0) {
+            return std::string(kZeroCharacter);
+        }
+        if (anyCharacter) {
+            if (*next.codePoint == kLoneCrGlyph || *next.codePoint == kLoneLfGlyph) {
+                return "The character " + std::string(ch) +
+                       " cannot be typed here: the editor shows a line-break byte of a message with it.";
+            }
+            continue; // the message goes as UTF-8, where every other character has its place
         }
         const std::optional<unsigned char> byte = UnicodeToCp437(*next.codePoint);
         if (!byte) {
@@ -494,12 +618,18 @@ std::optional<std::string> CheckTypedText(std::string_view utf8)
             return "The character " + std::string(ch) +
                    " cannot be used in a message: QWK packets use it to end lines.";
         }
-        if (*byte == 0) {
-            return std::string("The zero character (U+0000) cannot be used in a message: readers take it "
-                               "as the end of the text.");
-        }
     }
     return std::nullopt;
+}
+
+bool BoardReadsUtf8(const Program& program)
+{
+    return program.board.HeadersDat;
+}
+
+bool MessageNeedsUtf8(const MessageArea& area)
+{
+    return area.holdsCharactersOutsideCp437() || area.text().find(LineEnd) != std::string::npos;
 }
 
 } // namespace iw

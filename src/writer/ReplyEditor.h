@@ -1,7 +1,10 @@
 #pragma once
 // The editor operations of the message area: quoting a reply, starting a new message, the
 // tearline and tagline line that finish a message, and moving plain text files into and out of
-// the editor. The editor's text is code page 437 bytes with CR LF between lines (MessageArea).
+// the editor. The editor's text is code page 437 bytes with CR LF between lines (MessageArea);
+// where the board takes UTF-8 and the text holds characters code page 437 lacks, the operations
+// that rebuild text (quoting, wrapping) go through the area's UTF-8 functions, so that none is
+// lost.
 
 #include <filesystem>
 #include <optional>
@@ -11,6 +14,7 @@
 namespace iw {
 
 struct Program;
+class MessageArea;
 
 inline constexpr std::string_view kQuoteEntireMessage = "Quote entire message?";
 inline constexpr std::string_view kSelectTextToQuote = "Use the mouse to select text to quote.";
@@ -115,6 +119,18 @@ std::string QuoteLine(std::string_view line, const QuoteStyle& style);
 std::string QuoteText(std::string_view text, std::string_view prefix);
 /// The same with a quote style (re-wrapped lines when it has a right margin).
 std::string QuoteText(std::string_view text, const QuoteStyle& style);
+/// QuoteText for a UTF-8 text: lines are cut and wrapped by characters, and the prefix's code
+/// page 437 bytes become their characters.
+std::string QuoteUtf8Text(std::string_view utf8, const QuoteStyle& style);
+
+/// Whether the board of the packet in hand takes a message as UTF-8 (it sent HEADERS.DAT, and
+/// so reads Utf8 from the reply packet's): then the editor takes any character, and a message
+/// holding one goes as UTF-8.
+bool BoardReadsUtf8(const Program& program);
+
+/// Whether the message in the editor can only go as UTF-8: it holds a character code page 437
+/// lacks, or U+03C0, whose byte 0xE3 would end its line in code page 437.
+bool MessageNeedsUtf8(const MessageArea& area);
 
 /// The tagline line: a blank, the separator (0xFE unless Setup System names another), " IW 1.09 ",
 /// a blank, the separator, a blank and the tagline, cut to 256 bytes.
@@ -129,7 +145,9 @@ std::string MaskAfterImport(std::string_view fileName, std::string_view oldMask)
 /// it): no value when every character can go into a message; otherwise the message to show, for
 /// the first character that cannot. Line breaks (CR, LF, U+2028, U+2029) are accepted; refused
 /// are characters that code page 437 lacks, the character of the line-end byte 0xE3 (U+03C0),
-/// and the zero character.
-std::optional<std::string> CheckTypedText(std::string_view utf8);
+/// and the zero character. With `anyCharacter` (the message may go as UTF-8, whose lines end with
+/// LF) only the zero character, a malformed sequence and the two glyphs the editor keeps for lone
+/// CR and LF bytes (U+266A, U+25D9) are refused.
+std::optional<std::string> CheckTypedText(std::string_view utf8, bool anyCharacter = false);
 
 } // namespace iw

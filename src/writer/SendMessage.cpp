@@ -11,6 +11,7 @@
 #include "store/QwkRecord.h"
 #include "store/ReplyExtras.h"
 #include "store/Text.h"
+#include "writer/ReplyEditor.h"
 #include "writer/SendFinish.h"
 #include "writer/Taglines.h"
 
@@ -198,6 +199,12 @@ void SendToOutbox(Program& program)
 
     PickTagline(program);
     SendMessageModel model(program);
+    // Only a board that reads a reply's Utf8 can take characters code page 437 lacks (the editor
+    // holds them when it shows such a message); sent as code page 437 they would be "?".
+    if (!model.utf8() && program.ports.messageArea.holdsCharactersOutsideCp437()) {
+        prompter.tell(kCannotSendOutsideCp437);
+        return;
+    }
     program.ports.dialogs.run(program, model);
     if (!model.accepted()) {
         return;
@@ -290,6 +297,8 @@ SendMessageModel::SendMessageModel(Program& program)
         return;
     }
     fieldWidth_ = kLongFieldWidth;
+    // Characters code page 437 lacks, typed or kept from the message shown, go as UTF-8.
+    typedUtf8_ = BoardReadsUtf8(program) && MessageNeedsUtf8(program.ports.messageArea);
     if (program.run.RepliedNumber.empty()) {
         return; // a new message: nothing answered
     }
@@ -298,12 +307,15 @@ SendMessageModel::SendMessageModel(Program& program)
     to_ = WholeOf(to_, answered.FromFull, answered.Utf8);
     subject_ = WholeOf(subject_, answered.SubjectFull, answered.Utf8);
     subject_ = Cut(ReplySubject(subject_), fieldWidth_);
-    utf8_ = program.board.HeadersDat && answered.Utf8;
+    replyUtf8_ = BoardReadsUtf8(program) && answered.Utf8;
 }
 
 std::string SendMessageModel::encodingNote() const
 {
-    return utf8_ ? "Sent as UTF-8, like the message it answers." : std::string();
+    if (replyUtf8_) {
+        return "Sent as UTF-8, like the message it answers.";
+    }
+    return typedUtf8_ ? "Sent as UTF-8: it holds characters outside the PC character set." : std::string();
 }
 
 const std::string& SendMessageModel::tagline() const

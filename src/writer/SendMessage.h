@@ -32,6 +32,11 @@ inline constexpr std::string_view kActiveFlag = "\xE1";
 /// Shown when the Conf text is empty: it would begin every entry.
 inline constexpr std::string_view kNoConferenceChosen =
     "No conference was chosen. Choose one from the list; nothing was sent.";
+/// Shown when the editor holds characters code page 437 lacks and the board takes no UTF-8.
+inline constexpr std::string_view kCannotSendOutsideCp437 =
+    "The message holds characters that are not in the PC character set, and this board takes "
+    "messages in that character set only. Replace them (they show as they are in the editor); "
+    "nothing was sent.";
 /// Shown when no control file has given the board's conferences in this run.
 inline constexpr std::string_view kNoConferenceTable =
     "The board's list of conferences is not known: open the board's packet first. Nothing was sent.";
@@ -108,9 +113,10 @@ public:
     /// The most characters the To and Subject texts take: kLongFieldWidth when the board reads
     /// long fields (it sent HEADERS.DAT or TOREADER.EXT), else 25.
     std::size_t fieldWidth() const { return fieldWidth_; }
-    /// Whether the message goes out as UTF-8: a reply to a UTF-8 message, for a board that sent
-    /// HEADERS.DAT (and so reads Utf8 from the reply packet's).
-    bool utf8() const { return utf8_; }
+    /// Whether the message goes out as UTF-8, for a board that sent HEADERS.DAT (and so reads
+    /// Utf8 from the reply packet's): a reply to a UTF-8 message, or a message that holds
+    /// characters code page 437 lacks (MessageNeedsUtf8).
+    bool utf8() const { return replyUtf8_ || typedUtf8_; }
     /// What the dialog tells about the message's encoding: empty when it is the PC character set
     /// as always.
     std::string encodingNote() const;
@@ -142,7 +148,8 @@ private:
     bool private_ = false;
     bool accepted_ = false;
     std::size_t fieldWidth_ = kSendFieldWidth;
-    bool utf8_ = false;
+    bool replyUtf8_ = false;
+    bool typedUtf8_ = false;
 };
 
 /// Whether the board of the packet in hand reads a reply's whole To and Subject (it sent

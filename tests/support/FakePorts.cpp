@@ -32,25 +32,95 @@ void MemoryMessageArea::setText(std::string_view bytes)
 {
     text_ = std::string(bytes.substr(0, static_cast<size_t>(capacity_)));
     unicode_.reset();
+    wide_.clear();
     ++revision_;
     selFrom_ = selTo_ = caret_ = 0;
 }
 
-void MemoryMessageArea::setUnicodeText(std::string_view utf8)
+namespace {
+
+/// A UTF-8 text as the area's bytes ("?" for a character code page 437 lacks) and those
+/// characters by their positions in the bytes.
+std::pair<std::string, std::map<int, std::string>> AreaBytesOf(std::string_view utf8)
 {
     std::string bytes;
+    std::map<int, std::string> wide;
     for (size_t pos = 0; pos < utf8.size();) {
         const Utf8Character ch = NextUtf8Character(utf8, pos);
         const std::optional<unsigned char> byte = ch.codePoint ? UnicodeToCp437(*ch.codePoint) : std::nullopt;
-        bytes += byte ? static_cast<char>(*byte) : '?';
+        if (byte) {
+            bytes += static_cast<char>(*byte);
+            continue;
+        }
+        wide[static_cast<int>(bytes.size())] = ch.codePoint ? std::string(ch.bytes) : std::string("\uFFFD");
+        bytes += '?';
+        if (ch.codePoint && *ch.codePoint > 0xFFFF) {
+            wide[static_cast<int>(bytes.size())] = "";
+            bytes += '?';
+        }
     }
+    return { std::move(bytes), std::move(wide) };
+}
+
+} // namespace
+
+void MemoryMessageArea::setUnicodeText(std::string_view utf8)
+{
+    auto [bytes, wide] = AreaBytesOf(utf8);
     setText(bytes);
+    wide.erase(wide.lower_bound(static_cast<int>(text_.size())), wide.end());
+    wide_ = std::move(wide);
     unicode_ = std::string(utf8);
 }
 
 std::string MemoryMessageArea::unicodeText() const
 {
-    return unicode_ ? *unicode_ : Cp437ToUtf8(text_);
+    return unicode_ ? *unicode_ : unicodeRange(0, static_cast<int>(text_.size()));
+}
+
+std::string MemoryMessageArea::unicodeRange(int from, int to) const
+{
+    from = std::clamp(from, 0, static_cast<int>(text_.size()));
+    to = std::clamp(to, from, static_cast<int>(text_.size()));
+    std::string out;
+    for (int i = from; i < to; ++i) {
+        const auto wide = wide_.find(i);
+        out += wide != wide_.end() ? wide->second : Cp437ToUtf8(text_.substr(static_cast<size_t>(i), 1));
+    }
+    return out;
+}
+
+void MemoryMessageArea::replaceRange(int from, int to, std::string_view bytes,
+                                     const std::map<int, std::string>& wide)
+{
+    const size_t room = static_cast<size_t>(capacity_) - (text_.size() - static_cast<size_t>(to - from));
+    const std::string_view kept = bytes.substr(0, std::min(bytes.size(), room));
+    const int grown = static_cast<int>(kept.size()) - (to - from);
+    std::map<int, std::string> moved;
+    for (auto& [at, ch] : wide_) {
+        if (at < from) {
+            moved.emplace(at, std::move(ch));
+        } else if (at >= to) {
+            moved.emplace(at + grown, std::move(ch));
+        }
+    }
+    for (const auto& [at, ch] : wide) {
+        if (at < static_cast<int>(kept.size())) {
+            moved.emplace(from + at, ch);
+        }
+    }
+    wide_ = std::move(moved);
+    text_.replace(static_cast<size_t>(from), static_cast<size_t>(to - from), kept);
+    unicode_.reset();
+    ++revision_;
+    caret_ = from + static_cast<int>(kept.size());
+    selFrom_ = selTo_ = caret_;
+}
+
+void MemoryMessageArea::replaceSelectionUnicode(std::string_view utf8)
+{
+    const auto [bytes, wide] = AreaBytesOf(utf8);
+    replaceRange(selFrom_, selTo_, bytes, wide);
 }
 
 int MemoryMessageArea::lineCount() const
@@ -107,14 +177,7 @@ void MemoryMessageArea::setSelection(int from, int to)
 
 void MemoryMessageArea::replaceSelection(std::string_view bytes)
 {
-    const size_t room =
-        static_cast<size_t>(capacity_) - (text_.size() - static_cast<size_t>(selTo_ - selFrom_));
-    std::string_view kept = bytes.substr(0, std::min(bytes.size(), room));
-    text_.replace(static_cast<size_t>(selFrom_), static_cast<size_t>(selTo_ - selFrom_), kept);
-    unicode_.reset();
-    ++revision_;
-    caret_ = selFrom_ + static_cast<int>(kept.size());
-    selFrom_ = selTo_ = caret_;
+    replaceRange(selFrom_, selTo_, bytes, {});
 }
 
 void MemoryMessageArea::setCaret(int position)

@@ -69,6 +69,9 @@ public:
     void setText(std::string_view bytes) override;
     void setUnicodeText(std::string_view utf8) override;
     std::string unicodeText() const override;
+    std::string unicodeRange(int from, int to) const override;
+    void replaceSelectionUnicode(std::string_view utf8) override;
+    bool holdsCharactersOutsideCp437() const override { return !wide_.empty(); }
     uint64_t revision() const override { return revision_; }
     int lineCount() const override;
     int lineStart(int line) const override;
@@ -93,6 +96,11 @@ private:
     std::string text_;
     /// The UTF-8 text last set while the text is still that one; empty otherwise.
     std::optional<std::string> unicode_;
+    /// The characters code page 437 lacks, by position: text_ holds "?" there (twice for one
+    /// above U+FFFF, which takes two positions as on the screen; the second maps to "").
+    std::map<int, std::string> wide_;
+    /// Replaces [from, to) of the text with `bytes` and the characters `wide` places in it.
+    void replaceRange(int from, int to, std::string_view bytes, const std::map<int, std::string>& wide);
     uint64_t revision_ = 0;
     int selFrom_ = 0, selTo_ = 0, caret_ = 0;
     bool shown_ = true;

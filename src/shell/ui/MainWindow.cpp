@@ -175,6 +175,8 @@ MainWindow::MainWindow(CommandTable commands, QWidget* parent)
             QApplication::beep();
         }
     };
+    // Where the board takes UTF-8, the editor takes every character (the message then goes so).
+    edit_->takesAnyCharacter = [this] { return program_ != nullptr && BoardReadsUtf8(*program_); };
     titleTimer_.setInterval(kTitleClockIntervalMs);
     connect(&titleTimer_, &QTimer::timeout, this, &MainWindow::tickTitleClock);
     moveTo(DefaultWindowRect(screenSize()));

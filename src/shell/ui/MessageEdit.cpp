@@ -107,15 +107,16 @@ int MessageEdit::room() const
     return capacity_ - (byteLength() - marked);
 }
 
-std::string MessageEdit::RefusalOf(const QString& text)
+std::string MessageEdit::RefusalOf(const QString& text, bool anyCharacter)
 {
     const QByteArray utf8 = text.toUtf8();
-    return CheckTypedText(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size()))).value_or("");
+    return CheckTypedText(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), anyCharacter)
+        .value_or("");
 }
 
 bool MessageEdit::refuse(const QString& text)
 {
-    const std::string reason = RefusalOf(text);
+    const std::string reason = RefusalOf(text, anyCharacter());
     if (reason.empty()) {
         return false;
     }
@@ -127,7 +128,7 @@ bool MessageEdit::refuse(const QString& text)
     return true;
 }
 
-QString MessageEdit::TakeIn(const QString& text)
+QString MessageEdit::TakeIn(const QString& text, bool anyCharacter)
 {
     QString out;
     out.reserve(text.size());
@@ -143,6 +144,8 @@ QString MessageEdit::TakeIn(const QString& text)
             out += u'\t';
         } else if (const std::optional<unsigned char> byte = UnicodeToCp437(ch)) {
             out += QChar(static_cast<char16_t>(Cp437ToUnicode(*byte)));
+        } else if (anyCharacter) {
+            out += QString::fromUcs4(&ch, 1);
         }
         // RefusalOf has turned away every other character.
     }
@@ -159,6 +162,9 @@ QString MessageEdit::FitTo(const QString& text, int room)
             break;
         }
         used += need;
+    }
+    if (n > 0 && n < text.size() && text[n - 1].isHighSurrogate()) {
+        --n; // both halves of a character, or neither
     }
     return text.left(n);
 }
@@ -195,7 +201,7 @@ void MessageEdit::keyPressEvent(QKeyEvent* event)
             event->accept();
             return;
         }
-        const QString taken = TakeIn(typed);
+        const QString taken = TakeIn(typed, anyCharacter());
         if (BytesOf(taken) > room()) {
             QApplication::beep();
             event->accept();
@@ -217,7 +223,7 @@ void MessageEdit::inputMethodEvent(QInputMethodEvent* event)
         QPlainTextEdit::inputMethodEvent(event);
         return;
     }
-    const QString taken = refuse(commit) ? QString() : TakeIn(commit);
+    const QString taken = refuse(commit) ? QString() : TakeIn(commit, anyCharacter());
     const QString fitted = FitTo(taken, room());
     if (fitted.size() < taken.size()) {
         QApplication::beep();
@@ -237,7 +243,7 @@ void MessageEdit::insertFromMimeData(const QMimeData* source)
     if (isReadOnly() || source == nullptr || !source->hasText() || refuse(source->text())) {
         return;
     }
-    const QString taken = TakeIn(source->text());
+    const QString taken = TakeIn(source->text(), anyCharacter());
     const QString fitted = FitTo(taken, room());
     if (fitted.size() < taken.size()) {
         QApplication::beep();

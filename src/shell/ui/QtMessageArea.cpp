@@ -111,6 +111,53 @@ std::string QtMessageArea::unicodeText() const
     return text.toStdString();
 }
 
+std::string QtMessageArea::unicodeRange(int from, int to) const
+{
+    const int n = byteLength();
+    from = std::clamp(from, 0, n);
+    to = std::clamp(to, from, n);
+    const int first = documentPosition(from);
+    const int last = documentPosition(to);
+    // Block by block, so that the characters stay as the document holds them (a no-break space
+    // too) and a line break of the range is a CR LF.
+    QString out;
+    const QTextDocument* doc = edit_.document();
+    for (QTextBlock block = doc->findBlock(first); block.isValid() && block.position() <= last;
+         block = block.next()) {
+        if (block.position() > first) {
+            out += QStringLiteral("\r\n");
+        }
+        const int start = std::max(first - block.position(), 0);
+        const int end = std::min(last - block.position(), block.length() - 1);
+        out += block.text().mid(start, end - start);
+    }
+    return out.toStdString();
+}
+
+void QtMessageArea::replaceSelectionUnicode(std::string_view utf8)
+{
+    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const auto [from, to] = selection();
+    const int room = std::max(0, edit_.capacity() - (byteLength() - (to - from)));
+    QTextCursor cursor = edit_.textCursor();
+    cursor.insertText(MessageEdit::FitTo(text, room));
+    edit_.setTextCursor(cursor);
+}
+
+bool QtMessageArea::holdsCharactersOutsideCp437() const
+{
+    const QTextDocument* doc = edit_.document();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (const QChar ch : block.text()) {
+            if (ch != u'?' && ByteOf(ch) == '?') {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 uint64_t QtMessageArea::revision() const
 {
     return edit_.revision();

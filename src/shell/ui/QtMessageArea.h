@@ -23,6 +23,9 @@ public:
     void setText(std::string_view bytes) override;
     void setUnicodeText(std::string_view utf8) override;
     std::string unicodeText() const override;
+    std::string unicodeRange(int from, int to) const override;
+    void replaceSelectionUnicode(std::string_view utf8) override;
+    bool holdsCharactersOutsideCp437() const override;
     uint64_t revision() const override;
 
     int lineCount() const override;
