@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "program/Program.h"
 #include "program/Sounds.h"
+#include "program/StringList.h"
 #include "store/DatabaseFiles.h"
 #include "store/PacketExtras.h"
 #include "store/QwkRecord.h"
@@ -86,13 +87,8 @@ constexpr size_t kQwkeLineValue = 128;
 /// character of the text; empty lines before it are skipped.
 bool ReadAsHeaderLine(std::string_view line)
 {
-    const auto begins = [&](std::string_view word) {
-        return line.size() >= word.size() &&
-               std::equal(word.begin(), word.end(), line.begin(), [](char a, char b) {
-                   return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-               });
-    };
-    return begins("@") || begins("to:") || begins("from:") || begins("subject:");
+    return StartsWithNoCase(line, "@") || StartsWithNoCase(line, "To:") || StartsWithNoCase(line, "From:") ||
+           StartsWithNoCase(line, "Subject:");
 }
 
 /// `text` (CR LF lines) with a blank in front of its first line that is not empty when a board

@@ -138,5 +138,18 @@ TEST(Cp437Test, NextUtf8CharacterReadsOneCharacterOrOneMalformedRun)
     }
 }
 
+// Text the screen shows becomes data as code page 437 bytes would: glyphs of control bytes are
+// the controls again, characters code page 437 lacks stay, up to four bytes of UTF-8.
+TEST(Cp437, ShownTextBecomesDataAsItsBytesWould)
+{
+    EXPECT_EQ(ShownUtf8AsIbm437("\u263A\u2302 caf\u00E9 \u25A0"), "\x01\x7F caf\u00E9 \u25A0");
+    EXPECT_EQ(ShownUtf8AsIbm437("5 \u20AC \U0001F600 bad \xFF"), "5 \u20AC \U0001F600 bad \uFFFD");
+    const std::string bytes = "\x01\x1B[1m\x80\xE3\xFE";
+    EXPECT_EQ(ShownUtf8AsIbm437(Cp437ToUtf8(bytes)), Ibm437ToUtf8(bytes));
+    std::string four;
+    AppendUtf8Character(four, 0x1F600);
+    EXPECT_EQ(four, "\xF0\x9F\x98\x80");
+}
+
 } // namespace
 } // namespace iw

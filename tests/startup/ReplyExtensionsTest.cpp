@@ -4,8 +4,10 @@
 
 #include "platform/Files.h"
 #include "platform/archive/ExtractArchive.h"
+#include "reader/MessageView.h"
 #include "startup/ReplyPacket.h"
 #include "startup/StartupFixture.h"
+#include "store/LoadDatabase.h"
 #include "store/QwkRecord.h"
 #include "store/RecordWalk.h"
 #include "store/ReplyExtras.h"
@@ -486,6 +488,136 @@ TEST_F(ReplyExtensionsTest, ASideFileThatCannotBeWrittenKeepsTheRecordAndTellsTh
     ASSERT_EQ(t.prompter.messages().size(), 1u);
     EXPECT_EQ(t.prompter.messages()[0].substr(0, 70),
               "The message is in the OUTBOX, but its long names and ids could not be ");
+}
+
+// Characters outside code page 437 typed into a message, and the body's first line
+
+constexpr std::string_view kTypedUtf8 = "5 \u20AC a day, na\u00EFve \U0001F600";
+
+/// A new message to ALL whose text holds characters code page 437 lacks, as the area has them.
+void SendTypedUtf8(ReplyExtensionsTest& f)
+{
+    MessageExtras none;
+    f.show("101", "JOHN DOE", "Re: Trains", none);
+    f.t.area.setUnicodeText(std::string(kTypedUtf8) + "\r\n");
+    f.program.header.field(HeaderField::to) = Padded("ALL");
+    f.send(std::string("ALL"), std::string("Prices"));
+}
+
+TEST_F(ReplyExtensionsTest, ANewMessageWithCharactersOutsideCp437GoesAsUtf8AndSaysSo)
+{
+    MessageExtras none;
+    show("101", "JOHN DOE", "Re: Trains", none);
+    t.area.setUnicodeText(std::string(kTypedUtf8) + "\r\n");
+    EXPECT_EQ(SendMessageModel(program).encodingNote(),
+              "Sent as UTF-8: it holds characters outside the PC character set.");
+    SendTypedUtf8(*this);
+    ASSERT_TRUE(ExportReplyPacket(program));
+
+    const std::string r = Record(
+        ' ', "ALL", "Prices", "",
+        { std::string(kTypedUtf8), "", "---", " \xE2\x96\xA0 IW 1.09  \xE2\x96\xA0 Keep it loose." }, '\n');
+    const std::string headers = "[80]\n"
+                                "Conference: 7\n"
+                                "WhenWritten: " +
+                                std::string(kWhen) +
+                                "\n"
+                                "To: ALL\n"
+                                "Subject: Prices\n"
+                                "Message-ID: " +
+                                MessageIdFor(r, 7, "MYBBS") +
+                                "\n"
+                                "Utf8: true\n"
+                                "\n";
+    const auto files = unpackedRep();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].first, "HEADERS.DAT");
+    EXPECT_EQ(files[0].second, headers);
+    EXPECT_EQ(files[1].first, "MYBBS.MSG");
+    EXPECT_EQ(files[1].second, "MYBBS" + std::string(123, ' ') + r);
+}
+
+TEST_F(ReplyExtensionsTest, ASavedUtf8MessageShowsItsCharactersAgainFromTheOutbox)
+{
+    SendTypedUtf8(*this);
+    ASSERT_TRUE(fs::exists(t.work("MYBBS.HDR")));
+    t.area.setText("");
+
+    program.settings.DatabaseKind = DatabaseType::outbox;
+    program.settings.DatabaseFile = "MYBBS.MSG";
+    LoadDatabase(program);
+    program.run.ReadingList = ReadingListKind::all;
+    program.settings.MessagePosition = 1;
+    ShowMessage(program);
+    EXPECT_EQ(t.area.unicodeText().substr(0, kTypedUtf8.size() + 2), std::string(kTypedUtf8) + "\r\n");
+    EXPECT_TRUE(t.area.holdsCharactersOutsideCp437());
+}
+
+TEST_F(ReplyExtensionsTest, WhereTheBoardTakesNoUtf8CharactersOutsideCp437AreRefused)
+{
+    for (const BoardExtensions board : { BoardExtensions {}, BoardExtensions { false, true, false } }) {
+        program.board = board;
+        SendTypedUtf8(*this);
+        EXPECT_FALSE(fs::exists(t.work("MYBBS.MSG")));
+        EXPECT_TRUE(t.dialogs.sendOffers.empty()); // refused before the dialog asks anything
+        ASSERT_FALSE(t.prompter.messages().empty());
+        EXPECT_EQ(t.prompter.messages().back(), kCannotSendOutsideCp437);
+        EXPECT_EQ(t.area.unicodeText(), std::string(kTypedUtf8) + "\r\n"); // the text stays
+    }
+}
+
+TEST_F(ReplyExtensionsTest, AFirstLineABoardWouldReadAsAHeaderLineGetsABlankInFront)
+{
+    struct Case {
+        std::string typed;
+        std::string body; ///< how the record's body begins
+    };
+    const std::vector<Case> guarded {
+        { "@MSGID: <1@elsewhere>\r\nHi\r\n", " @MSGID: <1@elsewhere>\xE3Hi\xE3" },
+        { "\r\n\r\nSubject: trains\r\n", "\xE3\xE3 Subject: trains\xE3" }, // blank lines are skipped
+        { "to: everyone\r\n", " to: everyone\xE3" },
+        { "FROM: me\r\n", " FROM: me\xE3" },
+    };
+    const std::vector<Case> asTyped {
+        { "Hello @all\r\n", "Hello @all\xE3" },
+        { " @indented\r\n", " @indented\xE3" },
+        { "Tomorrow: rain\r\n", "Tomorrow: rain\xE3" },
+        { "Hi\r\n@MSGID: later lines are text\r\n", "Hi\xE3@MSGID: later lines are text\xE3" },
+    };
+    const auto bodyOf = [&](const std::string& typed) {
+        fs::remove(t.work("MYBBS.MSG"));
+        fs::remove(t.work("MYBBS.HDR"));
+        MessageExtras none;
+        show("101", "JOHN DOE", "Trains", none);
+        t.area.setText(typed);
+        program.header.field(HeaderField::to) = Padded("ALL");
+        send(std::string("ALL"), std::string("Trains"));
+        return ReadWholeFile(t.work("MYBBS.MSG")).substr(256);
+    };
+    for (const BoardExtensions board :
+         { BoardExtensions { true, false, true }, BoardExtensions { false, true, false } }) {
+        program.board = board;
+        for (const Case& c : guarded) {
+            EXPECT_EQ(bodyOf(c.typed).substr(0, c.body.size()), c.body) << c.typed;
+        }
+        for (const Case& c : asTyped) {
+            EXPECT_EQ(bodyOf(c.typed).substr(0, c.body.size()), c.body) << c.typed;
+        }
+    }
+    // A board that reads no extensions gets the body as it always did.
+    program.board = BoardExtensions {};
+    EXPECT_EQ(bodyOf("@MSGID: <1@elsewhere>\r\n").substr(0, 22), "@MSGID: <1@elsewhere>\xE3");
+
+    // After the QWKE lines of a long subject, the user's first line is the one guarded.
+    program.board = BoardExtensions { false, true, false };
+    fs::remove(t.work("MYBBS.MSG"));
+    MessageExtras first;
+    first.SubjectFull = kLongSubject;
+    show("100", "JOHN DOE", kLongSubject, first);
+    reply("@ home today\r\n");
+    send();
+    const std::string expected = "Subject: Re: " + std::string(kLongSubject) + "\xE3\xE3 @ home today\xE3";
+    EXPECT_EQ(ReadWholeFile(t.work("MYBBS.MSG")).substr(256, expected.size()), expected);
 }
 
 } // namespace

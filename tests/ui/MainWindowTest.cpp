@@ -498,6 +498,24 @@ TEST(MainWindow, FocusLeavingOrComingBackToTheClientAreaDrawsNothingAgain)
     }
 }
 
+// Where the board takes UTF-8, the same characters go in and stay as they are.
+TEST(MainWindow, WhereTheBoardTakesUtf8TypedTextOutsideCodePage437IsTaken)
+{
+    Fixture<> f;
+    f.showAtClient(640, 480);
+    f.program.board.HeadersDat = true;
+    MessageArea& area = f.window->messageArea();
+    area.setText("2r");
+    area.setCaret(1);
+    QKeyEvent pi(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(U"\u03C0"));
+    QApplication::sendEvent(&f.window->messageEdit(), &pi);
+    QApplication::clipboard()->setText(QString::fromUcs4(U"\u20AC\U0001F600"));
+    f.action(206)->trigger();
+    EXPECT_EQ(area.unicodeText(), "2\u03C0\u20AC\U0001F600r");
+    EXPECT_TRUE(area.holdsCharactersOutsideCp437());
+    EXPECT_TRUE(f.prompter.messages().empty());
+}
+
 TEST(MainWindow, CarriesTheWagonAsItsIcon)
 {
     MainWindow window(MainCommandTable());

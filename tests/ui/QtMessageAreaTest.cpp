@@ -62,6 +62,29 @@ TEST_F(QtMessageAreaTest, UnicodeTextShowsItsCharactersAndReadsAsCodePage437)
     EXPECT_NE(area.revision(), shown);
 }
 
+// The UTF-8 functions read and write every character, at the positions the byte functions count.
+TEST_F(QtMessageAreaTest, TheUnicodeFunctionsKeepEveryCharacterAtTheBytePositions)
+{
+    area.setText("a\xFF\rb\r\nc"); // a no-break space and a lone CR byte: code page 437 still
+    EXPECT_FALSE(area.holdsCharactersOutsideCp437());
+    EXPECT_EQ(area.unicodeRange(0, 9), "a\u00A0\u266Ab\r\nc");
+    EXPECT_EQ(area.unicodeRange(1, 6), "\u00A0\u266Ab\r\n");
+
+    area.setSelection(4, 4); // before the line break
+    area.replaceSelectionUnicode("\u20AC\r\n\U0001F600");
+    EXPECT_TRUE(area.holdsCharactersOutsideCp437());
+    EXPECT_EQ(area.text(), "a\xFF\rb?\r\n??\r\nc"); // one position a UTF-16 unit, as before
+    EXPECT_EQ(area.unicodeRange(0, area.lineStart(2) + 1), "a\u00A0\u266Ab\u20AC\r\n\U0001F600\r\nc");
+    EXPECT_EQ(area.unicodeRange(area.lineStart(1), area.lineStart(1) + 2), "\U0001F600");
+    EXPECT_EQ(area.caret(), area.lineStart(1) + 2);
+
+    // The room left bounds it, never splitting a character of two units.
+    edit.setCapacity(static_cast<int>(area.text().size()) + 1);
+    area.setCaret(0);
+    area.replaceSelectionUnicode("\U0001F600");
+    EXPECT_EQ(area.text().substr(0, 1), "a");
+}
+
 TEST(MessageEdit, WrapsAndZoomsAsAsked)
 {
     MessageEdit edit;

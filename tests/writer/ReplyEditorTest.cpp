@@ -234,6 +234,35 @@ TEST_F(QuoteReplyTest, ReplyThatWouldNotFitIsRefusedWithoutChange)
     EXPECT_EQ(area.text(), "JD> 12345678\r\nJD> 12345678\r\nJD> \r\n\r\n");
 }
 
+TEST_F(QuoteReplyTest, WhereTheBoardTakesUtf8CharactersOutsideCp437AreQuotedWhole)
+{
+    const std::string shown = "5 \u20AC a day\r\n\U0001F600 na\u00EFve\r\n";
+    program.board.HeadersDat = true;
+    area.setUnicodeText(shown);
+    QuoteReply(program);
+    EXPECT_EQ(area.unicodeText(), "JD> 5 \u20AC a day\r\nJD> \U0001F600 na\u00EFve\r\nJD> \r\n\r\n");
+
+    // A board that takes code page 437 only gets them as "?", as before.
+    program.board.HeadersDat = false;
+    header().field(HeaderField::from) = Padded("JOHN DOE");
+    area.setUnicodeText(shown);
+    QuoteReply(program);
+    EXPECT_EQ(area.text(), "JD> 5 ? a day\r\nJD> ?? na\x8Bve\r\nJD> \r\n\r\n");
+}
+
+TEST_F(QuoteReplyTest, AUtf8QuotedLineIsCutTo256CharactersNotBytes)
+{
+    program.board.HeadersDat = true;
+    std::string euros;
+    for (int i = 0; i < 300; ++i) {
+        euros += "\u20AC";
+    }
+    area.setUnicodeText(euros + "\r\n");
+    QuoteReply(program);
+    const std::string quoted = area.unicodeText();
+    EXPECT_EQ(quoted.substr(0, quoted.find("\r\n")), "JD> " + euros.substr(0, 252 * 3));
+}
+
 TEST(QuoteInitialsTest, FirstByteAndTheByteAfterTheFirstBlank)
 {
     EXPECT_EQ(QuoteInitials("JOHN DOE"), "JD");
@@ -716,6 +745,24 @@ TEST(CheckTypedTextTest, RefusesCharactersThatCannotBeSent)
                "The text holds a character that is not in the PC character set that boards use, so it cannot "
                "be sent." } }) {
         EXPECT_EQ(CheckTypedText(c.text), c.message) << c.text;
+    }
+}
+
+TEST(CheckTypedTextTest, WhereTheMessageMayGoAsUtf8EveryCharacterButZeroIsTaken)
+{
+    for (const std::string_view text :
+         { "price 5\u20AC", "\U0001F600", "2\u03C0r", "caf\u00E9 \u2554", "" }) {
+        EXPECT_EQ(CheckTypedText(text, true), std::nullopt) << text;
+    }
+    EXPECT_EQ(
+        CheckTypedText(std::string_view("a\0b", 3), true),
+        "The zero character (U+0000) cannot be used in a message: readers take it as the end of the text.");
+    EXPECT_TRUE(CheckTypedText("bad \xFF byte", true));
+    // The glyphs the editor keeps for a lone CR or LF byte of a message shown.
+    for (const std::string_view glyph : { "\u266A", "\u25D9" }) {
+        EXPECT_EQ(CheckTypedText(glyph, true), "The character " + std::string(glyph) +
+                                                   " cannot be typed here: the editor shows a line-break "
+                                                   "byte of a message with it.");
     }
 }
 

@@ -84,6 +84,21 @@ TEST(WrapParagraphTest, WrapsTheParagraphAtTheCaretBetweenTheMargins)
     EXPECT_TRUE(t.prompter.asked().empty());
 }
 
+TEST(WrapParagraphTest, WhereTheBoardTakesUtf8CharactersOutsideCp437AreWrappedWholeAndCountedAsOne)
+{
+    TestProgram t;
+    t.program.board.HeadersDat = true;
+    t.program.options.LeftMargin = 0;
+    t.program.options.RightMargin = 10;
+    // Each euro sign is three bytes of UTF-8 but one character of the line.
+    t.area.setUnicodeText("\u20AC\u20AC\u20AC\u20AC \u20AC\u20AC\u20AC\u20AC \u20AC\u20AC\r\n");
+    t.area.setCaret(0);
+
+    WrapParagraph(t.program);
+
+    EXPECT_EQ(t.area.unicodeText(), "\u20AC\u20AC\u20AC\u20AC \u20AC\u20AC\u20AC\u20AC\r\n\u20AC\u20AC\r\n");
+}
+
 TEST(WrapParagraphTest, ABlankLineWrapsNothingAndATooLongResultChangesNothing)
 {
     TestProgram t;
