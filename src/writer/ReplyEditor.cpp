@@ -573,8 +573,11 @@ void ExportText(Program& program)
 
 bool ExportTextFile(Program& program, const std::filesystem::path& path)
 {
-    // Every line, the last one included, ended by CR LF.
-    std::string bytes = program.ports.messageArea.text();
+    // Every line, the last one included, ended by CR LF; as UTF-8 when the text holds characters
+    // code page 437 lacks, which its bytes would give as "?".
+    const MessageArea& area = program.ports.messageArea;
+    std::string bytes =
+        area.holdsCharactersOutsideCp437() ? area.unicodeRange(0, TextLength(area)) : area.text();
     bytes += kCrLf;
     try {
         WriteFileAtomically(path, bytes);

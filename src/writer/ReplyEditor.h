@@ -87,7 +87,8 @@ void ImportText(Program& program);
 bool ImportTextFile(Program& program, const std::filesystem::path& path);
 
 /// Menu File "&Export Ascii...": writes every editor line, the last one included, ended by CR LF
-/// (long lines whole) to the chosen file, replacing it as a whole.
+/// (long lines whole) to the chosen file, replacing it as a whole: as code page 437 bytes, or as
+/// UTF-8 when the text holds characters code page 437 lacks.
 void ExportText(Program& program);
 
 /// Export Ascii's writing of the editor's lines to `path`, as ExportText above, without the

@@ -678,6 +678,20 @@ TEST_F(ExportTextTest, WritesEveryLineWithCrLfLongLinesWhole)
     EXPECT_EQ(area.text(), "A\r\n" + longLine + "\r\nC");
 }
 
+TEST_F(ExportTextTest, TextWithCharactersOutsideCp437IsWrittenAsUtf8)
+{
+    area.setUnicodeText("5 \u20AC\r\ncaf\u00E9 \u2554\u2550");
+    const std::filesystem::path path = t.file("out.txt");
+    prompter.chooseFile(path);
+    ExportText(program);
+    EXPECT_EQ(ReadWholeFile(path), "5 \u20AC\r\ncaf\u00E9 \u2554\u2550\r\n");
+
+    area.setText("caf\x82\r\n"); // code page 437 only: its bytes, as always
+    prompter.chooseFile(path);
+    ExportText(program);
+    EXPECT_EQ(ReadWholeFile(path), "caf\x82\r\n\r\n");
+}
+
 TEST_F(ExportTextTest, EmptyEditorWritesOneLineBreak)
 {
     const std::filesystem::path path = t.file("out.txt");
