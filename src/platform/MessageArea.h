@@ -1,7 +1,8 @@
 #pragma once
 // The message area's editor services: the large text area in which messages are shown and
 // written. Text crosses this port as code page 437 bytes with lines separated by CR LF;
-// positions count bytes of that text (a CR LF counts two).
+// positions count bytes of that text (a CR LF counts two). A character code page 437 lacks
+// reads as "?" there; the UTF-8 functions give and take it whole, at the same positions.
 
 #include <cstdint>
 #include <string>
