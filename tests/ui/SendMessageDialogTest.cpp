@@ -133,6 +133,15 @@ TEST_F(SendMessageDialogTest, TakesLongFieldsAndShowsTheUtf8ChoiceWhereTheBoardR
     EXPECT_EQ(FieldText(&dialog, "subject"), QStringLiteral("Re: Trains"));
     EXPECT_EQ(Control<QLabel>(&dialog, "encoding")->text(),
               QStringLiteral("Sent as UTF-8, like the message it answers."));
+
+    // A new message whose text holds a character code page 437 lacks goes as UTF-8 too.
+    program.run.RepliedNumber.clear();
+    program.extras = {};
+    t.area.setUnicodeText("5 \u20AC\r\n");
+    SendMessageModel typed(program);
+    SendMessageDialog typedDialog(program, typed);
+    EXPECT_EQ(Control<QLabel>(&typedDialog, "encoding")->text(),
+              QStringLiteral("Sent as UTF-8: it holds characters outside the PC character set."));
 }
 
 TEST_F(SendMessageDialogTest, OkReturnsTheTextsTypedOrChosenAndTheType)
