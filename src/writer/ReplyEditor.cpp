@@ -194,6 +194,37 @@ std::u32string QuoteTextChars(std::u32string_view text, const Quoting& quoting)
     return out;
 }
 
+/// Whether `bytes` are UTF-8 text: well-formed, with at least one character beyond ASCII.
+bool IsUtf8Text(std::string_view bytes)
+{
+    bool beyondAscii = false;
+    for (size_t pos = 0; pos < bytes.size();) {
+        const Utf8Character next = NextUtf8Character(bytes, pos);
+        if (!next.codePoint) {
+            return false;
+        }
+        beyondAscii = beyondAscii || *next.codePoint >= 0x80;
+    }
+    return beyondAscii;
+}
+
+/// The start of the UTF-8 text `line` that holds at most `count` characters.
+std::string_view FirstCharacters(std::string_view line, size_t count)
+{
+    size_t pos = 0;
+    for (size_t n = 0; n < count && pos < line.size(); ++n) {
+        NextUtf8Character(line, pos);
+    }
+    return line.substr(0, pos);
+}
+
+/// UnsendableBytesReason for a UTF-8 text, whose lines end with LF: only a zero byte.
+std::string_view ZeroByteReason(std::string_view utf8)
+{
+    return utf8.find('\0') == std::string_view::npos ? std::string_view()
+                                                     : UnsendableBytesReason(std::string_view("\0", 1));
+}
+
 /// Whether the editor's text must be read and written through its UTF-8 functions: the board
 /// takes UTF-8 and the text holds characters code page 437 lacks, which the byte functions would
 /// turn into "?".
@@ -527,27 +558,37 @@ bool ImportTextFile(Program& program, const std::filesystem::path& path)
     const auto [from, to] = area.selection();
     const long long room = static_cast<long long>(area.capacity()) - (TextLength(area) - (to - from));
     const std::vector<std::string_view> lines = FileLines(bytes);
+    // Where the board takes UTF-8, a file of UTF-8 text (as Export Ascii writes a text with
+    // characters code page 437 lacks, and as editors save) is read as UTF-8: its lines are cut
+    // by characters, and only a zero byte refuses it (0xE3 is then part of a character).
+    const bool utf8 = BoardReadsUtf8(program) && IsUtf8Text(bytes);
     std::string text;
+    long long positions = 0;
     size_t taken = 0;
     for (const std::string_view line : lines) {
-        const std::string_view kept = line.substr(0, kImportedLineLimit);
-        if (static_cast<long long>(text.size() + kept.size() + kCrLf.size()) > room) {
+        const std::string_view kept =
+            utf8 ? FirstCharacters(line, kImportedLineLimit) : line.substr(0, kImportedLineLimit);
+        const long long width =
+            utf8 ? PositionsOf(CharactersOf(kept, true)) : static_cast<long long>(kept.size());
+        if (positions + width + static_cast<long long>(kCrLf.size()) > room) {
             break;
         }
         // The rule for typed text holds for a file's text too: a byte that the board would take
         // as a line end or as the end of the message refuses the whole file.
-        if (const std::string_view reason = UnsendableBytesReason(kept); !reason.empty()) {
+        const std::string_view reason = utf8 ? ZeroByteReason(kept) : UnsendableBytesReason(kept);
+        if (!reason.empty()) {
             prompter.tell("Line " + std::to_string(taken + 1) + " of " + path.string() + " holds " +
                           std::string(reason) + ". Nothing was imported.");
             return false;
         }
         text += kept;
         text += kCrLf;
+        positions += width + static_cast<long long>(kCrLf.size());
         ++taken;
     }
 
     area.setShown(false);
-    area.replaceSelection(text);
+    ReplaceAreaSelection(area, text, utf8);
     PaintMessageArea(program);
 
     if (taken < lines.size()) {
@@ -573,11 +614,11 @@ void ExportText(Program& program)
 
 bool ExportTextFile(Program& program, const std::filesystem::path& path)
 {
-    // Every line, the last one included, ended by CR LF; as UTF-8 when the text holds characters
-    // code page 437 lacks, which its bytes would give as "?".
+    // Every line, the last one included, ended by CR LF; as UTF-8 where the board takes it and the
+    // text holds characters code page 437 lacks, which its bytes would give as "?" (Import Ascii
+    // reads such a file back as UTF-8 there, so the user editor's round trip keeps them).
     const MessageArea& area = program.ports.messageArea;
-    std::string bytes =
-        area.holdsCharactersOutsideCp437() ? area.unicodeRange(0, TextLength(area)) : area.text();
+    std::string bytes = EditsWideText(program) ? area.unicodeRange(0, TextLength(area)) : area.text();
     bytes += kCrLf;
     try {
         WriteFileAtomically(path, bytes);

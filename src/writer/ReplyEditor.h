@@ -78,7 +78,9 @@ void WrapParagraph(Program& program);
 /// The file's bytes are taken as they are (CR LF, LF and CR all end lines). Lines that do not fit
 /// in the editor are left out and the user is told how many. A line that holds the QWK line end
 /// 0xE3 or a zero byte (UnsendableBytesReason) refuses the whole file: the user is told which
-/// line, and nothing changes. The extension of the chosen file
+/// line, and nothing changes. Where the board takes UTF-8 (BoardReadsUtf8), a file of UTF-8
+/// text (well-formed, with characters beyond ASCII) is read as UTF-8: its lines cut at 255
+/// characters, only a zero byte refusing it. The extension of the chosen file
 /// becomes the mask of the next file box when it fits TextFileMask's five characters.
 void ImportText(Program& program);
 
@@ -88,7 +90,7 @@ bool ImportTextFile(Program& program, const std::filesystem::path& path);
 
 /// Menu File "&Export Ascii...": writes every editor line, the last one included, ended by CR LF
 /// (long lines whole) to the chosen file, replacing it as a whole: as code page 437 bytes, or as
-/// UTF-8 when the text holds characters code page 437 lacks.
+/// UTF-8 where the board takes it and the text holds characters code page 437 lacks.
 void ExportText(Program& program);
 
 /// Export Ascii's writing of the editor's lines to `path`, as ExportText above, without the

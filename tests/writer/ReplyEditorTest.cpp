@@ -510,6 +510,28 @@ TEST_F(ImportTextTest, ALineEndByteOrAZeroByteRefusesTheFileNamingTheLine)
     EXPECT_TRUE(prompter.messages().empty());
 }
 
+TEST_F(ImportTextTest, WhereTheBoardTakesUtf8AUtf8FileIsReadAsUtf8)
+{
+    program.board.HeadersDat = true;
+    std::string euros;
+    for (int i = 0; i < 300; ++i) {
+        euros += "\u20AC";
+    }
+    // 0xE3 leads the three bytes of U+3042; a code page 437 file would be refused for it.
+    test::WriteFile(t.file("utf8.txt"), "5 \u20AC \u3042\n" + euros + "\n");
+    prompter.chooseFile(t.file("utf8.txt"));
+    ImportText(program);
+    EXPECT_EQ(area.unicodeText(), "5 \u20AC \u3042\r\n" + euros.substr(0, 255 * 3) + "\r\n");
+    EXPECT_TRUE(prompter.messages().empty());
+
+    // A file that is no UTF-8 is taken byte for byte, as everywhere.
+    area.setText("");
+    test::WriteFile(t.file("cp437.txt"), "caf\x82\n");
+    prompter.chooseFile(t.file("cp437.txt"));
+    ImportText(program);
+    EXPECT_EQ(area.text(), "caf\x82\r\n");
+}
+
 TEST_F(ImportTextTest, CancelDoesNothing)
 {
     area.setText("Text");
@@ -678,13 +700,20 @@ TEST_F(ExportTextTest, WritesEveryLineWithCrLfLongLinesWhole)
     EXPECT_EQ(area.text(), "A\r\n" + longLine + "\r\nC");
 }
 
-TEST_F(ExportTextTest, TextWithCharactersOutsideCp437IsWrittenAsUtf8)
+TEST_F(ExportTextTest, WhereTheBoardTakesUtf8CharactersOutsideCp437AreWrittenAsUtf8AndReadBack)
 {
-    area.setUnicodeText("5 \u20AC\r\ncaf\u00E9 \u2554\u2550");
+    program.board.HeadersDat = true;
+    const std::string text = "5 \u20AC\r\ncaf\u00E9 \u2554\u2550";
+    area.setUnicodeText(text);
     const std::filesystem::path path = t.file("out.txt");
     prompter.chooseFile(path);
     ExportText(program);
-    EXPECT_EQ(ReadWholeFile(path), "5 \u20AC\r\ncaf\u00E9 \u2554\u2550\r\n");
+    EXPECT_EQ(ReadWholeFile(path), text + "\r\n");
+
+    // Import Ascii reads it back whole, as the user editor's round trip does.
+    area.setText("");
+    ASSERT_TRUE(ImportTextFile(program, path));
+    EXPECT_EQ(area.unicodeText(), text + "\r\n");
 
     area.setText("caf\x82\r\n"); // code page 437 only: its bytes, as always
     prompter.chooseFile(path);
