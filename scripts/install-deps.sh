@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-multimedia-dev libgl-dev
   libarchive-dev libpulse-dev libsndfile1-dev libcups2-dev cups-daemon
+  libisal-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
   sox pulseaudio xvfb xauth xdotool x11-utils xdg-utils

@@ -14,6 +14,12 @@ inline uint16_t ReadU16(std::string_view bytes, size_t offset)
                                  (static_cast<unsigned char>(bytes[offset + 1]) << 8));
 }
 
+inline uint32_t ReadU32(std::string_view bytes, size_t offset)
+{
+    return static_cast<uint32_t>(ReadU16(bytes, offset)) |
+           (static_cast<uint32_t>(ReadU16(bytes, offset + 2)) << 16);
+}
+
 inline int16_t ReadI16(std::string_view bytes, size_t offset)
 {
     return static_cast<int16_t>(ReadU16(bytes, offset));

@@ -4,7 +4,19 @@
 
 namespace iw::unpacking {
 
-DecodeAhead::DecodeAhead(archive* a, bool ahead) : archive_(a), ahead_(ahead)
+DecodeAhead::DecodeAhead(archive* a, bool ahead)
+    : DecodeAhead(
+          [a](char* into, std::size_t room, std::string& error) -> std::ptrdiff_t {
+              const la_ssize_t got = archive_read_data(a, into, room);
+              if (got < 0) {
+                  error = ArchiveError(a);
+              }
+              return got;
+          },
+          ahead)
+{}
+
+DecodeAhead::DecodeAhead(Source source, bool ahead) : source_(std::move(source)), ahead_(ahead)
 {
     if (ahead_) {
         reader_ = std::thread([this] { run(); });
@@ -25,10 +37,7 @@ DecodeAhead::~DecodeAhead()
 
 void DecodeAhead::read(Slot& slot)
 {
-    slot.got = archive_read_data(archive_, slot.data.get(), kPieceSize);
-    if (slot.got < 0) {
-        slot.error = ArchiveError(archive_);
-    }
+    slot.got = source_(slot.data.get(), kPieceSize, slot.error);
 }
 
 void DecodeAhead::run()

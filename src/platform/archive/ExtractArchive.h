@@ -37,6 +37,10 @@ struct ExtractLimits {
     std::size_t maxFiles = 4096;
     /// How long the arj program may take before it is stopped.
     std::chrono::milliseconds outsideProgramTimeout = std::chrono::minutes(10);
+    /// The deflated members of a ZIP that its directory describes plainly are inflated straight
+    /// from the file with ISA-L, several times faster than libarchive's zlib; false reads every
+    /// member through libarchive (so that the two can be compared). The files are the same.
+    bool directZipInflate = true;
 };
 
 /// Why an entry of an archive was not written.

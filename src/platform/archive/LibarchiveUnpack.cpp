@@ -2,12 +2,15 @@
 
 #include "platform/archive/DecodeAhead.h"
 #include "platform/archive/LibarchiveHandles.h"
+#include "platform/archive/ZipDirectory.h"
+#include "platform/archive/ZipInflate.h"
 
 #include <archive.h>
 #include <archive_entry.h>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,12 +80,41 @@ void EnableFormats(archive* a)
 
 enum class Staged { written, skipped, stop };
 
-// Unpacks one regular entry into the staging folder as `plain`. Staged::stop (with `reason` set) when
-// the whole extraction must end; Staged::skipped (with `skip_reason` set) for a name already unpacked
-// from this archive or too long for the system.
-Staged StageEntry(archive* a, archive_entry* entry, const std::string& plain, int staging_fd,
-                  std::uint64_t archive_size, const ExtractLimits& limits, const std::string& archive_name,
-                  std::uint64_t& total, SkipReason& skip_reason, std::string& reason, UnpackWatcher* watcher)
+// The deflated ZIP members of the archive open as `archive_fd` that are inflated straight from
+// the file (ZipDirectory.h); none when `limits` ask for libarchive alone.
+std::vector<DeflatedMember> DirectMembers(int archive_fd, std::uint64_t archive_size,
+                                          const ExtractLimits& limits)
+{
+    if (!limits.directZipInflate) {
+        return {};
+    }
+    const ReadAt read = [archive_fd](std::uint64_t offset, std::size_t length, std::string& into) {
+        into.resize(length);
+        std::size_t got = 0;
+        while (got < length) {
+            const ssize_t n =
+                ::pread(archive_fd, into.data() + got, length - got, static_cast<off_t>(offset + got));
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                return false;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        return true;
+    };
+    return FindDeflatedMembers(read, archive_size);
+}
+
+// Unpacks one regular entry into the staging folder as `plain`: from libarchive, or, when
+// `direct` is given, by inflating that member straight from the file `archive_fd`.
+// Staged::stop (with `reason` set) when the whole extraction must end; Staged::skipped (with
+// `skip_reason` set) for a name already unpacked from this archive or too long for the system.
+Staged StageEntry(archive* a, archive_entry* entry, const DeflatedMember* direct, int archive_fd,
+                  const std::string& plain, int staging_fd, std::uint64_t archive_size,
+                  const ExtractLimits& limits, const std::string& archive_name, std::uint64_t& total,
+                  SkipReason& skip_reason, std::string& reason, UnpackWatcher* watcher)
 {
     UniqueFd out(
         ::openat(staging_fd, plain.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
@@ -101,9 +133,19 @@ Staged StageEntry(archive* a, archive_entry* entry, const std::string& plain, in
     std::uint64_t written_out = 0; // the bytes whose writeback has been started
     {
         // A large file is inflated a few pieces ahead while the pieces before are written out.
-        DecodeAhead data(a, claimed < 0 || static_cast<std::uint64_t>(claimed) >= kDecodeAheadFrom);
+        const bool ahead = claimed < 0 || static_cast<std::uint64_t>(claimed) >= kDecodeAheadFrom;
+        std::optional<ZipInflate> inflate;
+        std::optional<DecodeAhead> data;
+        if (direct != nullptr) {
+            inflate.emplace(archive_fd, *direct);
+            data.emplace([&inflate](char* into, std::size_t room,
+                                    std::string& error) { return inflate->read(into, room, error); },
+                         ahead);
+        } else {
+            data.emplace(a, ahead);
+        }
         for (;;) {
-            const DecodeAhead::Piece piece = data.next();
+            const DecodeAhead::Piece piece = data->next();
             if (piece.end) {
                 break;
             }
@@ -155,6 +197,7 @@ bool ExtractWithLibarchive(int archive_fd, std::uint64_t archive_size, const std
                            const PrivateFolder& staging, const ExtractLimits& limits,
                            std::vector<std::string>& staged, ExtractResult& result, UnpackWatcher* watcher)
 {
+    const std::vector<DeflatedMember> direct = DirectMembers(archive_fd, archive_size, limits);
     ArchiveReader reader;
     archive* a = reader.get();
     EnableFormats(a);
@@ -216,9 +259,18 @@ bool ExtractWithLibarchive(int archive_fd, std::uint64_t archive_size, const std
                 return false;
             }
         }
+        // A deflated ZIP member that its directory describes plainly is inflated straight from
+        // the file; libarchive, which has judged the entry as above, then passes over its bytes.
+        const DeflatedMember* member = (archive_format(a) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_ZIP
+                                           ? FindMember(direct, path)
+                                           : nullptr;
+        if (member != nullptr && (!archive_entry_size_is_set(entry) ||
+                                  static_cast<std::uint64_t>(archive_entry_size(entry)) != member->size)) {
+            member = nullptr;
+        }
         SkipReason why = SkipReason::duplicate;
-        switch (StageEntry(a, entry, name.plain, staging.fd(), archive_size, limits, archive_name, total, why,
-                           result.reason, watcher)) {
+        switch (StageEntry(a, entry, member, archive_fd, name.plain, staging.fd(), archive_size, limits,
+                           archive_name, total, why, result.reason, watcher)) {
         case Staged::written:
             staged.push_back(name.plain);
             break;
