@@ -18,43 +18,9 @@ namespace iw::unpacking {
 
 namespace {
 
-// While a file is unpacked, the disk is asked to start writing it out every this many bytes, so
-// that it works while the archive is still inflating and the sync at the end has little left
-// to wait for. The sync stays the only promise that the file is on disk.
-constexpr std::uint64_t kWritebackChunk = std::uint64_t { 8 } << 20;
-
-// Files from this size on are inflated on a thread of their own, ahead of their writing; a
-// smaller one is not worth a thread.
+// Files from this size on are inflated and written on threads of their own (DecodeAhead.h); a
+// smaller one is not worth the threads.
 constexpr std::uint64_t kDecodeAheadFrom = std::uint64_t { 4 } << 20;
-
-// Starts writing `length` bytes of `fd` from `offset` out to the disk, without waiting. A hint:
-// a failure is left to the fsync that follows to report.
-void StartWriteback(int fd, std::uint64_t offset, std::uint64_t length)
-{
-#if defined(__linux__)
-    ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
-#else
-    (void)fd;
-    (void)offset;
-    (void)length;
-#endif
-}
-
-bool WriteAll(int fd, const char* p, size_t n)
-{
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
 
 // The formats a packet may come in. Not archive_read_support_format_all(): its "empty" format
 // would take an empty file for an archive without files, and mtree and warc would read text.
@@ -129,47 +95,53 @@ Staged StageEntry(archive* a, archive_entry* entry, const DeflatedMember* direct
     }
     const std::int64_t claimed = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
     const bool watched = watcher != nullptr && watcher->begins(plain, claimed);
-    std::uint64_t written = 0;
-    std::uint64_t written_out = 0; // the bytes whose writeback has been started
     {
-        // A large file is inflated a few pieces ahead while the pieces before are written out.
+        // A large file is inflated a few pieces ahead, and written on a thread of its own,
+        // while the watcher reads the pieces before. The limits are checked as the pieces are
+        // inflated, before any is written.
         const bool ahead = claimed < 0 || static_cast<std::uint64_t>(claimed) >= kDecodeAheadFrom;
         std::optional<ZipInflate> inflate;
-        std::optional<DecodeAhead> data;
         if (direct != nullptr) {
             inflate.emplace(archive_fd, *direct);
-            data.emplace([&inflate](char* into, std::size_t room,
-                                    std::string& error) { return inflate->read(into, room, error); },
-                         ahead);
-        } else {
-            data.emplace(a, ahead);
         }
+        DecodeAhead::Source decoded =
+            inflate ? DecodeAhead::Source([&inflate](char* into, std::size_t room, std::string& error) {
+                return inflate->read(into, room, error);
+            })
+                    : DecodeAhead::Libarchive(a);
+        std::optional<std::string> passed; // the limit passed, set on the reading thread
+        DecodeAhead data(
+            [&](char* into, std::size_t room, std::string& error) -> std::ptrdiff_t {
+                const std::ptrdiff_t got = decoded(into, room, error);
+                if (got > 0) {
+                    total += static_cast<std::uint64_t>(got);
+                    passed = LimitPassed(total, archive_size, archive_name, limits);
+                    if (passed) {
+                        return -1;
+                    }
+                }
+                return got;
+            },
+            ahead, out.get());
         for (;;) {
-            const DecodeAhead::Piece piece = data->next();
+            const DecodeAhead::Piece piece = data.next();
             if (piece.end) {
                 break;
             }
             if (piece.failed) {
-                reason = archive_name + " is damaged and could not be unpacked (" + piece.error + ").";
-                return Staged::stop;
-            }
-            total += piece.bytes.size();
-            if (auto passed = LimitPassed(total, archive_size, archive_name, limits)) {
-                reason = *passed;
-                return Staged::stop;
-            }
-            if (!WriteAll(out.get(), piece.bytes.data(), piece.bytes.size())) {
-                reason = archive_name + " could not be unpacked: " + ErrorText(errno) + ".";
+                reason = passed ? *passed
+                         : piece.writeError
+                             ? archive_name + " could not be unpacked: " + ErrorText(piece.writeError) + "."
+                             : archive_name + " is damaged and could not be unpacked (" + piece.error + ").";
                 return Staged::stop;
             }
             if (watched) {
                 watcher->bytes(piece.bytes);
             }
-            written += piece.bytes.size();
-            if (written - written_out >= kWritebackChunk) {
-                StartWriteback(out.get(), written_out, written - written_out);
-                written_out = written;
-            }
+        }
+        if (const int error = data.finishWriting(); error != 0) {
+            reason = archive_name + " could not be unpacked: " + ErrorText(error) + ".";
+            return Staged::stop;
         }
     }
     if (archive_entry_mtime_is_set(entry)) {
@@ -177,9 +149,6 @@ Staged StageEntry(archive* a, archive_entry* entry, const DeflatedMember* direct
                                     { static_cast<time_t>(archive_entry_mtime(entry)),
                                       archive_entry_mtime_nsec(entry) } };
         ::futimens(out.get(), times); // the date is a courtesy; a failure changes nothing
-    }
-    if (written > written_out) {
-        StartWriteback(out.get(), written_out, written - written_out);
     }
     if (out.close() != 0) {
         reason = archive_name + " could not be unpacked: " + ErrorText(errno) + ".";
