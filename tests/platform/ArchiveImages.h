@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -240,6 +241,113 @@ inline std::string ArjImage(const std::vector<ArjMember>& members)
     }
     out += std::string("\x60\xea\x00\x00", 4);
     return out;
+}
+
+/// `data` as a raw deflate stream (zlib, level 6).
+inline std::string Deflated(const std::string& data)
+{
+    z_stream z {};
+    deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&z, static_cast<uLong>(data.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(out.size() - z.avail_out);
+    deflateEnd(&z);
+    return out;
+}
+
+/// One member of a ZIP written field by field by ZipImage, with the ways to make it lie.
+struct ZipPart {
+    std::string name;
+    std::string data;
+    std::uint16_t method = 8; ///< 8: `data` is deflated; any other: stored as it is
+    std::uint16_t flags = 0;  ///< bit 3: sizes and CRC in a data descriptor after the data
+    std::uint8_t host = 0;    ///< "made by": 0 MS-DOS, 3 Unix
+    std::uint32_t attributes = 0;
+    // What both headers (and the descriptor) give in place of the truth:
+    std::optional<std::uint32_t> crc;
+    std::optional<std::uint32_t> size;
+    std::optional<std::uint32_t> compressedSize;
+    // What one header gives in place of what the other does:
+    std::optional<std::string> localName;
+    std::optional<std::uint32_t> localCrc;
+    std::optional<std::uint16_t> localFlags;
+    std::optional<std::uint32_t> descriptorCrc;
+    bool descriptorSignature = true;
+    std::optional<std::string> compressed; ///< the member's bytes, in place of `data` packed
+    std::string localExtra, centralExtra;
+    std::optional<std::uint32_t> localOffset; ///< in the directory, in place of the truth
+};
+
+/// A ZIP of `parts` in their order, after `before` (bytes the directory's offsets do not count)
+/// and ending in an end record with `comment` and then `after`.
+inline std::string ZipImage(const std::vector<ZipPart>& parts, const std::string& before = "",
+                            const std::string& comment = "", const std::string& after = "")
+{
+    std::string out = before;
+    std::string central;
+    for (const ZipPart& p : parts) {
+        const std::string data = p.compressed ? *p.compressed : p.method == 8 ? Deflated(p.data) : p.data;
+        const std::uint32_t crc = p.crc ? *p.crc : Crc32(p.data);
+        const std::uint32_t size = p.size ? *p.size : static_cast<std::uint32_t>(p.data.size());
+        const std::uint32_t packed =
+            p.compressedSize ? *p.compressedSize : static_cast<std::uint32_t>(data.size());
+        const bool descriptor = (p.flags & 8) != 0;
+        const std::uint32_t offset = static_cast<std::uint32_t>(out.size() - before.size());
+        const std::string localName = p.localName ? *p.localName : p.name;
+        std::string local;
+        AppendLe(local, 0x04034b50, 4);
+        AppendLe(local, 20, 2);
+        AppendLe(local, p.localFlags ? *p.localFlags : p.flags, 2);
+        AppendLe(local, p.method, 2);
+        AppendLe(local, kDosTime & 0xFFFF, 2);
+        AppendLe(local, kDosTime >> 16, 2);
+        AppendLe(local, descriptor ? 0 : p.localCrc ? *p.localCrc : crc, 4);
+        AppendLe(local, descriptor ? 0 : packed, 4);
+        AppendLe(local, descriptor ? 0 : size, 4);
+        AppendLe(local, localName.size(), 2);
+        AppendLe(local, p.localExtra.size(), 2);
+        out += local + localName + p.localExtra + data;
+        if (descriptor) {
+            if (p.descriptorSignature) {
+                AppendLe(out, 0x08074b50, 4);
+            }
+            AppendLe(out, p.descriptorCrc ? *p.descriptorCrc : crc, 4);
+            AppendLe(out, packed, 4);
+            AppendLe(out, size, 4);
+        }
+        AppendLe(central, 0x02014b50, 4);
+        AppendLe(central, (std::uint32_t { p.host } << 8) | 20, 2);
+        AppendLe(central, 20, 2);
+        AppendLe(central, p.flags, 2);
+        AppendLe(central, p.method, 2);
+        AppendLe(central, kDosTime & 0xFFFF, 2);
+        AppendLe(central, kDosTime >> 16, 2);
+        AppendLe(central, crc, 4);
+        AppendLe(central, packed, 4);
+        AppendLe(central, size, 4);
+        AppendLe(central, p.name.size(), 2);
+        AppendLe(central, p.centralExtra.size(), 2);
+        AppendLe(central, 0, 2); // comment
+        AppendLe(central, 0, 2); // disk
+        AppendLe(central, 0, 2); // internal attributes
+        AppendLe(central, p.attributes, 4);
+        AppendLe(central, p.localOffset ? *p.localOffset : offset, 4);
+        central += p.name + p.centralExtra;
+    }
+    const std::size_t centralAt = out.size() - before.size();
+    out += central;
+    AppendLe(out, 0x06054b50, 4);
+    AppendLe(out, 0, 4);
+    AppendLe(out, parts.size(), 2);
+    AppendLe(out, parts.size(), 2);
+    AppendLe(out, central.size(), 4);
+    AppendLe(out, centralAt, 4);
+    AppendLe(out, comment.size(), 2);
+    return out + comment + after;
 }
 
 /// A ZIP holding MESSAGES.DAT of `total` zero bytes (a multiple of 1 MiB), deflated. The
