@@ -420,6 +420,55 @@ void SideFileSeeds(SeedWriter& w)
 
 } // namespace
 
+// A zip_inflate recipe: the lies, the options, three bytes that tune them, the repeats of the
+// messages, and the body (the control file's 16 bytes, then the messages).
+std::string Recipe(unsigned lies, unsigned options, std::string_view body, unsigned repeats = 1,
+                   unsigned tune = 0)
+{
+    std::string recipe;
+    recipe += static_cast<char>(lies);
+    recipe += static_cast<char>(options);
+    recipe += static_cast<char>(tune);
+    recipe += static_cast<char>(tune >> 8);
+    recipe += static_cast<char>(tune >> 16);
+    recipe += static_cast<char>(repeats);
+    return recipe + std::string(body);
+}
+
+void ZipInflateSeeds(SeedWriter& w)
+{
+    namespace img = iw::test::images;
+    const std::string messages = MakeFile(
+        "Produced by Qmail", { MakeRecord(Parts("ALL", "SYSOP", "Hello", { "Hi", "there" })),
+                               MakeRecord(Parts("JOHN", "MARY", "Re: Hello", { "> Hi", "Hello back" })) });
+    const std::string body = "CONTROL.DAT 16 b" + messages;
+    w.put("zip_inflate", "recipe-plain", Recipe(0, 0, body));
+    w.put("zip_inflate", "recipe-descriptor", Recipe(0, 0x01, body));
+    w.put("zip_inflate", "recipe-descriptor-without-signature", Recipe(0, 0x03, body));
+    w.put("zip_inflate", "recipe-stored-control-messages-first", Recipe(0, 0x84, body));
+    w.put("zip_inflate", "recipe-lying-crc", Recipe(0x01, 0, body));
+    w.put("zip_inflate", "recipe-lying-size", Recipe(0x02, 0, body, 1, 0xFF));
+    w.put("zip_inflate", "recipe-lying-size-larger", Recipe(0x02, 0x01, body, 1, 0x03));
+    w.put("zip_inflate", "recipe-lying-compressed-size", Recipe(0x04, 0, body, 1, 0x0500));
+    w.put("zip_inflate", "recipe-cut-stream", Recipe(0x08, 0, body, 1, 0x0A00));
+    w.put("zip_inflate", "recipe-changed-stream", Recipe(0x10, 0, body, 1, 0x052100));
+    w.put("zip_inflate", "recipe-junk-after-the-stream", Recipe(0x20, 0, body));
+    w.put("zip_inflate", "recipe-local-header-disagrees", Recipe(0x40, 0, body));
+    w.put("zip_inflate", "recipe-descriptor-disagrees", Recipe(0x80, 0x01, body));
+    w.put("zip_inflate", "recipe-no-compressed-bytes", Recipe(0x08, 0, body, 1, 0));
+    w.put("zip_inflate", "recipe-past-the-limits", Recipe(0, 0, body + std::string(800, 'x'), 0x40));
+    w.put("zip_inflate", "recipe-lying-past-the-limits",
+          Recipe(0x02, 0, body + std::string(800, 'x'), 0x40, 1));
+    w.put("zip_inflate", "zip-libarchive",
+          img::WriteImage(ARCHIVE_FORMAT_ZIP,
+                          { img::FileMember("CONTROL.DAT", "control"),
+                            img::FileMember("MESSAGES.DAT", messages), img::FileMember("EMPTY.TXT", "") }));
+    w.put("zip_inflate", "zip-hand-made",
+          img::ZipImage(
+              { img::MakeZipPart("CONTROL.DAT", "control"), img::MakeZipPart("MESSAGES.DAT", messages) }));
+    w.put("zip_inflate", "zip-bomb", img::ZipBomb(std::uint64_t { 8 } << 20));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -435,6 +484,7 @@ int main(int argc, char** argv)
     SettingsSeeds(w);
     TaglineSeeds(w);
     ArchiveSeeds(w);
+    ZipInflateSeeds(w);
     Cp437Seeds(w);
     RecordDumpSeeds(w);
     ReplyExtrasSeeds(w);

@@ -282,6 +282,15 @@ struct ZipPart {
     std::optional<std::uint32_t> localOffset; ///< in the directory, in place of the truth
 };
 
+/// A member of `name` holding `data`, deflated, whose headers tell the truth.
+inline ZipPart MakeZipPart(std::string name, std::string data)
+{
+    ZipPart part;
+    part.name = std::move(name);
+    part.data = std::move(data);
+    return part;
+}
+
 /// A ZIP of `parts` in their order, after `before` (bytes the directory's offsets do not count)
 /// and ending in an end record with `comment` and then `after`.
 inline std::string ZipImage(const std::vector<ZipPart>& parts, const std::string& before = "",

@@ -80,10 +80,7 @@ Names MemberNames(const std::string& image)
 
 ZipPart Part(std::string name, std::string data)
 {
-    ZipPart part;
-    part.name = std::move(name);
-    part.data = std::move(data);
-    return part;
+    return MakeZipPart(std::move(name), std::move(data));
 }
 
 const std::string kControl = "MYBBS\r\nSomewhere\r\n555-1212\r\nJohn Doe, Sysop\r\n00000,MYBBS\r\n";
@@ -163,6 +160,9 @@ const DirectoryCase kDirectoryCases[] = {
     { "comment_after_the_end",
       [] { return ZipImage({ Part("MESSAGES.DAT", "m") }, "", "a comment"); },
       { "MESSAGES.DAT" } },
+    { "no_compressed_bytes",
+      [] { return Plain([](ZipPart& p) { p.compressed = ""; }); },
+      { "CONTROL.DAT", "MESSAGES.DAT" } },
     // Left to libarchive:
     { "stored", [] { return Plain([](ZipPart& p) { p.method = 0; }); }, { "CONTROL.DAT" } },
     { "deflate64", [] { return Plain([](ZipPart& p) { p.method = 9; }); }, { "CONTROL.DAT" } },
@@ -207,7 +207,6 @@ const DirectoryCase kDirectoryCases[] = {
       [] { return Plain([](ZipPart& p) { p.localName = "MESSAGES.BAD"; }); },
       { "CONTROL.DAT" } },
     { "local_flags_disagree", [] { return Plain([](ZipPart& p) { p.localFlags = 2; }); }, { "CONTROL.DAT" } },
-    { "no_compressed_bytes", [] { return Plain([](ZipPart& p) { p.compressed = ""; }); }, { "CONTROL.DAT" } },
     { "compressed_size_past_the_next_member",
       [] {
           return ZipImage(
@@ -496,15 +495,34 @@ TEST(DirectZipInflate, ALyingMemberIsReportedAndNothingOfThePacketIsUsed)
         SCOPED_TRACE(lie.label);
         ZipPart part = Part("MESSAGES.DAT", Text(20000));
         lie.lie(part);
-        const Outcome outcome =
-            Extract(ZipImage({ Part("NEWFILES.DAT", "n"), part, Part("CONTROL.DAT", kControl) }), true);
+        const std::string image =
+            ZipImage({ Part("NEWFILES.DAT", "n"), part, Part("CONTROL.DAT", kControl) });
+        const Outcome outcome = Extract(image, true);
         EXPECT_FALSE(outcome.ok);
+        EXPECT_TRUE(outcome.files == Extract(image, false).files); // libarchive refuses it too
         EXPECT_EQ(outcome.reason, std::string("BOARD.QWK is damaged and could not be unpacked (") +
                                       InflateMember(ZipImage({ part }), "MESSAGES.DAT").error + ").");
         EXPECT_TRUE(outcome.written.empty());
         ASSERT_EQ(outcome.files.size(), 1u);
         EXPECT_EQ(outcome.files.at("CONTROL.DAT").first, "the earlier packet");
     }
+}
+
+TEST(DirectZipInflate, AMemberOfNoCompressedBytesIsAnEmptyFileOrDamaged)
+{
+    // Deflated data is at least one block: a member of no compressed bytes at all may only be an
+    // empty file. One that claims more is damaged (libarchive writes it as an empty file).
+    const Outcome empty =
+        Extract(ZipImage({ Part("CONTROL.DAT", kControl),
+                           With(Part("EMPTY.TXT", ""), [](ZipPart& p) { p.compressed = ""; }) }),
+                true);
+    EXPECT_TRUE(empty.ok) << empty.reason;
+    EXPECT_EQ(empty.files.at("EMPTY.TXT").first, "");
+    const Outcome lying = Extract(Plain([](ZipPart& p) { p.compressed = ""; }), true);
+    EXPECT_FALSE(lying.ok);
+    EXPECT_EQ(lying.reason, "BOARD.QWK is damaged and could not be unpacked (Truncated ZIP file data).");
+    ASSERT_EQ(lying.files.size(), 1u);
+    EXPECT_EQ(lying.files.at("CONTROL.DAT").first, "the earlier packet");
 }
 
 TEST(DirectZipInflate, AMemberPastTheLimitsIsStoppedWhileInflating)

@@ -123,12 +123,10 @@ std::optional<std::vector<CentralEntry>> ReadCentralDirectory(std::string_view b
         entry.size = ReadU32(header, 24);
         entry.localOffset = ReadU32(header, 42);
         const unsigned host = static_cast<unsigned char>(header[5]);
-        // No compressed bytes at all: libarchive gives an empty file without inflating.
         entry.usable = ReadU16(header, 10) == kMethodDeflate && (entry.flags & ~kKnownFlags) == 0 &&
-                       ReadU16(header, 34) == 0 && entry.compressedSize != 0 &&
-                       entry.compressedSize != kMissing32 && entry.size != kMissing32 &&
-                       entry.localOffset != kMissing32 && RegularFile(host, ReadU32(header, 38)) &&
-                       PlainName(entry.name) &&
+                       ReadU16(header, 34) == 0 && entry.compressedSize != kMissing32 &&
+                       entry.size != kMissing32 && entry.localOffset != kMissing32 &&
+                       RegularFile(host, ReadU32(header, 38)) && PlainName(entry.name) &&
                        PlainExtras(bytes.substr(at + kCentralSize + nameLength, extraLength));
         entries.push_back(std::move(entry));
         at += kCentralSize + nameLength + extraLength + commentLength;

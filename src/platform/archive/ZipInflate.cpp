@@ -93,6 +93,15 @@ std::ptrdiff_t ZipInflate::read(char* into, std::size_t room, std::string& error
     if (ended_ || room == 0) {
         return 0;
     }
+    if (member_.compressedSize == 0) {
+        // No deflate stream at all, not even the empty one: only an empty file may say so.
+        ended_ = true;
+        if (member_.size != 0 || member_.crc != 0) {
+            error = "Truncated ZIP file data";
+            return -1;
+        }
+        return 0;
+    }
     inflate_state& s = state_->inflater;
     const std::size_t asked = std::min<std::size_t>(room, UINT32_MAX);
     s.next_out = reinterpret_cast<std::uint8_t*>(into);
