@@ -2,8 +2,9 @@
 // real main window, shown offscreen, from the packet manager's choice to the first message
 // painted: the unpack by the built-in archive layer, the control file, the load with its
 // progress box and lists (the drop-downs get every entry), the packet info box, the message.
-// Beside it: the unpack alone, and the unpack's parts (inflating, writing, syncing), so that
-// the split is visible; and the process's peak memory over the open.
+// Beside it: the unpack alone (with the deflated ZIP members inflated straight from the file by
+// ISA-L, as the open does, and with libarchive alone), and the unpack's parts (inflating,
+// writing, syncing), so that the split is visible; and the process's peak memory over the open.
 //
 // The packets are made once, in a temporary directory (IW_BENCH_DIR chooses another parent):
 // ZIPs of CONTROL.DAT with 40 conferences and MESSAGES.DAT of 100,000 messages (IW_BENCH_MESSAGES
@@ -11,9 +12,10 @@
 // from and to a few thousand names; one packet on a few thousand subjects, one where every
 // subject differs, as on a real board. After the runs `open_vs_inflate` is printed for each:
 // the open to the first message painted (first of the run, lists filled) over inflating
-// MESSAGES.DAT alone with libarchive, both measured in this run. Only the boxes that would wait for the user
-// are scripted: the packet manager chooses the packet, the packet info box closes at once; the load's
-// progress box is the real one.
+// MESSAGES.DAT alone with libarchive (zlib), both measured in this run, against both goals: at
+// most 1.2, and at most 0.6 since the packet's members are inflated with ISA-L. Only the boxes that would
+// wait for the user are scripted: the packet manager chooses the packet, the packet info box closes at once;
+// the load's progress box is the real one.
 
 #include "BenchProcess.h"
 #include "platform/Clock.h"
@@ -557,18 +559,21 @@ void BM_OpenPacket(benchmark::State& state, const Packet* packet, bool firstOfRu
 
 // ---- the unpack and its parts -------------------------------------------------------------
 
-/// ExtractArchive alone, into a fresh folder each time (as the open's private folder is).
-void BM_ExtractArchive(benchmark::State& state, const Packet* packet)
+/// ExtractArchive alone, into a fresh folder each time (as the open's private folder is): as the
+/// open unpacks, or with `libarchiveOnly` every member inflated by libarchive (zlib).
+void BM_ExtractArchive(benchmark::State& state, const Packet* packet, bool libarchiveOnly)
 {
     const fs::path into = packet->root / "extract";
     iw::ProcessRunner runner;
+    iw::ExtractLimits limits;
+    limits.directZipInflate = !libarchiveOnly;
     for (auto _ : state) {
         state.PauseTiming();
         std::error_code ec;
         fs::remove_all(into, ec);
         fs::create_directories(into);
         state.ResumeTiming();
-        const iw::ExtractResult result = iw::ExtractArchive(packet->file, into, runner);
+        const iw::ExtractResult result = iw::ExtractArchive(packet->file, into, runner, limits);
         if (!result.ok || result.written.size() != 3) {
             state.SkipWithError(result.ok ? "the packet did not give its three files"
                                           : result.reason.c_str());
@@ -759,7 +764,10 @@ int main(int argc, char** argv)
                 ->Iterations(Runs());
         }
         const Packet& packet = variants[0].packet;
-        benchmark::RegisterBenchmark("BM_ExtractArchive", BM_ExtractArchive, &packet)
+        benchmark::RegisterBenchmark("BM_ExtractArchive", BM_ExtractArchive, &packet, false)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(Runs());
+        benchmark::RegisterBenchmark("BM_ExtractArchive/libarchive_only", BM_ExtractArchive, &packet, true)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(Runs());
         benchmark::RegisterBenchmark("BM_InflateOnly", BM_InflateOnly, &packet)
@@ -771,10 +779,11 @@ int main(int argc, char** argv)
         benchmark::RunSpecifiedBenchmarks();
         for (const Variant& v : variants) {
             if (v.figures.openMs > 0 && v.figures.inflateMs > 0) {
+                const double ratio = v.figures.openMs / v.figures.inflateMs;
                 std::printf("%s, %d messages: open %.1f ms / inflate MESSAGES.DAT %.1f ms: "
-                            "open_vs_inflate %.3f (goal: at most 1.2)\n",
-                            v.name, v.packet.count, v.figures.openMs, v.figures.inflateMs,
-                            v.figures.openMs / v.figures.inflateMs);
+                            "open_vs_inflate %.3f (goal: at most 1.2, %s; with ISA-L at most 0.6, %s)\n",
+                            v.name, v.packet.count, v.figures.openMs, v.figures.inflateMs, ratio,
+                            ratio <= 1.2 ? "met" : "not met", ratio <= 0.6 ? "met" : "not met");
             }
         }
         const Figures& plain = variants[0].figures;
