@@ -612,6 +612,36 @@ TEST(StreamedLoad, TheInboxWalkedWhileUnpackedIsLoadedAsTheWalkOfItsFileLoadsIt)
     EXPECT_EQ(LoadedOf(t), walked);
 }
 
+// The names and subjects of a large packet are collected beside the walk, in batches: what
+// comes out is what the walk of the file makes, whichever name or subject begins another and in
+// whatever order they come (a field of blanks, shorter and longer forms of one name).
+TEST(StreamedLoad, TheNamesAndSubjectsOfALargePacketAreThoseTheWalkOfItsFileFinds)
+{
+    std::vector<std::string> records;
+    const std::vector<std::string> names { "JO", "JOHN", "JOHN DOE", "JOHN DOE JR", "MARY", "M", "     " };
+    for (int i = 0; i < 7000; ++i) {
+        test::RecordParts parts;
+        parts.to = names[static_cast<size_t>(i * 7 % 11) % names.size()];
+        parts.from = names[static_cast<size_t>(i * 3 % 13) % names.size()];
+        parts.subject =
+            i % 5 == 0 ? "Re: Topic " + std::to_string(i / 3) : "Re: Topic " + std::to_string(i % 97);
+        parts.conference = i % 2 == 0 ? 0 : 7;
+        parts.lines = { "Text" };
+        records.push_back(test::MakeRecord(parts));
+    }
+    const std::string messages = test::MakeFile("Produced by NEWBBS", records);
+    StartupProgram t;
+    WriteFile(t.qwk("NEWBBS.QWK"), Zip({ { "CONTROL.DAT", kTwoConferences }, { "MESSAGES.DAT", messages } }));
+    ASSERT_TRUE(RunUnarchiver(t.program, t.qwk("NEWBBS.QWK")));
+    ASSERT_TRUE(t.program.preparedLoad.has_value());
+    LoadUnpacked(t);
+    const Loaded walked = WalkedLoad(kTwoConferences, messages);
+    EXPECT_EQ(walked.count, 7000);
+    EXPECT_GT(walked.names.size(), 3u);
+    EXPECT_GT(walked.subjects.size(), 90u);
+    EXPECT_EQ(LoadedOf(t), walked);
+}
+
 // A record filter decides by the board and the database in hand, which the walk on the way did
 // not know: with one set, the file is walked again, so that it leaves its records out.
 TEST(StreamedLoad, ARecordFilterMakesItWalkTheFile)
