@@ -5,14 +5,16 @@
 // compressed size, whose stream may be cut or changed, and whose members may carry data
 // descriptors. Each packet is unpacked both ways into a folder that holds an earlier file:
 // - a failed unpack changes nothing;
-// - a good one writes only the true bytes of the members it names (the recipe knows them), and
-//   exactly the files libarchive writes: what libarchive refuses is refused. (The direct way may
-//   refuse more: a deflated member of no compressed bytes that claims a size, which libarchive
-//   writes as an empty file.)
+// - a good one writes exactly the files libarchive writes: what libarchive refuses is refused.
+//   (The direct way may refuse more: a deflated member of no compressed bytes that claims a
+//   size, which libarchive writes as an empty file.) A member inflated straight from the file
+//   gives only its true bytes (the recipe knows them); the members left to libarchive are as
+//   libarchive reads them, which for a lying one is not always the truth.
 
 #include "platform/ArchiveImages.h"
 #include "platform/ProcessRunner.h"
 #include "platform/archive/ExtractArchive.h"
+#include "platform/archive/ZipDirectory.h"
 #include "support/FuzzChecks.h"
 #include "support/TestProgram.h"
 
@@ -23,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -151,9 +154,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     Check(direct.files == libarchive.files, "both ways write the same files");
     Check(direct.result.written == libarchive.result.written, "both ways name the same files");
+    const iw::unpacking::ReadAt read = [&archive](std::uint64_t offset, std::size_t length,
+                                                  std::string& into) {
+        if (offset > archive.size() || archive.size() - offset < length) {
+            return false;
+        }
+        into.assign(archive, static_cast<std::size_t>(offset), length);
+        return true;
+    };
+    const std::vector<iw::unpacking::DeflatedMember> taken =
+        iw::unpacking::FindDeflatedMembers(read, archive.size());
     for (const std::string& name : direct.result.written) {
         Check(direct.files.count(name) == 1, "a file named is written");
-        if (!raw) {
+        if (!raw && iw::unpacking::FindMember(taken, name) != nullptr) {
             Check(truth.count(name) == 1 && direct.files.at(name) == truth.at(name),
                   "a file written holds its member's true bytes");
         }
