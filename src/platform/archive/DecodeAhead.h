@@ -57,7 +57,7 @@ public:
     int finishWriting();
 
 private:
-    static constexpr std::size_t kPieces = 16;
+    static constexpr std::size_t kPieces = 4;
     static constexpr std::size_t kPieceSize = std::size_t { 256 } << 10;
 
     struct Slot {
