@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,21 @@ struct PreparedLoad {
     int32_t messageCount = 0;
     int32_t damagedRuns = 0;           ///< runs of damaged blocks met, each to be told once
     std::vector<QwkeStart> qwkeStarts; ///< the bodies met that begin with QWKE lines
+};
+
+/// A side file's reading begun while the packet was unpacked (the index of HEADERS.DAT, built
+/// as its bytes came out of the decoder), with the file it was made from. The load of the INBOX
+/// that follows takes it when it reads that very file; any other load drops it.
+struct PreparedSideFile {
+    /// What the reading made so far, of a type the floor that reads the file knows.
+    struct Work {
+        virtual ~Work() = default;
+    };
+
+    std::string fileName;                        ///< as written into WORK
+    int64_t fileSize = 0;                        ///< its size
+    std::filesystem::file_time_type fileTime {}; ///< its time as written into WORK
+    std::unique_ptr<Work> work;
 };
 
 } // namespace iw

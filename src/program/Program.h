@@ -97,6 +97,8 @@ struct Program {
     DesktopSearch desktop;
     /// The INBOX's lists, built while the packet was unpacked, until the next load takes or drops them.
     std::optional<PreparedLoad> preparedLoad;
+    /// HEADERS.DAT as the unpack read it, for the load that follows (store/PacketExtras.h).
+    std::optional<PreparedSideFile> preparedHeaders;
     /// The last step of showing a message (the automatic tagline steal, which lives above the
     /// reader): set by the program's start, none in a bare context.
     std::function<void(Program&)> messageShown;

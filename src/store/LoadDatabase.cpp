@@ -335,6 +335,7 @@ void LoadDatabase(Program& program)
         size = end->size;
     }
     program.preparedLoad.reset();
+    program.preparedHeaders.reset();
     if (program.run.MessageCount >= kLargeLoad) {
         ReturnFreedMemory(); // the fills' passing tables, which a small load hardly has
     }

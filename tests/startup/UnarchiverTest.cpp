@@ -9,6 +9,7 @@
 #include "startup/StartupFixture.h"
 #include "store/DatabaseFiles.h"
 #include "store/LoadDatabase.h"
+#include "store/PacketExtras.h"
 #include "support/ExtensionFixtures.h"
 #include "support/QwkFixtures.h"
 
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 namespace iw {
 namespace {
@@ -647,6 +649,44 @@ TEST(StreamedLoad, AnotherControlFileBeforeTheLoadMakesItWalkTheFile)
     const Loaded walked = WalkedLoad(other, StreamedMessages());
     EXPECT_EQ(walked.toUser, (std::vector<bool> { false, false, true, false }));
     EXPECT_EQ(LoadedOf(t), walked);
+}
+
+/// The index's entries as numbers to compare.
+std::vector<std::tuple<int64_t, int64_t, uint32_t, uint64_t, uint64_t, bool>>
+EntriesOf(const ExtrasIndex& index)
+{
+    std::vector<std::tuple<int64_t, int64_t, uint32_t, uint64_t, uint64_t, bool>> entries;
+    for (const ExtrasEntry& e : index.entries) {
+        entries.emplace_back(e.offset, e.headerAt, e.headerLength, e.id, e.replyTo, e.utf8);
+    }
+    return entries;
+}
+
+// HEADERS.DAT is read as it is unpacked; the load takes that reading, which is the file's, unless
+// the file has changed since: then the file is read.
+TEST(StreamedLoad, HeadersDatReadWhileUnpackedIsTheIndexOfItsFileUnlessTheFileChanged)
+{
+    const test::ExtensionPacket packet = test::MakeExtensionPacket();
+    for (const bool changed : { false, true }) {
+        StartupProgram t;
+        WriteFile(t.qwk("TESTBBS.QWK"), Zip({ { "CONTROL.DAT", packet.control },
+                                              { "MESSAGES.DAT", packet.messages },
+                                              { "HEADERS.DAT", packet.headers } }));
+        ASSERT_TRUE(RunUnarchiver(t.program, t.qwk("TESTBBS.QWK")));
+        ASSERT_TRUE(t.program.preparedHeaders.has_value());
+        if (changed) {
+            std::string other = packet.headers;
+            other.insert(other.find('\n') + 1, "Message-ID: <changed@test>\n");
+            WriteFile(t.work("HEADERS.DAT"), other);
+        }
+        LoadUnpacked(t);
+
+        EXPECT_FALSE(t.program.preparedHeaders.has_value());
+        const ExtrasBuild read = ReadExtrasIndex(t.work("HEADERS.DAT"), std::nullopt);
+        ASSERT_FALSE(read.index.entries.empty());
+        EXPECT_EQ(EntriesOf(t.program.extrasIndex), EntriesOf(read.index)) << changed;
+        EXPECT_EQ(t.program.extrasIndex.longEntries.size(), read.longFields.size()) << changed;
+    }
 }
 
 struct UnwalkedCase {
