@@ -736,6 +736,12 @@ std::string VotingText(const MessageExtras& extras)
     }
     if (extras.Kind == MessageKind::vote) {
         const std::string_view kind = other("VoteKind");
+        if (kind.empty()) {
+            // A stub without its item: not even whether it is a vote or a poll is known.
+            AppendLine(text, "A vote or a poll of the board.", utf8);
+            AppendLine(text, "This packet does not tell what it is about.", utf8);
+            return text;
+        }
         AppendLine(text,
                    std::string(kind == "close" ? "The closing of a poll" : "A vote") +
                        " for a message this database does not hold:",

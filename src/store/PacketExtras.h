@@ -152,7 +152,8 @@ std::string ShownBody(MessageExtras& extras, std::string_view headerBlock, std::
 size_t FillShownExtras(Program& program, int64_t offset, std::string_view body);
 
 /// The text shown in place of the empty body of a poll, a vote or a closing (program.extras
-/// telling which), in the message's encoding with its line ends; empty for a message.
+/// telling which), in the message's encoding with its line ends; empty for a message. A vote
+/// stub without its item (no VOTING.DAT, or none for it) says that what it is about is not known.
 std::string VotingText(const MessageExtras& extras);
 
 /// A whole field as code page 437 bytes (the header strip, the send dialog): as it stands for a

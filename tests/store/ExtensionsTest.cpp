@@ -449,6 +449,29 @@ TEST(ExtrasIndex, PollText)
     EXPECT_EQ(VotingText(plain), "");
 }
 
+// A vote stub tells nothing of its own: without its item (no VOTING.DAT, or none for it) what it
+// was for is not known, and its text says so rather than naming a message it cannot name.
+TEST(ExtrasIndex, AVoteStubWithoutItsItemSaysThatWhatItIsAboutIsNotKnown)
+{
+    test::RecordParts parts;
+    parts.status = 'V';
+    const std::string stub = test::MakeRecord(parts);
+    ASSERT_EQ(stub.size(), 128U);
+    const char e = static_cast<char>(0xE3);
+    MessageExtras extras;
+    EXPECT_EQ(ShownBody(extras, stub, ""), std::string("A vote or a poll of the board.") + e +
+                                               "This packet does not tell what it is about." + e);
+    EXPECT_EQ(extras.Kind, MessageKind::vote);
+
+    // A vote whose item names a message that is not here says which one it names.
+    MessageExtras orphan;
+    orphan.Kind = MessageKind::vote;
+    orphan.InReplyTo = "<gone@bbs>";
+    orphan.OtherHeaders = { { "VoteKind", "up" } };
+    EXPECT_EQ(ShownBody(orphan, stub, ""), std::string("A vote for a message this database does not hold:") +
+                                               e + "<gone@bbs>" + e + "An up vote." + e);
+}
+
 TEST(ExtrasIndex, SectionsFollowTheirRecordsWhenOneIsRemoved)
 {
     const std::string headers = "[80]\nSubject: a\n[100]\nSubject: b\n[200]\nSubject: c\n";
