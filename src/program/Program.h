@@ -78,10 +78,9 @@ struct Program {
     /// current header whenever a message is shown, empty for a message the packet said nothing
     /// more about.
     MessageExtras extras;
-    /// The extensions the board of the packet or database in hand speaks.
+    /// The extensions the board of the packet or database in hand speaks, TOREADER.EXT's alias
+    /// and conference flags among them.
     BoardExtensions board;
-    /// TOREADER.EXT of the packet in hand.
-    ToReaderInfo toReader;
     /// Where the extras of the database in hand's messages are (built by each load).
     ExtrasIndex extrasIndex;
     /// The threads of the database in hand, built when first asked for after a load.

@@ -486,7 +486,6 @@ void ReadBoardExtensions(Program& program)
 {
     const fs::path work = program.paths.WorkDir;
     BoardExtensions board;
-    ToReaderInfo toReader;
     std::error_code ec;
     const auto present = [&](std::string_view name) {
         const std::optional<fs::path> found = FindPacketFile(work, name);
@@ -498,13 +497,12 @@ void ReadBoardExtensions(Program& program)
         board.Qwke = true;
         const TextFileBytes read = ReadTextFile(*file);
         const ToReader parsed = ParseToReader(read.bytes);
-        toReader.Alias = parsed.alias;
+        board.Alias = parsed.alias;
         for (const QwkeArea& area : parsed.areas) {
-            toReader.AreaFlags.emplace_back(area.conference, area.flags);
+            board.AreaFlags.emplace_back(area.conference, area.flags);
         }
     }
-    program.board = board;
-    program.toReader = std::move(toReader);
+    program.board = std::move(board);
 }
 
 ExtrasBuild LoadExtrasIndex(Program& program, const DatabaseRef& database, const fs::path& databaseFile)

@@ -103,7 +103,7 @@ std::optional<std::filesystem::path> HeadersSideFile(const Program& program, con
                                                      const std::filesystem::path& databaseFile);
 
 /// Sets program.board from the packet in WORK: HEADERS.DAT, TOREADER.EXT and VOTING.DAT, each
-/// there or not; and program.toReader from TOREADER.EXT.
+/// there or not, and TOREADER.EXT's alias and conference flags.
 void ReadBoardExtensions(Program& program);
 
 /// Builds the extras of the current database found at `databaseFile` (program.extrasIndex stays

@@ -433,8 +433,8 @@ TEST_F(ReplyExtensionsTest, AQwkeBoardGetsTheLongFieldsAsLinesAtTheTopOfTheBody)
 TEST_F(ReplyExtensionsTest, TheSendDialogTakes71CharactersWhereTheBoardReadsThemElse25)
 {
     const std::string typed(80, 'x');
-    for (const BoardExtensions board : { BoardExtensions {}, BoardExtensions { true, false, false },
-                                         BoardExtensions { false, true, false } }) {
+    for (const BoardExtensions& board : { BoardExtensions {}, BoardExtensions { true, false, false },
+                                          BoardExtensions { false, true, false } }) {
         program.board = board;
         SendMessageModel model(program);
         model.setToText(typed);
