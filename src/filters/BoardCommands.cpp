@@ -11,7 +11,6 @@
 #include "store/ReplyFiles.h"
 #include "writer/SendMessage.h"
 
-#include <charconv>
 #include <cstring>
 
 namespace iw {
@@ -71,21 +70,13 @@ void ParseDoorId(std::string_view bytes, BoardCommandForms& forms)
     }
 }
 
-void ParseToReader(std::string_view bytes, BoardCommandForms& forms)
+void TakeToReaderAreas(const BoardExtensions& board, BoardCommandForms& forms)
 {
-    forms.Qwke = true;
-    for (const std::string& line : SplitFileLines(bytes)) {
-        const std::string_view rest = Trim(line);
-        if (rest.size() < 5 || CompareNoCase(rest.substr(0, 5), "AREA ") != 0) {
-            continue;
+    forms.Qwke = board.Qwke;
+    for (const auto& [number, flags] : board.AreaFlags) {
+        if (number >= 0) {
+            forms.AreaFlags[number] = flags;
         }
-        const std::string_view after = Trim(rest.substr(5));
-        int32_t number = 0;
-        const auto [end, error] = std::from_chars(after.data(), after.data() + after.size(), number);
-        if (error != std::errc() || number < 0) {
-            continue;
-        }
-        forms.AreaFlags[number] = std::string(Trim(std::string_view(end, after.data() + after.size() - end)));
     }
 }
 
@@ -97,10 +88,7 @@ BoardCommandForms ReadBoardCommandForms(const Program& program)
     if (found) {
         ParseDoorId(doorId, forms);
     }
-    const std::string toReader = ReadPacketText(program, kToReaderFile, found);
-    if (found) {
-        ParseToReader(toReader, forms);
-    }
+    TakeToReaderAreas(program.board, forms);
     return forms;
 }
 

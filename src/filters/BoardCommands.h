@@ -9,6 +9,8 @@
 // own "AREA <n> <flags>" lines tell which conferences the board sends: flag a (all messages)
 // or p (personal only).
 
+#include "program/MessageExtras.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -20,7 +22,6 @@ namespace iw {
 struct Program;
 
 inline constexpr std::string_view kDoorIdFile = "DOOR.ID";
-inline constexpr std::string_view kToReaderFile = "TOREADER.EXT";
 /// The file of QWKE requests that goes into the reply packet beside <BBSID>.MSG.
 inline constexpr std::string_view kToDoorFile = "TODOOR.EXT";
 
@@ -38,10 +39,12 @@ struct BoardCommandForms {
 /// Reads DOOR.ID's "KEY = value" lines (blanks around "=" optional, keys without regard to
 /// case) into `forms`.
 void ParseDoorId(std::string_view bytes, BoardCommandForms& forms);
-/// Reads TOREADER.EXT's "AREA <n> <flags>" lines into `forms` and marks it QWKE.
-void ParseToReader(std::string_view bytes, BoardCommandForms& forms);
-/// The forms the packet in the WORK directory tells (nothing for a file that is missing or not
-/// read). Throws FatalFileError.
+/// Takes the board's TOREADER.EXT (as the load read it into `board`) into `forms`: QWKE, and
+/// each conference's flags (of a conference named twice the last line counting; a negative
+/// number passed over).
+void TakeToReaderAreas(const BoardExtensions& board, BoardCommandForms& forms);
+/// The forms the packet in the WORK directory tells: its DOOR.ID (nothing for a file that is
+/// missing or not read) and program.board's TOREADER.EXT. Throws FatalFileError.
 BoardCommandForms ReadBoardCommandForms(const Program& program);
 
 /// Whether TOREADER.EXT's flags say the board sends the conference: a or p among them.

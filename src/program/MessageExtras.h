@@ -44,18 +44,15 @@ struct MessageExtras {
 };
 
 /// Which extensions the board of the packet in hand speaks, as that packet showed them: what a
-/// reply packet may carry back.
+/// reply packet may carry back; and what its TOREADER.EXT told of the user there (QWKE).
 struct BoardExtensions {
     bool HeadersDat = false; ///< the packet held HEADERS.DAT: the board reads one in a REP
     bool Qwke = false;       ///< the packet held TOREADER.EXT (QWKE is on)
     bool Voting = false;     ///< the packet held VOTING.DAT: the board takes votes
-};
-
-/// What TOREADER.EXT told of the user on the board of the packet in hand (QWKE): the alias, and
-/// each conference's flags ("AREA <n> <flags>"). Empty without the file.
-struct ToReaderInfo {
-    std::string Alias;
-    std::vector<std::pair<int32_t, std::string>> AreaFlags;
+    /// TOREADER.EXT's ALIAS: the user's name on the board; empty without one.
+    std::string Alias = {};
+    /// TOREADER.EXT's "AREA <n> <flags>" lines: each conference's flags, in the file's order.
+    std::vector<std::pair<int32_t, std::string>> AreaFlags = {};
 };
 
 } // namespace iw

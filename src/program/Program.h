@@ -78,10 +78,9 @@ struct Program {
     /// current header whenever a message is shown, empty for a message the packet said nothing
     /// more about.
     MessageExtras extras;
-    /// The extensions the board of the packet or database in hand speaks.
+    /// The extensions the board of the packet or database in hand speaks, TOREADER.EXT's alias
+    /// and conference flags among them.
     BoardExtensions board;
-    /// TOREADER.EXT of the packet in hand.
-    ToReaderInfo toReader;
     /// Where the extras of the database in hand's messages are (built by each load).
     ExtrasIndex extrasIndex;
     /// The threads of the database in hand, built when first asked for after a load.
@@ -97,6 +96,8 @@ struct Program {
     DesktopSearch desktop;
     /// The INBOX's lists, built while the packet was unpacked, until the next load takes or drops them.
     std::optional<PreparedLoad> preparedLoad;
+    /// HEADERS.DAT as the unpack read it, for the load that follows (store/PacketExtras.h).
+    std::optional<PreparedSideFile> preparedHeaders;
     /// The last step of showing a message (the automatic tagline steal, which lives above the
     /// reader): set by the program's start, none in a bare context.
     std::function<void(Program&)> messageShown;

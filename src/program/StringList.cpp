@@ -416,6 +416,9 @@ struct SortedPrefixFill::Collected {
     size_t limit;
     size_t tabled = 0; ///< the texts in the hash table
     TextTable texts;
+    /// The withdrawable texts: their index in `texts` and their tag. They are not in the hash
+    /// table, so that a text offered after one, equal to it, is kept for the case it goes.
+    std::vector<std::pair<uint32_t, int64_t>> withdrawable;
     std::vector<uint64_t> slots;
     std::string folding; ///< scratch: the text in hand, folded
 
@@ -441,6 +444,26 @@ struct SortedPrefixFill::Collected {
                     at = (at + 1) & mask;
                 }
                 slots[at] = slot;
+            }
+        }
+    }
+
+    /// Whether the hash table holds a text equal to `folding` without regard to case.
+    bool tabledAlready() const
+    {
+        if (slots.empty()) {
+            return false;
+        }
+        const uint32_t hash = Hash(folding);
+        const size_t mask = slots.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            const uint64_t slot = slots[at];
+            if (slot == 0) {
+                return false;
+            }
+            if (static_cast<uint32_t>(slot >> 32) == hash &&
+                CompareNoCase(texts[(slot & kIndexMask) - 1], folding) == 0) {
+                return true;
             }
         }
     }
@@ -493,10 +516,40 @@ void SortedPrefixFill::add(std::string_view text)
     c.addOnce(text);
 }
 
-void SortedPrefixFill::commit()
+void SortedPrefixFill::addWithdrawable(std::string_view text, int64_t tag)
+{
+    Collected& c = *collected_;
+    if (c.texts.size() == std::numeric_limits<uint32_t>::max() - 1) {
+        throw std::length_error("a fill holds fewer than 4 G texts");
+    }
+    c.folding.resize(text.size());
+    std::transform(text.begin(), text.end(), c.folding.begin(),
+                   [](char ch) { return static_cast<char>(Fold(ch)); });
+    if (c.tabledAlready()) {
+        return; // an equal text offered before for good: this one changes nothing either way
+    }
+    c.withdrawable.emplace_back(static_cast<uint32_t>(c.texts.size()), tag);
+    c.texts.push_back(text);
+}
+
+void SortedPrefixFill::commit(const std::vector<int64_t>& withdrawn)
 {
     TextTable offered = std::move(collected_->texts);
+    std::vector<bool> gone;
+    if (!withdrawn.empty()) {
+        for (const auto& [index, tag] : collected_->withdrawable) {
+            if (std::binary_search(withdrawn.begin(), withdrawn.end(), tag)) {
+                gone.resize(offered.size(), false);
+                gone[index] = true;
+            }
+        }
+    }
     collected_ = std::make_unique<Collected>(repeatTableLimit_); // the hash table is not needed any more
+    if (!gone.empty()) {
+        std::vector<bool> keep(gone.size());
+        std::transform(gone.begin(), gone.end(), keep.begin(), [](bool g) { return !g; });
+        offered.keepOnly(keep); // the order of offering stays: the texts keep their order
+    }
     if (offered.empty()) {
         return;
     }

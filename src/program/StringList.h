@@ -163,9 +163,12 @@ public:
     /// entry or an earlier text that begins with it too; so this is the same as "unless an
     /// entry or a text added before begins with it".)
     void add(std::string_view text);
-    /// Puts the texts added into the list at their alphabetical places. Nothing happens to a list
-    /// when no text was added.
-    void commit();
+    /// Offers `text` for a record that may yet leave the list's load (`tag` names it): as add,
+    /// unless commit is told `tag`; then the list is as if it had never been offered.
+    void addWithdrawable(std::string_view text, int64_t tag);
+    /// Puts the texts added into the list at their alphabetical places, the offers of the tags
+    /// in `withdrawn` (ascending) left out. Nothing happens to a list when no text was added.
+    void commit(const std::vector<int64_t>& withdrawn = {});
 
 private:
     struct Collected;

@@ -14,6 +14,7 @@
 #include "reader/MessageView.h"
 #include "startup/ControlFile.h"
 #include "startup/PacketManager.h"
+#include "store/PacketExtras.h"
 #include "store/StreamedLoad.h"
 
 #include <algorithm>
@@ -271,6 +272,19 @@ public:
                 control_.clear();
                 controlWhole_ = false;
                 watching_ = Watching::control;
+            } else if (CompareNoCase(name, kHeadersFileName) == 0) {
+                // Its index is built as it comes, beside the decoder that works ahead.
+                ++headersFiles_;
+                headers_.reset();
+                if (headersFiles_ == 1) {
+                    headers_.emplace();
+                    headers_->fileName = std::string(name);
+                    headers_->fileSize = 0;
+                    headers_->work = std::make_unique<PreparedHeadersIndex>(
+                        static_cast<uint64_t>(std::max<std::int64_t>(claimedSize, 0)));
+                    headersWhole_ = false;
+                    watching_ = Watching::headers;
+                }
             } else if (CompareNoCase(name, kMessagesFile) == 0) {
                 ++messageFiles_;
                 load_.reset();
@@ -300,9 +314,13 @@ public:
                 control_.append(data);
             } else if (watching_ == Watching::messages && load_) {
                 load_->push(data);
+            } else if (watching_ == Watching::headers && headers_) {
+                static_cast<PreparedHeadersIndex&>(*headers_->work).builder.push(data);
+                headers_->fileSize += static_cast<std::int64_t>(data.size());
             }
         } catch (...) {
             load_.reset();
+            headers_.reset();
         }
     }
 
@@ -314,6 +332,8 @@ public:
             } else if (watching_ == Watching::messages && load_) {
                 prepared_ = load_->finish();
                 load_.reset();
+            } else if (watching_ == Watching::headers) {
+                headersWhole_ = true;
             }
         } catch (...) {
             load_.reset();
@@ -330,8 +350,18 @@ public:
         return std::exchange(prepared_, std::nullopt);
     }
 
+    /// The reading of HEADERS.DAT made, none when the packet held none, or two, or the file did
+    /// not come whole.
+    std::optional<PreparedSideFile> takeHeaders()
+    {
+        if (headersFiles_ != 1 || !headersWhole_) {
+            return std::nullopt;
+        }
+        return std::exchange(headers_, std::nullopt);
+    }
+
 private:
-    enum class Watching { nothing, control, messages };
+    enum class Watching { nothing, control, messages, headers };
 
     const Program& program_;
     Watching watching_ = Watching::nothing;
@@ -341,6 +371,9 @@ private:
     bool controlWhole_ = false;
     std::optional<StreamedLoad> load_;
     std::optional<PreparedLoad> prepared_;
+    int headersFiles_ = 0;
+    bool headersWhole_ = false;
+    std::optional<PreparedSideFile> headers_;
 };
 
 /// The built-in archive layer: unpacks into a private folder of WORK, checks the packet there,
@@ -391,6 +424,13 @@ bool UnpackBuiltIn(Program& program, const fs::path& packet, const fs::path& wor
         prepared->fileTime = fs::last_write_time(work / prepared->fileName, ec);
         if (!ec) {
             program.preparedLoad = std::move(prepared);
+        }
+    }
+    if (std::optional<PreparedSideFile> headers = watcher.takeHeaders()) {
+        std::error_code ec;
+        headers->fileTime = fs::last_write_time(work / headers->fileName, ec);
+        if (!ec) {
+            program.preparedHeaders = std::move(headers);
         }
     }
     TellRefusals(program, packetName, extracted.skipped);
@@ -538,6 +578,7 @@ bool RunUnarchiver(Program& program, const fs::path& packet)
     const std::string packetName = packet.filename().string();
     BusyWindow busy(program.ports.window);
     program.preparedLoad.reset();
+    program.preparedHeaders.reset();
     if (NamesBuiltInArchiver(program.paths.UnarchiverCommand, kBuiltInUnarchiver)) {
         return UnpackBuiltIn(program, packet, work, packetName);
     }

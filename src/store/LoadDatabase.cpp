@@ -228,17 +228,32 @@ ListFill::ListFill(Program& program)
     }
 }
 
-void ListFill::finish()
+void ListFill::finish(const std::vector<int64_t>& withdrawn)
 {
     MessageLists& lists = program_.lists;
+    if (!withdrawn.empty()) {
+        std::vector<bool> keep(lists.OffsetList.size(), true);
+        size_t kept = 0;
+        for (size_t i = 0; i < keep.size(); ++i) {
+            keep[i] = !std::binary_search(withdrawn.begin(), withdrawn.end(), lists.OffsetList[i]);
+            if (keep[i]) {
+                lists.OffsetList[kept] = lists.OffsetList[i];
+                lists.AddressedToUser[kept] = lists.AddressedToUser[i];
+                ++kept;
+            }
+        }
+        lists.OffsetList.resize(kept);
+        lists.AddressedToUser.resize(kept);
+        entries_.keepOnly(keep);
+    }
     entries_.shrink_to_fit();
     lists.MessageList.assign(std::move(entries_));
     entries_ = TextTable();
     lists.OffsetList.shrink_to_fit();
     lists.AddressedToUser.shrink_to_fit();
     if (collectNames_) {
-        names_->commit();
-        subjects_->commit();
+        names_->commit(withdrawn);
+        subjects_->commit(withdrawn);
     }
 }
 
@@ -275,15 +290,22 @@ void AddToLists(Program& program, ListFill& fill, int64_t offset)
 
     // 3. Names and subjects, during the first load of the run only.
     if (fill.collectNames_) {
+        const auto offer = [&](SortedPrefixFill& list, std::string_view text) {
+            if (fill.withdrawable_) {
+                list.addWithdrawable(text, offset);
+            } else {
+                list.add(text);
+            }
+        };
         for (HeaderField field : { HeaderField::to, HeaderField::from }) {
             const std::string_view name = TrimRight(header.field(field));
             if (!name.empty()) {
-                fill.names_->add(name);
+                offer(*fill.names_, name);
             }
         }
         const std::string_view subject = TrimRight(header.field(HeaderField::subject));
         if (!subject.empty()) {
-            fill.subjects_->add(subject);
+            offer(*fill.subjects_, subject);
         }
     }
 }
@@ -313,15 +335,16 @@ void LoadDatabase(Program& program)
     if (const std::optional<fs::path> path = FindCurrentDatabase(program)) {
         lists.Loaded = LoadedFile { CurrentDatabase(program.settings), *path };
         ExtrasBuild extras = LoadExtrasIndex(program, lists.Loaded->database, *path);
-        // The INBOX of a packet just opened was walked while it was unpacked, unless votes the
-        // packet counts into their messages must leave the lists: then it is walked again.
-        const bool votesCounted = std::any_of(extras.index.entries.begin(), extras.index.entries.end(),
-                                              [](const ExtrasEntry& e) { return e.hidden; });
-        std::optional<WalkEnd> end;
-        std::vector<QwkeStart> qwkeStarts;
-        if (!votesCounted) {
-            end = TakePreparedLoad(program, *path, qwkeStarts);
+        // The INBOX of a packet just opened was walked while it was unpacked; the votes the
+        // packet counts into their messages leave the lists it built.
+        std::vector<int64_t> counted;
+        for (const ExtrasEntry& e : extras.index.entries) {
+            if (e.hidden) {
+                counted.push_back(e.offset);
+            }
         }
+        std::vector<QwkeStart> qwkeStarts;
+        std::optional<WalkEnd> end = TakePreparedLoad(program, *path, qwkeStarts, counted);
         if (end) {
             AddLongEntries(program, extras, *path);
             AddQwkeLongEntries(extras.index, extras.longFields, qwkeStarts);
@@ -335,6 +358,7 @@ void LoadDatabase(Program& program)
         size = end->size;
     }
     program.preparedLoad.reset();
+    program.preparedHeaders.reset();
     if (program.run.MessageCount >= kLargeLoad) {
         ReturnFreedMemory(); // the fills' passing tables, which a small load hardly has
     }

@@ -42,8 +42,15 @@ public:
     ListFill(const ListFill&) = delete;
     ListFill& operator=(const ListFill&) = delete;
 
-    /// Hands the gathered entries to the message list, the name list and the subject list.
-    void finish();
+    /// Whether the records that follow may yet leave the lists at the end (vote stubs, before
+    /// it is known which are counted into their messages): their names and subjects are offered
+    /// so that finish can withdraw them.
+    void offerWithdrawably(bool withdrawable) { withdrawable_ = withdrawable; }
+
+    /// Hands the gathered entries to the message list, the name list and the subject list; the
+    /// records at the offsets `withdrawn` (ascending, each offered withdrawably) leave the entry,
+    /// offset and personal lists, and their names and subjects are withdrawn.
+    void finish(const std::vector<int64_t>& withdrawn = {});
 
 private:
     friend void AddToLists(Program& program, ListFill& fill, int64_t offset);
@@ -51,6 +58,7 @@ private:
     Program& program_;
     std::string userName_;
     bool collectNames_;
+    bool withdrawable_ = false;
     int32_t lastConference_ = -1;
     /// The conference numbers whose entry the conference list already holds (one name each).
     std::vector<bool> conferencesListed_;

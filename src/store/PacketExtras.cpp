@@ -20,6 +20,7 @@
 #include <iterator>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 namespace iw {
 namespace fs = std::filesystem;
@@ -28,6 +29,8 @@ namespace {
 
 constexpr size_t kHeaderFieldWidth = 25;
 constexpr char kQwkLineEnd = static_cast<char>(0xE3);
+/// The pieces a headers side file is read in.
+constexpr size_t kSidePieceSize = size_t { 1 } << 20;
 
 /// A Message-ID as a number to compare by: FNV-1a of its text, never 0 (0 is "none").
 uint64_t IdHash(std::string_view id)
@@ -124,29 +127,29 @@ void AppendLine(std::string& text, std::string_view line, bool utf8)
 
 } // namespace
 
-ExtrasBuild BuildExtrasIndex(std::string_view headersText, std::string_view votingText, fs::path headersFile)
-{
-    ExtrasBuild build;
-    std::vector<ExtrasEntry>& entries = build.index.entries;
-    entries.reserve(headersText.size() / 256); // a board's section is some hundreds of bytes
-    bool inOrder = true;
+/// The work of a HeadersIndexBuilder: the line in hand split off the bytes as they come, and the
+/// section and entry it belongs to.
+struct HeadersIndexBuilder::State {
+    explicit State(uint64_t expectedSize) : expectedSize(expectedSize) {}
 
-    // The sections, in the order of the file (which is the records' order on every board), in
-    // one pass over its lines: a line of no key the index needs is passed over on its first
-    // letter, and only To, Sender, Subject that are longer than a header's field are kept.
-    // The sections' bodies are what IniSectionReader gives; showing a message reads them with
-    // ParseHeaderSection.
-    ExtrasEntry* entry = nullptr;
+    uint64_t expectedSize;
+    ExtrasBuild build;
+    bool inOrder = true;
+    uint64_t consumed = 0;    ///< the bytes before `carry`, or before the piece in hand
+    std::string carry;        ///< the start of a line that a piece ended inside
+    bool sectionOpen = false; ///< build.index.entries.back() is the section in hand
     LongFields fields;
     bool longOne = false;
-    int field = -1;         // the key of the last entry: 0-2 To, Sender, Subject; -1 another
-    std::string_view value; // its value while it is not folded
-    std::string folded;     // its value once a continuation has been met
-    bool isFolded = false;
-    const auto takeValue = [&] {
+    int field = -1;    ///< the key of the last entry: 0-2 To, Sender, Subject; -1 another
+    std::string value; ///< its value (folded lines joined), while field >= 0
+    bool reserved = false;
+
+    /// An entry's value is taken for the long fields when it is longer than a header's field or
+    /// not ASCII, the first such value of each key counting.
+    void takeValue()
+    {
         if (field >= 0) {
-            const std::string_view v =
-                (isFolded ? std::string_view(folded) : value).substr(0, kIniValueLimit);
+            const std::string_view v = std::string_view(value).substr(0, kIniValueLimit);
             std::string& kept = fields.values[static_cast<size_t>(field)];
             if (kept.empty() && (v.size() > kHeaderFieldWidth || !IsAscii(v))) {
                 kept = v;
@@ -154,88 +157,102 @@ ExtrasBuild BuildExtrasIndex(std::string_view headersText, std::string_view voti
             }
         }
         field = -1;
-        isFolded = false;
-    };
-    const auto closeSection = [&](size_t end) {
+    }
+
+    void closeSection(uint64_t end)
+    {
         takeValue();
-        if (entry == nullptr) {
+        if (!sectionOpen) {
             return;
         }
-        entry->headerLength = static_cast<uint32_t>(end - static_cast<size_t>(entry->headerAt));
+        ExtrasEntry& entry = build.index.entries.back();
+        entry.headerLength = static_cast<uint32_t>(end - static_cast<uint64_t>(entry.headerAt));
         if (longOne) {
-            fields.offset = entry->offset;
-            fields.utf8 = entry->utf8;
+            fields.offset = entry.offset;
+            fields.utf8 = entry.utf8;
             build.longFields.push_back(std::move(fields));
         }
         fields = {};
         longOne = false;
-        entry = nullptr;
-    };
-    const size_t size = headersText.size();
-    const char* text = headersText.data();
-    for (size_t pos = 0; pos < size;) {
-        const void* nl = std::memchr(text + pos, '\n', size - pos);
-        const size_t end = nl == nullptr ? size : static_cast<size_t>(static_cast<const char*>(nl) - text);
-        std::string_view line(text + pos, end - pos);
-        const size_t lineAt = pos;
-        pos = end + 1;
+        sectionOpen = false;
+    }
+
+    /// Room for the file's sections, guessed from the first ones: a section's size hardly
+    /// changes within a board's file, and growing by doubling would need twice the memory.
+    void reserveRoom(uint64_t at)
+    {
+        std::vector<ExtrasEntry>& entries = build.index.entries;
+        reserved = true;
+        if (expectedSize > at && at > 0) {
+            const double perSection = static_cast<double>(at) / static_cast<double>(entries.size());
+            entries.reserve(static_cast<size_t>(static_cast<double>(expectedSize) / perSection * 1.05) + 16);
+        }
+    }
+
+    /// One line without its line end; `at` is where it begins in the file, `next` where the
+    /// line after it begins.
+    void line(std::string_view line, uint64_t at, uint64_t next)
+    {
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
         if (line.empty()) {
             takeValue();
-            continue;
+            return;
         }
         const char first = line.front();
+        std::vector<ExtrasEntry>& entries = build.index.entries;
         if (first == '[') {
-            closeSection(lineAt);
+            closeSection(at);
             const size_t close = line.rfind(']');
             if (close == std::string_view::npos) {
-                continue;
+                return;
             }
             const std::optional<int64_t> offset = ParseHexOffset(ini_detail::Trim(line.substr(1, close - 1)));
             if (!offset) {
-                continue;
+                return;
+            }
+            if (!reserved && entries.size() == 64) {
+                reserveRoom(at);
             }
             inOrder = inOrder && (entries.empty() || entries.back().offset < *offset);
-            entry = &entries.emplace_back(ExtrasEntry { .offset = *offset });
-            entry->headerAt = static_cast<int64_t>(std::min(pos, size));
-            continue;
+            entries.push_back(ExtrasEntry { .offset = *offset, .headerAt = static_cast<int64_t>(next) });
+            sectionOpen = true;
+            return;
         }
-        if (entry == nullptr) {
-            continue;
+        if (!sectionOpen) {
+            return;
         }
         if (first == ' ' || first == '\t') {
             if (field >= 0) {
                 const std::string_view more = ini_detail::Trim(line);
-                if (!isFolded) {
-                    folded.assign(value);
-                    isFolded = true;
-                }
-                if (!more.empty() && folded.size() < kIniValueLimit) {
-                    folded += ' ';
-                    folded.append(more);
+                if (!more.empty() && value.size() < kIniValueLimit) {
+                    value += ' ';
+                    value.append(more);
                 }
             }
-            continue;
+            return;
         }
         takeValue();
+        // Only the keys the index needs are split: To, Sender, Subject, Message-ID,
+        // In-Reply-To and Utf8; a line of any other is passed over on its first letter.
         const char lower = first >= 'A' && first <= 'Z' ? static_cast<char>(first - 'A' + 'a') : first;
         if (lower != 't' && lower != 's' && lower != 'm' && lower != 'i' && lower != 'u') {
-            continue;
+            return;
         }
         const auto split = ini_detail::SplitEntry(line);
         if (!split) {
-            continue;
+            return;
         }
         const auto [key, v] = *split;
+        ExtrasEntry& entry = entries.back();
         switch (key.size()) {
         case 2:
             field = CompareNoCase(key, "To") == 0 ? 0 : -1;
             break;
         case 4:
             if (CompareNoCase(key, "Utf8") == 0) {
-                entry->utf8 = entry->utf8 || IniTrue(v);
+                entry.utf8 = entry.utf8 || IniTrue(v);
             }
             break;
         case 6:
@@ -245,21 +262,77 @@ ExtrasBuild BuildExtrasIndex(std::string_view headersText, std::string_view voti
             field = CompareNoCase(key, "Subject") == 0 ? 2 : -1;
             break;
         case 10:
-            if (entry->id == 0 && CompareNoCase(key, "Message-ID") == 0) {
-                entry->id = IdHash(v.substr(0, kIniValueLimit));
+            if (entry.id == 0 && CompareNoCase(key, "Message-ID") == 0) {
+                entry.id = IdHash(v.substr(0, kIniValueLimit));
             }
             break;
         case 11:
-            if (entry->replyTo == 0 && CompareNoCase(key, "In-Reply-To") == 0) {
-                entry->replyTo = IdHash(v.substr(0, kIniValueLimit));
+            if (entry.replyTo == 0 && CompareNoCase(key, "In-Reply-To") == 0) {
+                entry.replyTo = IdHash(v.substr(0, kIniValueLimit));
             }
             break;
         default:
             break;
         }
-        value = v;
+        if (field >= 0) {
+            value.assign(v);
+        }
     }
-    closeSection(size);
+};
+
+HeadersIndexBuilder::HeadersIndexBuilder(uint64_t expectedSize)
+    : state_(std::make_unique<State>(expectedSize))
+{}
+
+HeadersIndexBuilder::~HeadersIndexBuilder() = default;
+
+void HeadersIndexBuilder::push(std::string_view bytes)
+{
+    State& s = *state_;
+    const char* text = bytes.data();
+    const size_t size = bytes.size();
+    size_t pos = 0;
+    if (!s.carry.empty()) {
+        const void* nl = std::memchr(text, '\n', size);
+        const size_t end = nl == nullptr ? size : static_cast<size_t>(static_cast<const char*>(nl) - text);
+        s.carry.append(text, end);
+        if (nl == nullptr) {
+            return;
+        }
+        const uint64_t at = s.consumed;
+        s.consumed += s.carry.size() + 1;
+        s.line(s.carry, at, s.consumed);
+        s.carry.clear();
+        pos = end + 1;
+    }
+    // The lines that lie whole in this piece are read where they lie.
+    const uint64_t base = s.consumed - pos;
+    while (pos < size) {
+        const void* nl = std::memchr(text + pos, '\n', size - pos);
+        if (nl == nullptr) {
+            s.carry.assign(text + pos, size - pos);
+            break;
+        }
+        const auto end = static_cast<size_t>(static_cast<const char*>(nl) - text);
+        s.line(std::string_view(text + pos, end - pos), base + pos, base + end + 1);
+        pos = end + 1;
+    }
+    s.consumed = base + pos;
+}
+
+ExtrasBuild HeadersIndexBuilder::finish(std::string_view votingText, fs::path headersFile)
+{
+    State& s = *state_;
+    uint64_t size = s.consumed;
+    if (!s.carry.empty()) {
+        size += s.carry.size();
+        s.line(s.carry, s.consumed, size);
+        s.carry.clear();
+    }
+    s.closeSection(size);
+    ExtrasBuild build = std::move(s.build);
+    std::vector<ExtrasEntry>& entries = build.index.entries;
+    const bool inOrder = s.inOrder;
     if (!entries.empty()) {
         build.index.headersFile = std::move(headersFile);
     }
@@ -268,6 +341,7 @@ ExtrasBuild BuildExtrasIndex(std::string_view headersText, std::string_view voti
         // A repeated section counts as the last one of its offset.
         std::stable_sort(entries.begin(), entries.end(), byOffset);
         std::vector<ExtrasEntry> unique;
+        unique.reserve(entries.size());
         for (const ExtrasEntry& e : entries) {
             if (!unique.empty() && unique.back().offset == e.offset) {
                 unique.back() = e;
@@ -304,6 +378,7 @@ ExtrasBuild BuildExtrasIndex(std::string_view headersText, std::string_view voti
         }
         std::stable_sort(entries.begin(), entries.end(), byOffset);
         std::vector<ExtrasEntry> unique;
+        unique.reserve(entries.size());
         for (const ExtrasEntry& e : entries) {
             if (!unique.empty() && unique.back().offset == e.offset) {
                 unique.back().voting = e.voting >= 0 ? e.voting : unique.back().voting;
@@ -355,7 +430,9 @@ ExtrasBuild BuildExtrasIndex(std::string_view headersText, std::string_view voti
             e.hidden = true;
         }
     }
-    entries.shrink_to_fit();
+    if (entries.capacity() > entries.size() + entries.size() / 8) {
+        entries.shrink_to_fit(); // a guess far off; the copy costs less than what it frees
+    }
     // A repeated section counts as the last of its offset, here as in the entries.
     std::vector<LongFields>& longFields = build.longFields;
     std::stable_sort(longFields.begin(), longFields.end(),
@@ -373,6 +450,13 @@ ExtrasBuild BuildExtrasIndex(std::string_view headersText, std::string_view voti
     }
     longFields.resize(kept);
     return build;
+}
+
+ExtrasBuild BuildExtrasIndex(std::string_view headersText, std::string_view votingText, fs::path headersFile)
+{
+    HeadersIndexBuilder builder(headersText.size());
+    builder.push(headersText);
+    return builder.finish(votingText, std::move(headersFile));
 }
 
 std::optional<fs::path> HeadersSideFile(const Program& program, const DatabaseRef& database,
@@ -402,7 +486,6 @@ void ReadBoardExtensions(Program& program)
 {
     const fs::path work = program.paths.WorkDir;
     BoardExtensions board;
-    ToReaderInfo toReader;
     std::error_code ec;
     const auto present = [&](std::string_view name) {
         const std::optional<fs::path> found = FindPacketFile(work, name);
@@ -414,31 +497,68 @@ void ReadBoardExtensions(Program& program)
         board.Qwke = true;
         const TextFileBytes read = ReadTextFile(*file);
         const ToReader parsed = ParseToReader(read.bytes);
-        toReader.Alias = parsed.alias;
+        board.Alias = parsed.alias;
         for (const QwkeArea& area : parsed.areas) {
-            toReader.AreaFlags.emplace_back(area.conference, area.flags);
+            board.AreaFlags.emplace_back(area.conference, area.flags);
         }
     }
-    program.board = board;
-    program.toReader = std::move(toReader);
+    program.board = std::move(board);
 }
 
 ExtrasBuild LoadExtrasIndex(Program& program, const DatabaseRef& database, const fs::path& databaseFile)
 {
     program.extrasIndex.clear();
     program.threads.clear();
+    std::optional<PreparedSideFile> prepared = std::exchange(program.preparedHeaders, std::nullopt);
     const std::optional<fs::path> headers = HeadersSideFile(program, database, databaseFile);
     std::optional<fs::path> voting;
     if (database.kind() == DatabaseType::inbox) {
         const fs::path work = database.directory(program);
         voting = FindPacketFile(work, kVotingFileName);
+        if (prepared && headers && headers->filename() == prepared->fileName) {
+            std::error_code ec;
+            const auto size = fs::file_size(*headers, ec);
+            const bool same = !ec && static_cast<int64_t>(size) == prepared->fileSize &&
+                              fs::last_write_time(*headers, ec) == prepared->fileTime && !ec;
+            if (auto* index = dynamic_cast<PreparedHeadersIndex*>(prepared->work.get()); same && index) {
+                return index->builder.finish(ReadSideFile(voting), *headers);
+            }
+        }
     }
-    const std::string headersText = ReadSideFile(headers);
+    prepared.reset(); // its memory before the file's reading
+    return ReadExtrasIndex(headers, voting);
+}
+
+ExtrasBuild ReadExtrasIndex(const std::optional<fs::path>& headers, const std::optional<fs::path>& voting)
+{
     const std::string votingText = ReadSideFile(voting);
-    if (headersText.empty() && votingText.empty()) {
+    std::error_code ec;
+    if (!headers || !fs::is_regular_file(*headers, ec)) {
+        return votingText.empty() ? ExtrasBuild {} : BuildExtrasIndex({}, votingText);
+    }
+    // The file is read in pieces into one buffer: a packet's HEADERS.DAT is tens of megabytes,
+    // of which the index keeps a few numbers a section.
+    const BlockFile file(*headers);
+    const int64_t size = file.size();
+    if (size > static_cast<int64_t>(kSideFileLimit)) {
+        return votingText.empty() ? ExtrasBuild {} : BuildExtrasIndex({}, votingText);
+    }
+    HeadersIndexBuilder builder(static_cast<uint64_t>(size));
+    std::string piece(std::min<size_t>(kSidePieceSize, static_cast<size_t>(size)), '\0');
+    int64_t at = 0;
+    while (at < size) {
+        const size_t got =
+            file.readAt(at, piece.data(), std::min<size_t>(piece.size(), static_cast<size_t>(size - at)));
+        if (got == 0) {
+            break;
+        }
+        builder.push(std::string_view(piece.data(), got));
+        at += static_cast<int64_t>(got);
+    }
+    if (at == 0 && votingText.empty()) {
         return {};
     }
-    return BuildExtrasIndex(headersText, votingText, headers.value_or(fs::path()));
+    return builder.finish(votingText, *headers);
 }
 
 std::string LongEntryText(const CurrentHeader& header, const LongFields& fields)
@@ -614,6 +734,12 @@ std::string VotingText(const MessageExtras& extras)
     }
     if (extras.Kind == MessageKind::vote) {
         const std::string_view kind = other("VoteKind");
+        if (kind.empty()) {
+            // A stub without its item: not even whether it is a vote or a poll is known.
+            AppendLine(text, "A vote or a poll of the board.", utf8);
+            AppendLine(text, "This packet does not tell what it is about.", utf8);
+            return text;
+        }
         AppendLine(text,
                    std::string(kind == "close" ? "The closing of a poll" : "A vote") +
                        " for a message this database does not hold:",

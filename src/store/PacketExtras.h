@@ -12,12 +12,14 @@
 #include "program/CurrentHeader.h"
 #include "program/DatabaseRef.h"
 #include "program/ExtrasIndex.h"
+#include "program/PreparedLoad.h"
 #include "program/QwkeStart.h"
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +53,35 @@ struct ExtrasBuild {
     std::vector<LongFields> longFields;
 };
 
+/// The index of a headers side file built from its bytes as they come, in pieces of any size,
+/// in one pass over them: each section's place, ids and Utf8, and the To, Sender and Subject
+/// longer than a header's fields; nothing else of the file is kept.
+class HeadersIndexBuilder {
+public:
+    /// `expectedSize`: the file's size, for the room the index takes at once (0: not known).
+    explicit HeadersIndexBuilder(uint64_t expectedSize = 0);
+    ~HeadersIndexBuilder();
+    HeadersIndexBuilder(const HeadersIndexBuilder&) = delete;
+    HeadersIndexBuilder& operator=(const HeadersIndexBuilder&) = delete;
+
+    /// The file's next bytes.
+    void push(std::string_view bytes);
+    /// The index of the bytes pushed and of the VOTING.DAT text `votingText`, as
+    /// BuildExtrasIndex gives it for the whole text. The builder is spent.
+    ExtrasBuild finish(std::string_view votingText, std::filesystem::path headersFile);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+/// The reading of the packet's HEADERS.DAT that the unpack begins as the file's bytes come out
+/// of the decoder (Program::preparedHeaders); the load of the INBOX finishes it.
+struct PreparedHeadersIndex final : PreparedSideFile::Work {
+    explicit PreparedHeadersIndex(uint64_t expectedSize) : builder(expectedSize) {}
+    HeadersIndexBuilder builder;
+};
+
 /// The index of a database's side files from their texts (either may be empty): one entry per
 /// HEADERS.DAT section named by a hex offset, with its ids and Utf8; one per VOTING.DAT item.
 /// A vote or closing whose target (a poll by id or Message-ID, else a message by Message-ID)
@@ -59,6 +90,12 @@ struct ExtrasBuild {
 ExtrasBuild BuildExtrasIndex(std::string_view headersText, std::string_view votingText,
                              std::filesystem::path headersFile = {});
 
+/// The index of the side files at `headers` and `voting` (either may be missing or none): what
+/// BuildExtrasIndex gives for their texts. A side file that is not an ordinary file within
+/// kSideFileLimit counts as missing.
+ExtrasBuild ReadExtrasIndex(const std::optional<std::filesystem::path>& headers,
+                            const std::optional<std::filesystem::path>& voting);
+
 /// The headers side file of `database` (found at `databaseFile`): WORK's HEADERS.DAT for the
 /// INBOX, FOLDER.HDR beside a folder database, <BBSID>.HDR beside the OUTBOX. The file need not
 /// exist.
@@ -66,12 +103,14 @@ std::optional<std::filesystem::path> HeadersSideFile(const Program& program, con
                                                      const std::filesystem::path& databaseFile);
 
 /// Sets program.board from the packet in WORK: HEADERS.DAT, TOREADER.EXT and VOTING.DAT, each
-/// there or not; and program.toReader from TOREADER.EXT.
+/// there or not, and TOREADER.EXT's alias and conference flags.
 void ReadBoardExtensions(Program& program);
 
 /// Builds the extras of the current database found at `databaseFile` (program.extrasIndex stays
 /// empty for a database without side files); empties the threads. Side files that cannot be
-/// read as text (not ordinary files, too large) give no extras.
+/// read as text (not ordinary files, too large) give no extras. The INBOX's HEADERS.DAT is read
+/// from the file unless program.preparedHeaders was made from that very file (name, size and
+/// time); the prepared reading is dropped either way.
 ExtrasBuild LoadExtrasIndex(Program& program, const DatabaseRef& database,
                             const std::filesystem::path& databaseFile);
 
@@ -113,7 +152,8 @@ std::string ShownBody(MessageExtras& extras, std::string_view headerBlock, std::
 size_t FillShownExtras(Program& program, int64_t offset, std::string_view body);
 
 /// The text shown in place of the empty body of a poll, a vote or a closing (program.extras
-/// telling which), in the message's encoding with its line ends; empty for a message.
+/// telling which), in the message's encoding with its line ends; empty for a message. A vote
+/// stub without its item (no VOTING.DAT, or none for it) says that what it is about is not known.
 std::string VotingText(const MessageExtras& extras);
 
 /// A whole field as code page 437 bytes (the header strip, the send dialog): as it stands for a

@@ -48,10 +48,12 @@ private:
 /// PreparedLoad was made from this very file (name, size and time) with the user name, the
 /// conference tables and the CollectNames now in force, and no record filter is set (its
 /// decisions were not made then), puts its lists in place as the walk of the file would (the
-/// damaged blocks told once for each run), and gives the walk's end and, in `qwkeStarts`, the
-/// body starts with QWKE lines the walk met. The PreparedLoad is dropped whether it is taken or
-/// not.
+/// damaged blocks told once for each run), the vote stubs at the offsets `counted` (ascending:
+/// the votes counted into their messages) left out as the walk leaves them out, and gives the
+/// walk's end and, in `qwkeStarts`, the body starts with QWKE lines the walk met. The
+/// PreparedLoad is dropped whether it is taken or not.
 std::optional<WalkEnd> TakePreparedLoad(Program& program, const std::filesystem::path& file,
-                                        std::vector<QwkeStart>& qwkeStarts);
+                                        std::vector<QwkeStart>& qwkeStarts,
+                                        const std::vector<int64_t>& counted = {});
 
 } // namespace iw

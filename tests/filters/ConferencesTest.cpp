@@ -4,6 +4,7 @@
 #include "platform/archive/ExtractArchive.h"
 #include "program/BbsId.h"
 #include "startup/ReplyPacket.h"
+#include "store/PacketExtras.h"
 #include "store/QwkRecord.h"
 #include "support/TestProgram.h"
 
@@ -270,6 +271,7 @@ TEST_F(ConferencesTest, DoorIdFormWritesAMessageToTheControlNamePerRequestIntoTh
 TEST_F(ConferencesTest, QwkeFormSelectsFromTheAreaFlagsAndWritesTodoorLinesIntoTheReplyPacket)
 {
     test::WriteFile(t.file("WORK") / "TOREADER.EXT", "ALIAS JOE\r\nAREA 0 aPw\r\nAREA 2 X\r\nAREA 10 pX\r\n");
+    ReadBoardExtensions(p);             // as the load of the packet reads it
     WriteGroup("Mine", { "Tech - 2" }); // the board's flags count, not the group
     ConferencesSetup setup(p);
     ASSERT_EQ(setup.selected().entries(), (Texts { "Chat - 10", "Main Board - 0" }));
@@ -290,6 +292,7 @@ TEST_F(ConferencesTest, QwkeFormSelectsFromTheAreaFlagsAndWritesTodoorLinesIntoT
 TEST_F(ConferencesTest, NoAnswerNoRequestAndHelpShowsItsLines)
 {
     test::WriteFile(t.file("WORK") / "TOREADER.EXT", "AREA 2 a\r\n");
+    ReadBoardExtensions(p);
     WriteGroup("Mine", {});
     ConferencesSetup setup(p);
     setup.moveToUnselected(); // Tech - 2
@@ -315,7 +318,10 @@ TEST(BoardCommandsTest, DoorIdAndToReaderLines)
     EXPECT_FALSE(forms.TakesDrop);
     EXPECT_EQ(FormOf(forms, RequestKind::add), RequestForm::message);
     EXPECT_EQ(FormOf(forms, RequestKind::drop), RequestForm::none);
-    ParseToReader("AREA 5 aE\r\nAREA x a\r\narea 7\r\n", forms);
+    BoardExtensions board;
+    board.Qwke = true;
+    board.AreaFlags = { { 5, "aX" }, { -1, "a" }, { 7, "" }, { 5, "aE" } };
+    TakeToReaderAreas(board, forms);
     EXPECT_EQ(forms.AreaFlags, (std::map<int32_t, std::string> { { 5, "aE" }, { 7, "" } }));
     EXPECT_EQ(FormOf(forms, RequestKind::drop), RequestForm::todoor_line);
     EXPECT_TRUE(AreaIsSelected("aE"));

@@ -128,6 +128,38 @@ TEST(SortedPrefixFillTest, LongTextsSharingManyLettersGiveWhatOneAddSortedPerNew
     }
 }
 
+// Offers that are withdrawn at the commit leave the list as if they had never been made: the
+// texts they refused, or equalled, come in; the others are as they were.
+TEST(SortedPrefixFillTest, WithdrawnOffersLeaveTheListAsIfTheyHadNeverBeenMade)
+{
+    for (const size_t limit : { SortedPrefixFill::kRepeatTableLimit, size_t { 1 } }) {
+        std::mt19937 random(11);
+        for (int round = 0; round < 200; ++round) {
+            StringList withOffers;
+            StringList without;
+            SortedPrefixFill fill(withOffers, limit);
+            SortedPrefixFill plain(without, limit);
+            std::vector<int64_t> withdrawn;
+            for (int64_t tag = 0; tag < 30; ++tag) {
+                const std::string text = LongText(random).substr(0, 6);
+                if (random() % 3 == 0) {
+                    fill.addWithdrawable(text, tag);
+                    if (random() % 2 == 0) {
+                        withdrawn.push_back(tag);
+                        continue;
+                    }
+                } else {
+                    fill.add(text);
+                }
+                plain.add(text);
+            }
+            fill.commit(withdrawn);
+            plain.commit();
+            ASSERT_EQ(withOffers.entries(), without.entries()) << "limit " << limit << ", round " << round;
+        }
+    }
+}
+
 TEST(SortedPrefixFillTest, ManyTextsGrowTheTableOfRepeatsAndKeepTheFirstOfEachSpelling)
 {
     for (const size_t limit : { SortedPrefixFill::kRepeatTableLimit, size_t { 100 } }) {

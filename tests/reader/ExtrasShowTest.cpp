@@ -72,9 +72,9 @@ TEST_F(ExtrasShowTest, TheListsCountMessagesNotTheVotesCountedIntoThem)
     EXPECT_TRUE(t.program.board.HeadersDat);
     EXPECT_TRUE(t.program.board.Voting);
     EXPECT_TRUE(t.program.board.Qwke);
-    EXPECT_EQ(t.program.toReader.Alias, "Long Wanderer");
-    ASSERT_EQ(t.program.toReader.AreaFlags.size(), 1U);
-    EXPECT_EQ(t.program.toReader.AreaFlags[0].second, "aPw");
+    EXPECT_EQ(t.program.board.Alias, "Long Wanderer");
+    ASSERT_EQ(t.program.board.AreaFlags.size(), 1U);
+    EXPECT_EQ(t.program.board.AreaFlags[0].second, "aPw");
 }
 
 TEST_F(ExtrasShowTest, APacketWithoutSideFilesBuildsNoIndex)

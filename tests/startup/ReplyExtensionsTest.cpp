@@ -433,8 +433,8 @@ TEST_F(ReplyExtensionsTest, AQwkeBoardGetsTheLongFieldsAsLinesAtTheTopOfTheBody)
 TEST_F(ReplyExtensionsTest, TheSendDialogTakes71CharactersWhereTheBoardReadsThemElse25)
 {
     const std::string typed(80, 'x');
-    for (const BoardExtensions board : { BoardExtensions {}, BoardExtensions { true, false, false },
-                                         BoardExtensions { false, true, false } }) {
+    for (const BoardExtensions& board : { BoardExtensions {}, BoardExtensions { true, false, false },
+                                          BoardExtensions { false, true, false } }) {
         program.board = board;
         SendMessageModel model(program);
         model.setToText(typed);
@@ -555,7 +555,7 @@ TEST_F(ReplyExtensionsTest, ASavedUtf8MessageShowsItsCharactersAgainFromTheOutbo
 
 TEST_F(ReplyExtensionsTest, WhereTheBoardTakesNoUtf8CharactersOutsideCp437AreRefused)
 {
-    for (const BoardExtensions board : { BoardExtensions {}, BoardExtensions { false, true, false } }) {
+    for (const BoardExtensions& board : { BoardExtensions {}, BoardExtensions { false, true, false } }) {
         program.board = board;
         SendTypedUtf8(*this);
         EXPECT_FALSE(fs::exists(t.work("MYBBS.MSG")));
@@ -594,7 +594,7 @@ TEST_F(ReplyExtensionsTest, AFirstLineABoardWouldReadAsAHeaderLineGetsABlankInFr
         send(std::string("ALL"), std::string("Trains"));
         return ReadWholeFile(t.work("MYBBS.MSG")).substr(256);
     };
-    for (const BoardExtensions board :
+    for (const BoardExtensions& board :
          { BoardExtensions { true, false, true }, BoardExtensions { false, true, false } }) {
         program.board = board;
         for (const Case& c : guarded) {

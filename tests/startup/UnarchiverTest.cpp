@@ -8,7 +8,9 @@
 #include "startup/StartupChecks.h"
 #include "startup/StartupFixture.h"
 #include "store/DatabaseFiles.h"
+#include "store/IniSections.h"
 #include "store/LoadDatabase.h"
+#include "store/PacketExtras.h"
 #include "support/ExtensionFixtures.h"
 #include "support/QwkFixtures.h"
 
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 namespace iw {
 namespace {
@@ -677,6 +680,115 @@ TEST(StreamedLoad, AnotherControlFileBeforeTheLoadMakesItWalkTheFile)
     const Loaded walked = WalkedLoad(other, StreamedMessages());
     EXPECT_EQ(walked.toUser, (std::vector<bool> { false, false, true, false }));
     EXPECT_EQ(LoadedOf(t), walked);
+}
+
+/// The index's entries as numbers to compare.
+std::vector<std::tuple<int64_t, int64_t, uint32_t, uint64_t, uint64_t, bool>>
+EntriesOf(const ExtrasIndex& index)
+{
+    std::vector<std::tuple<int64_t, int64_t, uint32_t, uint64_t, uint64_t, bool>> entries;
+    for (const ExtrasEntry& e : index.entries) {
+        entries.emplace_back(e.offset, e.headerAt, e.headerLength, e.id, e.replyTo, e.utf8);
+    }
+    return entries;
+}
+
+// HEADERS.DAT is read as it is unpacked; the load takes that reading, which is the file's, unless
+// the file has changed since: then the file is read.
+TEST(StreamedLoad, HeadersDatReadWhileUnpackedIsTheIndexOfItsFileUnlessTheFileChanged)
+{
+    const test::ExtensionPacket packet = test::MakeExtensionPacket();
+    for (const bool changed : { false, true }) {
+        StartupProgram t;
+        WriteFile(t.qwk("TESTBBS.QWK"), Zip({ { "CONTROL.DAT", packet.control },
+                                              { "MESSAGES.DAT", packet.messages },
+                                              { "HEADERS.DAT", packet.headers } }));
+        ASSERT_TRUE(RunUnarchiver(t.program, t.qwk("TESTBBS.QWK")));
+        ASSERT_TRUE(t.program.preparedHeaders.has_value());
+        if (changed) {
+            std::string other = packet.headers;
+            other.insert(other.find('\n') + 1, "Message-ID: <changed@test>\n");
+            WriteFile(t.work("HEADERS.DAT"), other);
+        }
+        LoadUnpacked(t);
+
+        EXPECT_FALSE(t.program.preparedHeaders.has_value());
+        const ExtrasBuild read = ReadExtrasIndex(t.work("HEADERS.DAT"), std::nullopt);
+        ASSERT_FALSE(read.index.entries.empty());
+        EXPECT_EQ(EntriesOf(t.program.extrasIndex), EntriesOf(read.index)) << changed;
+        for (const LongFields& fields : read.longFields) {
+            EXPECT_NE(t.program.extrasIndex.longEntry(fields.offset), nullptr) << changed;
+        }
+    }
+}
+
+/// A packet of a current board with votes: counted ones (the first record of a conference, the
+/// only ones of another, one whose sender no message has, the last record) and one for a message
+/// it does not hold; ten more messages, so that a walk of the file shows its progress once.
+Files VotingPacket()
+{
+    std::string messages = test::MakeFirstBlock("Produced by NEWBBS");
+    std::string headers;
+    std::string voting;
+    const auto add = [&](bool stub, int conference, std::string from, std::string to, std::string subject,
+                         std::string_view votesFor = {}) {
+        const int64_t offset = static_cast<int64_t>(messages.size());
+        test::RecordParts parts;
+        parts.to = std::move(to);
+        parts.from = std::move(from);
+        parts.subject = std::move(subject);
+        parts.conference = conference;
+        if (stub) {
+            parts.status = 'V';
+            voting += "[" + HexOffsetName(offset) + "]\n[vote:<v" + std::to_string(offset) +
+                      "@x>]\nIn-Reply-To: " + std::string(votesFor) + "\nUpVote: true\n";
+        } else {
+            parts.lines = { "Some text of the message" };
+        }
+        messages += test::MakeRecord(parts);
+        return offset;
+    };
+    add(true, 7, "ZED", "ANN", "Topic", "<m@x>");
+    headers += "[" + HexOffsetName(add(false, 0, "ANN", "ALL", "Topic")) + "]\nMessage-ID: <m@x>\n";
+    add(false, 7, "BOB", "JOHN DOE", "Chat here");
+    add(true, 0, "CARL", "ANN", "Topic", "<gone@x>");
+    add(true, 9, "ZED Q", "ANN", "Only votes here", "<m@x>");
+    add(false, 0, "zed", "ALL", "topic");
+    for (int i = 0; i < 10; ++i) {
+        add(false, 0, "PAT", "ALL", "Filler " + std::to_string(i));
+    }
+    add(true, 0, "YOU", "ANN", "Last", "<m@x>");
+    return { { "CONTROL.DAT", kTwoConferences },
+             { "MESSAGES.DAT", messages },
+             { "HEADERS.DAT", headers },
+             { "VOTING.DAT", voting } };
+}
+
+// The votes counted into their messages leave the lists of the walk made while the packet was
+// unpacked, which is all the load needs: the file is not walked again (a walk shows its progress
+// on the way), and the lists are those a walk of the file gives.
+TEST(StreamedLoad, CountedVotesLeaveTheListsOfTheWalkOnTheWayWithoutASecondWalk)
+{
+    const Files files = VotingPacket();
+    StartupProgram walked;
+    Fill(walked.work(), files);
+    DatabaseRef::Inbox().storeInto(walked.program.settings);
+    ReadPacketControl(walked.program);
+    ASSERT_EQ(walked.dialogs.progress.size(), 2U) << "the walk of the file shows its progress on the way";
+    const Loaded expected = LoadedOf(walked);
+    EXPECT_EQ(expected.count, 14);
+    EXPECT_EQ(expected.conferences.size(), 2U) << "a conference of counted votes only has no entry";
+    EXPECT_NE(std::find(expected.names.begin(), expected.names.end(), "zed"), expected.names.end());
+    EXPECT_EQ(expected.lastSubject.substr(0, 8), "Filler 9");
+
+    StartupProgram t;
+    WriteFile(t.qwk("NEWBBS.QWK"), Zip(files));
+    ASSERT_TRUE(RunUnarchiver(t.program, t.qwk("NEWBBS.QWK")));
+    ASSERT_TRUE(t.program.preparedLoad.has_value());
+    LoadUnpacked(t);
+
+    EXPECT_EQ(t.dialogs.progress.size(), 1U) << "the file was walked again";
+    EXPECT_EQ(LoadedOf(t), expected);
 }
 
 struct UnwalkedCase {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -390,6 +391,50 @@ TEST(ExtrasIndex, ARepeatedSectionCountsAsTheLastOfItsOffsetForItsLongFieldsToo)
     EXPECT_EQ(build.longFields[0].values[0], longName + "2");
 }
 
+// The index built from pieces of any size, split anywhere in a line or a line end, is the one
+// of the whole text: places, ids, Utf8 and the long fields of folded, CR LF and repeated sections.
+TEST(ExtrasIndex, PiecesOfAnySizeGiveTheIndexOfTheWholeText)
+{
+    const std::string text = "; a comment before any section\r\n"
+                             "[80]\r\nTo: Alexander Maximilian\r\n  Longname-Smithson\r\nSubject: Short\r\n"
+                             "Message-ID: <m1@bbs>\r\n\r\n"
+                             "[1a0]\nsender = Zo\xC3\xAB\nIn-Reply-To: <m1@bbs>\nutf8: true\nSubject: a\n"
+                             "\tsubject folded past the field's width\n"
+                             "[100]\nMessage-ID: <m0@bbs>\nTo: " +
+                             std::string(40, 't') +
+                             "\n[zz]\nTo: not an offset and long enough to count\n[200]";
+    const ExtrasBuild whole = BuildExtrasIndex(text, "");
+    ASSERT_EQ(whole.index.entries.size(), 4U);
+    ASSERT_EQ(whole.longFields.size(), 3U);
+    EXPECT_EQ(whole.longFields[0].values[0], "Alexander Maximilian Longname-Smithson");
+    EXPECT_EQ(whole.longFields[2].values[2], "a subject folded past the field's width");
+    EXPECT_EQ(whole.index.find(0x200)->headerLength, 0U);
+    const auto same = [&](const ExtrasBuild& build, size_t piece) {
+        ASSERT_EQ(build.index.entries.size(), whole.index.entries.size()) << piece;
+        for (size_t i = 0; i < build.index.entries.size(); ++i) {
+            const ExtrasEntry& a = build.index.entries[i];
+            const ExtrasEntry& b = whole.index.entries[i];
+            EXPECT_EQ(std::tie(a.offset, a.headerAt, a.headerLength, a.id, a.replyTo, a.utf8),
+                      std::tie(b.offset, b.headerAt, b.headerLength, b.id, b.replyTo, b.utf8))
+                << "piece " << piece << ", entry " << i;
+        }
+        ASSERT_EQ(build.longFields.size(), whole.longFields.size()) << piece;
+        for (size_t i = 0; i < build.longFields.size(); ++i) {
+            EXPECT_EQ(build.longFields[i].offset, whole.longFields[i].offset) << piece;
+            EXPECT_EQ(build.longFields[i].values, whole.longFields[i].values) << piece;
+            EXPECT_EQ(build.longFields[i].utf8, whole.longFields[i].utf8) << piece;
+        }
+    };
+    for (const size_t piece :
+         { size_t { 1 }, size_t { 2 }, size_t { 3 }, size_t { 7 }, size_t { 19 }, size_t { 64 } }) {
+        HeadersIndexBuilder builder(text.size());
+        for (size_t at = 0; at < text.size(); at += piece) {
+            builder.push(std::string_view(text).substr(at, piece));
+        }
+        same(builder.finish("", "HEADERS.DAT"), piece);
+    }
+}
+
 TEST(ExtrasIndex, PollText)
 {
     MessageExtras poll;
@@ -402,6 +447,29 @@ TEST(ExtrasIndex, PollText)
                                     "2. emacs  (1 vote)" + e + e + "Votes in this packet: 4" + e);
     MessageExtras plain;
     EXPECT_EQ(VotingText(plain), "");
+}
+
+// A vote stub tells nothing of its own: without its item (no VOTING.DAT, or none for it) what it
+// was for is not known, and its text says so rather than naming a message it cannot name.
+TEST(ExtrasIndex, AVoteStubWithoutItsItemSaysThatWhatItIsAboutIsNotKnown)
+{
+    test::RecordParts parts;
+    parts.status = 'V';
+    const std::string stub = test::MakeRecord(parts);
+    ASSERT_EQ(stub.size(), 128U);
+    const char e = static_cast<char>(0xE3);
+    MessageExtras extras;
+    EXPECT_EQ(ShownBody(extras, stub, ""), std::string("A vote or a poll of the board.") + e +
+                                               "This packet does not tell what it is about." + e);
+    EXPECT_EQ(extras.Kind, MessageKind::vote);
+
+    // A vote whose item names a message that is not here says which one it names.
+    MessageExtras orphan;
+    orphan.Kind = MessageKind::vote;
+    orphan.InReplyTo = "<gone@bbs>";
+    orphan.OtherHeaders = { { "VoteKind", "up" } };
+    EXPECT_EQ(ShownBody(orphan, stub, ""), std::string("A vote for a message this database does not hold:") +
+                                               e + "<gone@bbs>" + e + "An up vote." + e);
 }
 
 TEST(ExtrasIndex, SectionsFollowTheirRecordsWhenOneIsRemoved)
