@@ -65,11 +65,11 @@ constexpr std::array kTable {
     CommandBinding { M, command::PrintBuffer, "PrintBuffer", Run<PrintBuffer> },
     Window(command::Exit, "close the window (the exit steps)", WindowStep::close),
     // Edit
-    NotBuilt(M, command::Undo),
+    Window(command::Undo, "undo", WindowStep::undo),
     Window(command::Cut, "cut", WindowStep::cut),
     Window(command::Copy, "copy", WindowStep::copy),
     Window(command::Paste, "paste", WindowStep::paste),
-    NotBuilt(M, command::SelectAll),
+    Window(command::SelectAll, "select all", WindowStep::select_all),
     CommandBinding { M, command::WrapParagraph, "WrapParagraph", Run<WrapParagraph> },
     // View
     CommandBinding { M, command::Welcome, "ShowWelcome", Run<ShowWelcome> },
