@@ -52,7 +52,7 @@ constexpr std::array kMessages {
     MenuItem { 201, "&Search Query..." },
     MenuItem { 202, "&Results..." },
     kSeparator,
-    MenuItem { 408, "&Foward...", true },
+    MenuItem { 408, "&Foward..." },
     MenuItem { 407, "&Internet..." },
     MenuItem { 409, "&Vote..." },
     kSeparator,

@@ -22,6 +22,7 @@
 #include "startup/ControlFile.h"
 #include "startup/ReplyPacket.h"
 #include "startup/Unarchiver.h"
+#include "writer/Forward.h"
 #include "writer/ReplyEditor.h"
 #include "writer/SendMessage.h"
 #include "writer/SpellCheck.h"
@@ -91,7 +92,7 @@ constexpr std::array kTable {
     CommandBinding { M, command::Other, "ReadAllMessages", Run<ReadAllMessages> },
     CommandBinding { M, command::SearchQuery, "OpenSearchQuery", Run<OpenSearchQuery> },
     CommandBinding { M, command::SearchResults, "OpenSearchResults", Run<OpenSearchResults> },
-    NotBuilt(M, command::Forward),
+    CommandBinding { M, command::Forward, "ForwardMessage", Run<ForwardMessage> },
     CommandBinding { M, command::Internet, "OpenInternetAddress", Run<OpenInternetAddress> },
     CommandBinding { M, command::Vote, "VoteOnMessage", Run<VoteOnMessage> },
     CommandBinding { M, command::FirstMessage, "ShowFirstMessage", Run<ShowFirstMessage> },

@@ -73,8 +73,7 @@ TEST(MainMenu, HoldsEveryCommandOnceInItsMenu)
     EXPECT_EQ(FindMenuItem(408)->text, "&Foward...");
     EXPECT_EQ(FindMenuItem(706)->text, "&Spelling...");
     EXPECT_EQ(FindMenuItem(811)->text, "User &Editor");
-    EXPECT_TRUE(FindMenuItem(408)->greyed);
-    for (int offered : { 203, 204, 207 }) {
+    for (int offered : { 203, 204, 207, 408 }) {
         EXPECT_FALSE(FindMenuItem(offered)->greyed) << offered;
     }
     EXPECT_EQ(FindMenuItem(0), nullptr);

@@ -16,6 +16,7 @@
 #include "support/RecordingProgramRunner.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestProgram.h"
+#include "writer/Forward.h"
 #include "writer/ReplyEditor.h"
 #include "writer/SpellCheck.h"
 #include "writer/Taglines.h"
@@ -261,8 +262,8 @@ TEST(MainWindow, MenuHoldsEveryItemAndOnlyBuiltCommandsAreEnabled)
     // The Run menu's accessories are built but greyed here: the test's desktop has no programs.
     const std::set<int> built { 101, 102, 103, 104, 105, 106, 201, 202, 204, 205, 206, 207, 208, 250,
                                 251, 252, 253, 254, 255, 256, 258, 259, 260, 261, 262, 263, 401, 402,
-                                403, 404, 405, 406, 407, 409, 412, 413, 414, 501, 504, 505, 601, 604,
-                                605, 701, 702, 703, 704, 705, 706, 707, 810, 811, 901, 902, 903 };
+                                403, 404, 405, 406, 407, 408, 409, 412, 413, 414, 501, 504, 505, 601,
+                                604, 605, 701, 702, 703, 704, 705, 706, 707, 810, 811, 901, 902, 903 };
     int items = 0;
     for (const Menu& menu : MainMenu()) {
         for (const MenuItem& item : menu.items) {
@@ -311,7 +312,7 @@ TEST(MainWindow, MenuBarHoldsTheMenusTextsSeparatorsAndGreyedItems)
         "Picker... | "
         "&Phone List... | - | &Color Text | &Edit Box | - | &Wrap Long Lines | Zoom &In | Zoom O&ut | "
         "Nor&mal Size",
-        "&Messages: &Personal | &All | &Other | - | &Search Query... | &Results... | - | &Foward...~ | "
+        "&Messages: &Personal | &All | &Other | - | &Search Query... | &Results... | - | &Foward... | "
         "&Internet... | &Vote... | - | Fi&rst | &Last | Li&st Box... | - | &Next in Thread | &Up to Parent | "
         "T&hread...",
         "&Conferences: &Route... | &Select... | - | &First | &Last | L&ist Box...",
@@ -671,6 +672,19 @@ TEST(MainWindow, SelectAllMarksTheWholeMessageArea)
         selectAll->trigger();
         EXPECT_EQ(area.selection(), (std::pair<int, int> { 0, static_cast<int>(text.size()) })) << text;
     }
+}
+
+TEST(MainWindow, FowardRunsTheForwardOfTheMessageShown)
+{
+    Fixture<> f;
+    MessageArea& area = f.window->messageArea();
+    area.setText("Mine\r\n");
+    QAction* forward = f.action(408);
+    EXPECT_EQ(forward->text(), "&Foward...");
+    EXPECT_TRUE(forward->isEnabled());
+    forward->trigger(); // no database: nothing shown to forward
+    EXPECT_EQ(f.prompter.messages(), std::vector<std::string> { std::string(kNothingToForward) });
+    EXPECT_EQ(area.text(), "Mine\r\n");
 }
 
 TEST(MainWindow, FatalErrorInACommandEndsWithoutTheExitSteps)
