@@ -17,7 +17,7 @@ struct Program;
 enum class CommandSource { menu, control };
 
 /// What the window itself does for a command, after its operation when it has one.
-enum class WindowStep { none, close, cut, copy, paste };
+enum class WindowStep { none, close, cut, copy, paste, undo, select_all };
 
 /// What an operation asks of the window when it has run.
 enum class CommandOutcome { stay, close_window };

@@ -21,12 +21,8 @@ constexpr std::array kFile {
 };
 
 constexpr std::array kEdit {
-    MenuItem { 203, "&Undo", true },
-    MenuItem { 204, "&Cut" },
-    MenuItem { 205, "C&opy" },
-    MenuItem { 206, "&Paste" },
-    MenuItem { 207, "Select &All", true },
-    MenuItem { 208, "&Wrap paragraph" },
+    MenuItem { 203, "&Undo" },  MenuItem { 204, "&Cut" },        MenuItem { 205, "C&opy" },
+    MenuItem { 206, "&Paste" }, MenuItem { 207, "Select &All" }, MenuItem { 208, "&Wrap paragraph" },
 };
 
 constexpr std::array kView {
@@ -56,7 +52,7 @@ constexpr std::array kMessages {
     MenuItem { 201, "&Search Query..." },
     MenuItem { 202, "&Results..." },
     kSeparator,
-    MenuItem { 408, "&Foward...", true },
+    MenuItem { 408, "&Foward..." },
     MenuItem { 407, "&Internet..." },
     MenuItem { 409, "&Vote..." },
     kSeparator,

@@ -22,6 +22,7 @@
 #include "startup/ControlFile.h"
 #include "startup/ReplyPacket.h"
 #include "startup/Unarchiver.h"
+#include "writer/Forward.h"
 #include "writer/ReplyEditor.h"
 #include "writer/SendMessage.h"
 #include "writer/SpellCheck.h"
@@ -65,11 +66,11 @@ constexpr std::array kTable {
     CommandBinding { M, command::PrintBuffer, "PrintBuffer", Run<PrintBuffer> },
     Window(command::Exit, "close the window (the exit steps)", WindowStep::close),
     // Edit
-    NotBuilt(M, command::Undo),
+    Window(command::Undo, "undo", WindowStep::undo),
     Window(command::Cut, "cut", WindowStep::cut),
     Window(command::Copy, "copy", WindowStep::copy),
     Window(command::Paste, "paste", WindowStep::paste),
-    NotBuilt(M, command::SelectAll),
+    Window(command::SelectAll, "select all", WindowStep::select_all),
     CommandBinding { M, command::WrapParagraph, "WrapParagraph", Run<WrapParagraph> },
     // View
     CommandBinding { M, command::Welcome, "ShowWelcome", Run<ShowWelcome> },
@@ -91,7 +92,7 @@ constexpr std::array kTable {
     CommandBinding { M, command::Other, "ReadAllMessages", Run<ReadAllMessages> },
     CommandBinding { M, command::SearchQuery, "OpenSearchQuery", Run<OpenSearchQuery> },
     CommandBinding { M, command::SearchResults, "OpenSearchResults", Run<OpenSearchResults> },
-    NotBuilt(M, command::Forward),
+    CommandBinding { M, command::Forward, "ForwardMessage", Run<ForwardMessage> },
     CommandBinding { M, command::Internet, "OpenInternetAddress", Run<OpenInternetAddress> },
     CommandBinding { M, command::Vote, "VoteOnMessage", Run<VoteOnMessage> },
     CommandBinding { M, command::FirstMessage, "ShowFirstMessage", Run<ShowFirstMessage> },

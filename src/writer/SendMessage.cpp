@@ -300,7 +300,9 @@ SendMessageModel::SendMessageModel(Program& program)
     // Characters code page 437 lacks, typed or kept from the message shown, go as UTF-8.
     typedUtf8_ = BoardReadsUtf8(program) && MessageNeedsUtf8(program.ports.messageArea);
     if (program.run.RepliedNumber.empty()) {
-        return; // a new message: nothing answered
+        // A new message: nothing answered; a forward's whole subject, longer than the header's.
+        subject_ = Cut(WholeOf(subject_, program.extras.SubjectFull, program.extras.Utf8), fieldWidth_);
+        return;
     }
     const MessageExtras& answered = program.extras;
     // The reply's To is the answered message's author: its whole name and subject.

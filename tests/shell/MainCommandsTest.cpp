@@ -73,10 +73,9 @@ TEST(MainMenu, HoldsEveryCommandOnceInItsMenu)
     EXPECT_EQ(FindMenuItem(408)->text, "&Foward...");
     EXPECT_EQ(FindMenuItem(706)->text, "&Spelling...");
     EXPECT_EQ(FindMenuItem(811)->text, "User &Editor");
-    for (int greyed : { 203, 207, 408 }) {
-        EXPECT_TRUE(FindMenuItem(greyed)->greyed) << greyed;
+    for (int offered : { 203, 204, 207, 408 }) {
+        EXPECT_FALSE(FindMenuItem(offered)->greyed) << offered;
     }
-    EXPECT_FALSE(FindMenuItem(204)->greyed);
     EXPECT_EQ(FindMenuItem(0), nullptr);
 }
 

@@ -69,8 +69,8 @@ TEST(CommandTable, EachRowNamesItsOperationAndTheGreyedOnesAreTheCommandsNotBuil
             }
         }
     }
-    // Undo, Select All, Forward, First and Last conference, and Database First and Last.
-    EXPECT_EQ(notBuiltMenu, (std::set<int> { 203, 207, 408, 502, 503, 602, 603 }));
+    // First and Last conference, and Database First and Last.
+    EXPECT_EQ(notBuiltMenu, (std::set<int> { 502, 503, 602, 603 }));
     // Every control is built.
     EXPECT_TRUE(notBuiltControls.empty());
 }

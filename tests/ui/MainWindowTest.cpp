@@ -16,6 +16,7 @@
 #include "support/RecordingProgramRunner.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestProgram.h"
+#include "writer/Forward.h"
 #include "writer/ReplyEditor.h"
 #include "writer/SpellCheck.h"
 #include "writer/Taglines.h"
@@ -259,10 +260,10 @@ TEST(MainWindow, MenuHoldsEveryItemAndOnlyBuiltCommandsAreEnabled)
 {
     Fixture<> f;
     // The Run menu's accessories are built but greyed here: the test's desktop has no programs.
-    const std::set<int> built { 101, 102, 103, 104, 105, 106, 201, 202, 204, 205, 206, 208, 250, 251,
-                                252, 253, 254, 255, 256, 258, 259, 260, 261, 262, 263, 401, 402, 403,
-                                404, 405, 406, 407, 409, 412, 413, 414, 501, 504, 505, 601, 604, 605,
-                                701, 702, 703, 704, 705, 706, 707, 810, 811, 901, 902, 903 };
+    const std::set<int> built { 101, 102, 103, 104, 105, 106, 201, 202, 204, 205, 206, 207, 208, 250,
+                                251, 252, 253, 254, 255, 256, 258, 259, 260, 261, 262, 263, 401, 402,
+                                403, 404, 405, 406, 407, 408, 409, 412, 413, 414, 501, 504, 505, 601,
+                                604, 605, 701, 702, 703, 704, 705, 706, 707, 810, 811, 901, 902, 903 };
     int items = 0;
     for (const Menu& menu : MainMenu()) {
         for (const MenuItem& item : menu.items) {
@@ -306,12 +307,12 @@ TEST(MainWindow, MenuBarHoldsTheMenusTextsSeparatorsAndGreyedItems)
         "&File: &Open QWK... | &Save REP... | - | &Import Ascii... | &Export Ascii... | - | &Print Buffer... "
         "| - | "
         "E&xit",
-        "&Edit: &Undo~ | &Cut | C&opy | &Paste | Select &All~ | &Wrap paragraph",
+        "&Edit: &Undo | &Cut | C&opy | &Paste | Select &All | &Wrap paragraph",
         "&View: &Welcome | &Bulletins... | &New Files | &Goodbye | - | Packet &Info... | C&haracter "
         "Picker... | "
         "&Phone List... | - | &Color Text | &Edit Box | - | &Wrap Long Lines | Zoom &In | Zoom O&ut | "
         "Nor&mal Size",
-        "&Messages: &Personal | &All | &Other | - | &Search Query... | &Results... | - | &Foward...~ | "
+        "&Messages: &Personal | &All | &Other | - | &Search Query... | &Results... | - | &Foward... | "
         "&Internet... | &Vote... | - | Fi&rst | &Last | Li&st Box... | - | &Next in Thread | &Up to Parent | "
         "T&hread...",
         "&Conferences: &Route... | &Select... | - | &First | &Last | L&ist Box...",
@@ -624,6 +625,66 @@ TEST(MainWindow, CutCopyAndPasteWorkOnTheMessageArea)
     area.setCaret(0);
     f.action(206)->trigger();
     EXPECT_EQ(area.text(), "worldHello\r\n");
+}
+
+// Undo takes back the user's last edit and nothing more; a text put in by the program (a message
+// shown) starts the area afresh, so that Undo cannot bring back another message's text.
+TEST(MainWindow, UndoTakesBackTheLastEditOnlyAndNeverAcrossANewText)
+{
+    Fixture<> f;
+    MessageArea& area = f.window->messageArea();
+    auto* edit = qobject_cast<MessageEdit*>(f.window->control(601));
+    ASSERT_NE(edit, nullptr);
+    QAction* undo = f.action(203);
+    area.setText("Hello\r\n");
+    EXPECT_FALSE(undo->isEnabled()); // nothing to take back yet
+
+    area.setCaret(7);
+    QTest::keyClicks(edit, "first");
+    QTest::keyClick(edit, Qt::Key_Return);
+    area.setCaret(0);
+    QTest::keyClicks(edit, "Oh ");
+    EXPECT_EQ(area.text(), "Oh Hello\r\nfirst\r\n");
+    EXPECT_TRUE(undo->isEnabled());
+    undo->trigger(); // the last edit alone: what was typed before it stays
+    EXPECT_EQ(area.text(), "Hello\r\nfirst\r\n");
+    EXPECT_TRUE(undo->isEnabled());
+
+    area.setText("Another message\r\n"); // the next message shown
+    EXPECT_FALSE(undo->isEnabled());
+    f.window->runCommand(MainWindow::Source::menu, 203);
+    EXPECT_EQ(area.text(), "Another message\r\n");
+    area.setUnicodeText("Unicode \xE2\x82\xAC\r\n");
+    EXPECT_FALSE(undo->isEnabled());
+    edit->undo();
+    EXPECT_EQ(area.unicodeText(), "Unicode \xE2\x82\xAC\r\n");
+}
+
+TEST(MainWindow, SelectAllMarksTheWholeMessageArea)
+{
+    Fixture<> f;
+    MessageArea& area = f.window->messageArea();
+    QAction* selectAll = f.action(207);
+    EXPECT_TRUE(selectAll->isEnabled());
+    for (const std::string_view text : { std::string_view("Hello\r\nworld\r\n"), std::string_view("") }) {
+        area.setText(text);
+        area.setCaret(3);
+        selectAll->trigger();
+        EXPECT_EQ(area.selection(), (std::pair<int, int> { 0, static_cast<int>(text.size()) })) << text;
+    }
+}
+
+TEST(MainWindow, FowardRunsTheForwardOfTheMessageShown)
+{
+    Fixture<> f;
+    MessageArea& area = f.window->messageArea();
+    area.setText("Mine\r\n");
+    QAction* forward = f.action(408);
+    EXPECT_EQ(forward->text(), "&Foward...");
+    EXPECT_TRUE(forward->isEnabled());
+    forward->trigger(); // no database: nothing shown to forward
+    EXPECT_EQ(f.prompter.messages(), std::vector<std::string> { std::string(kNothingToForward) });
+    EXPECT_EQ(area.text(), "Mine\r\n");
 }
 
 TEST(MainWindow, FatalErrorInACommandEndsWithoutTheExitSteps)

@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -247,6 +248,7 @@ void MainWindow::buildControls()
             edit_ = new MessageEdit(client_);
             edit_->setObjectName(QString::number(control.id));
             area_ = std::make_unique<QtMessageArea>(*edit_);
+            connect(edit_, &QPlainTextEdit::undoAvailable, this, [this] { updateCommandStates(); });
             widget = edit_;
             break;
         case ControlKind::bar_button:
@@ -446,6 +448,12 @@ MainWindow::Handler MainWindow::handlerFor(Source source, int number)
         case WindowStep::paste:
             edit_->paste();
             break;
+        case WindowStep::undo:
+            edit_->undo();
+            break;
+        case WindowStep::select_all:
+            edit_->selectAll();
+            break;
         case WindowStep::none:
             break;
         }
@@ -615,8 +623,10 @@ void MainWindow::updateCommandStates()
 {
     for (auto& [number, action] : actions_) {
         const MenuItem* item = FindMenuItem(number);
+        // Undo stands greyed while the message area has no edit to take back.
+        const bool undoable = number != command::Undo || edit_->document()->isUndoAvailable();
         action->setEnabled(!fatal_ && item != nullptr && !item->greyed && !missing_.contains(number) &&
-                           handlerFor(Source::menu, number) != nullptr);
+                           undoable && handlerFor(Source::menu, number) != nullptr);
     }
     for (auto& [id, button] : buttons_) {
         button->setEnabled(!fatal_ && handlerFor(Source::control, id) != nullptr);
