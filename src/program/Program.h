@@ -10,6 +10,7 @@
 #include "platform/PrintService.h"
 #include "platform/ProgramRunner.h"
 #include "platform/Prompter.h"
+#include "platform/RetiredFiles.h"
 #include "platform/SoundDevice.h"
 #include "platform/SystemDictionary.h"
 #include "program/ConferenceTables.h"
@@ -96,6 +97,8 @@ struct Program {
     DesktopSearch desktop;
     /// The INBOX's lists, built while the packet was unpacked, until the next load takes or drops them.
     std::optional<PreparedLoad> preparedLoad;
+    /// The previous packet's files, freed in the background after a new packet replaced them.
+    std::shared_ptr<RetiredFiles> retiredFiles = std::make_shared<RetiredFiles>();
     /// HEADERS.DAT as the unpack read it, for the load that follows (store/PacketExtras.h).
     std::optional<PreparedSideFile> preparedHeaders;
     /// The last step of showing a message (the automatic tagline steal, which lives above the

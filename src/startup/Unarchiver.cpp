@@ -6,6 +6,7 @@
 #include "platform/FatalFileError.h"
 #include "platform/Files.h"
 #include "platform/PrivateFolder.h"
+#include "platform/RetiredFiles.h"
 #include "platform/archive/ExtractArchive.h"
 #include "program/DatabaseRef.h"
 #include "program/Program.h"
@@ -215,8 +216,10 @@ void TellKept(Program& program, const std::string& packetName, const std::vector
 /// control file goes first and the new one comes last, so that a crash on the way leaves no
 /// control file beside a mix of the two packets' files. The files are on disk already (the
 /// archive layer made them durable all at once); WORK is synced before the control file comes,
-/// and once more after it.
-void ReplacePacketFiles(const fs::path& work, const fs::path& staging, const std::vector<std::string>& names)
+/// and once more after it. The old files are held by `retired` as they go, so that their
+/// blocks are freed later, off this thread.
+void ReplacePacketFiles(const fs::path& work, const fs::path& staging, const std::vector<std::string>& names,
+                        RetiredFiles& retired)
 {
     const std::set<std::string, LessNoCase> incoming(names.begin(), names.end());
     const std::set<std::string> exact(names.begin(), names.end());
@@ -234,6 +237,7 @@ void ReplacePacketFiles(const fs::path& work, const fs::path& staging, const std
     std::stable_partition(old.begin(), old.end(),
                           [](const std::string& n) { return CompareNoCase(n, kControlFile) == 0; });
     for (const std::string& name : old) {
+        retired.keep(work / name);
         RemoveFile(work / name);
     }
 
@@ -250,6 +254,7 @@ void ReplacePacketFiles(const fs::path& work, const fs::path& staging, const std
             SyncFolder(work); // every other file is in place before the control file is
             controlComing = true;
         }
+        retired.keep(work / name); // the file this one replaces, if any
         RenameFileUnsynced(staging / name, work / name);
     }
     SyncFolder(work);
@@ -418,7 +423,8 @@ bool UnpackBuiltIn(Program& program, const fs::path& packet, const fs::path& wor
             return false;
         }
     }
-    ReplacePacketFiles(work, staging.path(), names);
+    ReplacePacketFiles(work, staging.path(), names, *program.retiredFiles);
+    program.retiredFiles->release();
     if (std::optional<PreparedLoad> prepared = watcher.take()) {
         std::error_code ec;
         prepared->fileTime = fs::last_write_time(work / prepared->fileName, ec);

@@ -102,6 +102,12 @@ TEST(RunUnarchiver, TheBuiltInLayerPutsTheNewPacketInPlaceOfTheOldOne)
     EXPECT_TRUE(t.runner.calls.empty());
     EXPECT_EQ(t.window.busyChanges, (std::vector<bool> { true, false }));
     EXPECT_EQ(Names(t.qwk()), (Strings { "NEWBBS.QWK" })); // the packet stays
+    // The old files were held while their names went, and are let go off this thread.
+    t.program.retiredFiles->wait();
+    for (const fs::directory_entry& fd : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        EXPECT_FALSE(fs::read_symlink(fd.path(), ec).string().starts_with(t.work().string() + "/"));
+    }
 }
 
 // WORK may be set to the start-up directory: a packet's files of the names of the program's
