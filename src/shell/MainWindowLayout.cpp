@@ -15,7 +15,7 @@ constexpr int kMadeAtSmallSize = 20;
 // The message area starts on the row under the header strip.
 constexpr int kMessageAreaTop = 67;
 
-constexpr ControlSpec Bar(int id, std::string_view label, int row)
+constexpr ControlDescription Bar(int id, std::string_view label, int row)
 {
     return { id,
              ControlKind::bar_button,
@@ -23,8 +23,8 @@ constexpr ControlSpec Bar(int id, std::string_view label, int row)
              { kMadeAtBarX, row * kBarButtonHeight, kBarButtonWidth, kBarButtonHeight } };
 }
 
-constexpr std::array<ControlSpec, kControlCount> kControls {
-    ControlSpec { control::MessageArea, ControlKind::message_area, "", { 0, 67, 573, 345 } },
+constexpr std::array<ControlDescription, kControlCount> kControls {
+    ControlDescription { control::MessageArea, ControlKind::message_area, "", { 0, 67, 573, 345 } },
     Bar(control::Next, "Next", 0),
     Bar(control::Last, "Last", 1),
     Bar(control::Reply, "Reply", 2),
@@ -38,17 +38,17 @@ constexpr std::array<ControlSpec, kControlCount> kControls {
     Bar(control::Spell, "Spell", 10),
     Bar(control::Dial, "Dial", 11),
     Bar(control::Exit, "Exit", 12),
-    ControlSpec {
+    ControlDescription {
         control::Personal, ControlKind::small_button, "P", { 573, 390, kMadeAtSmallSize, kMadeAtSmallSize } },
-    ControlSpec {
+    ControlDescription {
         control::All, ControlKind::small_button, "A", { 594, 390, kMadeAtSmallSize, kMadeAtSmallSize } },
-    ControlSpec {
+    ControlDescription {
         control::Other, ControlKind::small_button, "O", { 615, 390, kMadeAtSmallSize, kMadeAtSmallSize } },
-    ControlSpec {
+    ControlDescription {
         control::DatabaseList, ControlKind::drop_down_list, "", { 2, 414, 164, kDropDownFieldHeight } },
-    ControlSpec {
+    ControlDescription {
         control::ConferenceList, ControlKind::drop_down_list, "", { 168, 414, 143, kDropDownFieldHeight } },
-    ControlSpec {
+    ControlDescription {
         control::MessageList, ControlKind::drop_down_list, "", { 313, 414, 323, kDropDownFieldHeight } },
 };
 
@@ -105,15 +105,15 @@ ControlPlacement Place(int id, const ClientRegions& regions, LayoutChoices choic
 
 } // namespace
 
-const std::array<ControlSpec, kControlCount>& MainWindowControls()
+const std::array<ControlDescription, kControlCount>& MainWindowControls()
 {
     return kControls;
 }
 
-const ControlSpec* FindControl(int id)
+const ControlDescription* FindControl(int id)
 {
-    const auto it =
-        std::find_if(kControls.begin(), kControls.end(), [id](const ControlSpec& c) { return c.id == id; });
+    const auto it = std::find_if(kControls.begin(), kControls.end(),
+                                 [id](const ControlDescription& c) { return c.id == id; });
     return it == kControls.end() ? nullptr : &*it;
 }
 

@@ -24,7 +24,7 @@ inline constexpr int kDropDownFieldHeight = 24;
 /// How high a drop-down list opens, field included.
 inline constexpr int kDropDownListHeight = 430;
 
-struct ControlSpec {
+struct ControlDescription {
     int id;
     ControlKind kind;
     std::string_view label; ///< the word or letter a picture button shows; empty for the others
@@ -42,10 +42,10 @@ inline constexpr std::array<int, 13> kBarButtonOrder { control::Next,    control
 
 /// Every shown control: the message area, the thirteen bar buttons in their order, the three
 /// small buttons and the three drop-down lists.
-const std::array<ControlSpec, kControlCount>& MainWindowControls();
+const std::array<ControlDescription, kControlCount>& MainWindowControls();
 
 /// The control with number `id`; nullptr for a number that is not one of the shown controls.
-const ControlSpec* FindControl(int id);
+const ControlDescription* FindControl(int id);
 
 struct ControlPlacement {
     int id = 0;

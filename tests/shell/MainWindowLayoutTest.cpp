@@ -84,12 +84,12 @@ void ExpectTidy(int w, int h, LayoutChoices choices)
     std::vector<ControlPlacement> shown;
     for (const ControlPlacement& p : placements) {
         SCOPED_TRACE(p.id);
-        const ControlSpec* spec = FindControl(p.id);
-        ASSERT_NE(spec, nullptr);
+        const ControlDescription* described = FindControl(p.id);
+        ASSERT_NE(described, nullptr);
         const bool expectShown =
-            spec->kind == ControlKind::message_area ||
-            (spec->kind == ControlKind::drop_down_list ? choices.lists != ListsPlace::hidden
-                                                       : choices.bar != BarPlace::hidden);
+            described->kind == ControlKind::message_area ||
+            (described->kind == ControlKind::drop_down_list ? choices.lists != ListsPlace::hidden
+                                                            : choices.bar != BarPlace::hidden);
         EXPECT_EQ(p.shown, expectShown);
         if (!p.shown) {
             continue;
@@ -100,7 +100,7 @@ void ExpectTidy(int w, int h, LayoutChoices choices)
             r = { r.x, 0, r.width, r.height - 1 };
         }
         EXPECT_TRUE(Inside(r, client)) << r.x << "," << r.y << " " << r.width << "x" << r.height;
-        switch (spec->kind) {
+        switch (described->kind) {
         case ControlKind::message_area: {
             // The view, and the one row it reaches under lists below it.
             ControlRect view = regions.view;
@@ -259,7 +259,7 @@ TEST(MainWindowLayout, NarrowClientGivesTheMessageListNoWidthAndStillPlacesEvery
 TEST(MainWindowLayout, ControlsTableHoldsEachControlOnceWithItsMadeAtPlace)
 {
     std::set<int> ids;
-    for (const ControlSpec& c : MainWindowControls()) {
+    for (const ControlDescription& c : MainWindowControls()) {
         EXPECT_TRUE(ids.insert(c.id).second) << c.id;
     }
     EXPECT_EQ(ids.size(), 20u);
@@ -272,7 +272,7 @@ TEST(MainWindowLayout, ControlsTableHoldsEachControlOnceWithItsMadeAtPlace)
     EXPECT_EQ(FindControl(582)->madeAt.x, 615);
     EXPECT_EQ(FindControl(582)->madeAt.y, 390);
     for (size_t row = 0; row < kBarButtonOrder.size(); ++row) {
-        const ControlSpec* button = FindControl(kBarButtonOrder[row]);
+        const ControlDescription* button = FindControl(kBarButtonOrder[row]);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->kind, ControlKind::bar_button);
         EXPECT_EQ(button->madeAt.x, 573);

@@ -28,7 +28,7 @@ std::set<Key> MenuAndButtons()
             }
         }
     }
-    for (const ControlSpec& placed : MainWindowControls()) {
+    for (const ControlDescription& placed : MainWindowControls()) {
         if (placed.kind == ControlKind::bar_button || placed.kind == ControlKind::small_button) {
             keys.insert({ CommandSource::control, placed.id });
         }

@@ -101,7 +101,7 @@ std::map<std::string, std::pair<CommandSource, int>> NamesFor(const std::string&
 {
     std::map<std::string, std::pair<CommandSource, int>> names;
     if (page == kHelpIndexName) {
-        for (const ControlSpec& placed : MainWindowControls()) {
+        for (const ControlDescription& placed : MainWindowControls()) {
             if (placed.kind == ControlKind::bar_button || placed.kind == ControlKind::small_button) {
                 names[std::string(placed.label)] = { CommandSource::control, placed.id };
             }

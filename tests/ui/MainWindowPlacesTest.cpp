@@ -134,10 +134,10 @@ void ExpectPlaced(const Placing& p, LayoutChoices choices)
 void ExpectNoOverlap(const Placing& p)
 {
     std::vector<std::pair<std::string, QRect>> seen;
-    for (const ControlSpec& spec : MainWindowControls()) {
-        const QWidget* widget = p.window->control(spec.id);
+    for (const ControlDescription& described : MainWindowControls()) {
+        const QWidget* widget = p.window->control(described.id);
         if (widget->isVisible()) {
-            seen.emplace_back(std::to_string(spec.id), widget->geometry());
+            seen.emplace_back(std::to_string(described.id), widget->geometry());
         }
     }
     if (p.window->viewScrollBar().isVisible()) {

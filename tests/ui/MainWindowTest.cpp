@@ -106,7 +106,7 @@ TEST(MainWindow, ControlsStandAtTheirMadeAtPlacesAfterConstruction)
     MainWindow window(MainCommandTable());
     EXPECT_EQ(window.objectName(), "Inkwagon");
     EXPECT_EQ(window.windowTitle(), "Inkwagon");
-    for (const ControlSpec& made : MainWindowControls()) {
+    for (const ControlDescription& made : MainWindowControls()) {
         SCOPED_TRACE(made.id);
         QWidget* control = window.findChild<QWidget*>(QString::number(made.id));
         ASSERT_NE(control, nullptr);
@@ -290,7 +290,7 @@ TEST(MainWindow, MenuHoldsEveryItemAndOnlyBuiltCommandsAreEnabled)
     EXPECT_EQ(f.window->menuBar()->actions().size(), 8);
     EXPECT_EQ(f.window->menuBar()->actions()[0]->text(), "&File");
 
-    for (const ControlSpec& made : MainWindowControls()) {
+    for (const ControlDescription& made : MainWindowControls()) {
         if (auto* button = qobject_cast<PictureButton*>(f.window->control(made.id))) {
             const std::set<int> builtButtons { 501, 502, 503, 504, 505, 506, 507, 508,
                                                509, 510, 511, 512, 513, 580, 581, 582 };

@@ -241,7 +241,7 @@ void MainWindow::buildMenus()
 
 void MainWindow::buildControls()
 {
-    for (const ControlSpec& control : MainWindowControls()) {
+    for (const ControlDescription& control : MainWindowControls()) {
         QWidget* widget = nullptr;
         switch (control.kind) {
         case ControlKind::message_area:
