@@ -14,11 +14,7 @@ inkwagon=$1
 tool=$2
 
 e2e_start_display
-folder="$root/folder"
-mkdir "$folder"
-folder=$(cd "$folder" && pwd -P)
-printf 'Places\r\n' >"$folder/iw.tag"
-printf 'hello\r\n' >"$folder/iw.spl"
+e2e_make_folder "Places"
 e2e_make_packet "$tool" "$folder/QWK"
 # Version 1; the four questions asked; bar 0 (left), lists 0 (top); separator 254, tearline,
 # quote character 16, margins 0 and 78; zeros to 128 bytes.

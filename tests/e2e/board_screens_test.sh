@@ -17,11 +17,8 @@ tool=$2
 peak_limit_kb=$((200 * 1024))
 
 e2e_start_display
-folder="$root/folder"
-mkdir -p "$folder/QWK"
-folder=$(cd "$folder" && pwd -P)
-printf 'Reading is fun\r\n' >"$folder/iw.tag"
-printf 'hello\r\n' >"$folder/iw.spl"
+e2e_make_folder "Reading is fun"
+mkdir "$folder/QWK"
 mkdir -p "$root/packet"
 {
     printf 'To: %s\nFrom: SYSOP\nSubject: Welcome\nConf: 0\nNumber: 101\n' "$board_user"

@@ -14,11 +14,7 @@ inkwagon=$1
 tool=$2
 
 e2e_start_display
-folder="$root/folder"
-mkdir "$folder"
-folder=$(cd "$folder" && pwd -P)
-printf 'Answers go where they belong\r\n' >"$folder/iw.tag"
-printf 'hello\r\n' >"$folder/iw.spl"
+e2e_make_folder "Answers go where they belong"
 
 user="JOHNATHAN Q MCALLISTER" # 22 characters: more than the 20 that Packet Info keeps
 board=SYNCBBS

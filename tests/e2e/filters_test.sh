@@ -15,11 +15,7 @@ inkwagon=$1
 tool=$2
 
 e2e_start_display
-folder="$root/folder"
-mkdir "$folder"
-folder=$(cd "$folder" && pwd -P)
-printf 'Filters at work\r\n' >"$folder/iw.tag"
-printf 'hello\r\n' >"$folder/iw.spl"
+e2e_make_folder "Filters at work"
 printf 'FILTER ON\r\nFROM sysop\r\n' >"$folder/iw.twt"
 printf '%s 4002 N Stories\r\n' "$board_id" >"$folder/iw.rte"
 e2e_make_packet "$tool" "$folder/QWK"

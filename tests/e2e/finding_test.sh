@@ -15,11 +15,8 @@ inkwagon=$1
 tool=$2
 
 e2e_start_display
-folder="$root/folder"
-mkdir -p "$folder/QWK"
-folder=$(cd "$folder" && pwd -P)
-printf 'Reading is fun\r\n' >"$folder/iw.tag"
-printf 'hello\r\nthere\r\n' >"$folder/iw.spl"
+e2e_make_folder "Reading is fun" hello there
+mkdir "$folder/QWK"
 mkdir -p "$root/packet"
 {
     printf 'To: %s\nFrom: SYSOP\nSubject: Spelling\nConf: 0\nNumber: 101\n' "$board_user"

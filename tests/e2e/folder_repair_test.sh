@@ -13,11 +13,7 @@ inkwagon=$1
 tool=$2
 
 e2e_start_display
-folder="$root/folder"
-mkdir "$folder"
-folder=$(cd "$folder" && pwd -P)
-printf 'Mended\r\n' >"$folder/iw.tag"
-printf 'hello\r\n' >"$folder/iw.spl"
+e2e_make_folder "Mended"
 e2e_make_packet "$tool" "$folder/QWK"
 
 {

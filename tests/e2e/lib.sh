@@ -210,6 +210,19 @@ expect_zeros() { # file from count
 board_user="JOHN Q PUBLIC"
 board_id=DEMOBBS
 
+# Makes the start-up folder $root/folder and sets `folder` to its physical path. Its tagline
+# file holds the one line TAGLINE (no message about a missing file, a known pick), its word list
+# the WORDS given (hello when none): no message about a missing one.
+e2e_make_folder() { # tagline [word...]
+    folder="$root/folder"
+    mkdir "$folder"
+    folder=$(cd "$folder" && pwd -P)
+    printf '%s\r\n' "$1" >"$folder/iw.tag"
+    shift
+    if [ $# -eq 0 ]; then set -- hello; fi
+    printf '%s\r\n' "$@" >"$folder/iw.spl"
+}
+
 # Writes the packet $2/DEMOBBS.QWK with inkwagon-tool $1 (working files in $root/packet): five
 # messages in conferences 0, 4001, 4002, 4003 and 4010 of a board of five conferences. The
 # second and the fourth are addressed to the user; the first personal one (number 102, from

@@ -15,12 +15,7 @@ inkwagon=$1
 tool=$2
 
 e2e_start_display
-folder="$root/folder"
-mkdir "$folder"
-folder=$(cd "$folder" && pwd -P)
-# A tagline file of one line: no message about a missing one, and a known pick.
-printf 'Reading is fun\r\n' >"$folder/iw.tag"
-printf 'hello\r\n' >"$folder/iw.spl" # a word list: no message about a missing one
+e2e_make_folder "Reading is fun"
 e2e_make_packet "$tool" "$folder/QWK"
 cp "$folder/QWK/$board_id.QWK" "$root/packet.copy"
 

@@ -16,12 +16,8 @@ inkwagon=$1
 tool=$2
 
 e2e_start_display
-folder="$root/folder"
-mkdir "$folder"
-folder=$(cd "$folder" && pwd -P)
 tagline="Replies are a fine thing"
-printf '%s\r\n' "$tagline" >"$folder/iw.tag" # one line: the tagline every pick gives
-printf 'hello\r\n' >"$folder/iw.spl" # a word list: no message about a missing one
+e2e_make_folder "$tagline"
 e2e_make_packet "$tool" "$folder/QWK"
 
 open_packet_at_start replying
