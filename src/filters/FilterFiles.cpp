@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "platform/TextFileReader.h"
 #include "program/Program.h"
+#include "writer/Taglines.h"
 
 namespace iw {
 
@@ -14,20 +15,7 @@ constexpr uint64_t kFilterFileByteLimit = uint64_t { 1 } << 20;
 
 std::vector<std::string> SplitFileLines(std::string_view bytes, std::size_t limit)
 {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            end = bytes.size();
-        }
-        lines.emplace_back(bytes.substr(start, std::min(end - start, limit)));
-        if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') {
-            ++end;
-        }
-        start = end + 1;
-    }
-    return lines;
+    return SplitTaglineLines(bytes, limit); // the same line ends as the tagline file's
 }
 
 std::filesystem::path StartupFilePath(const Program& program, std::string_view name)
