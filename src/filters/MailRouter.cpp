@@ -12,6 +12,7 @@
 #include "program/StringList.h"
 #include "store/DatabaseFiles.h"
 #include "store/OutboxWriter.h"
+#include "store/PacketExtras.h"
 #include "store/QwkRecord.h"
 #include "store/RecordWalk.h"
 #include "store/Text.h"
@@ -156,6 +157,26 @@ std::string RoutedText(const std::vector<RoutedCount>& counts)
     return "Routed " + std::to_string(total) + (total == 1 ? " message: " : " messages: ") + where + ".";
 }
 
+namespace {
+
+/// The index of the INBOX's side files: the loaded one when the INBOX is the current database,
+/// else the one read from WORK into `read` (empty when the packet has no HEADERS.DAT).
+const ExtrasIndex& InboxExtrasIndex(const Program& program, const fs::path& inbox, ExtrasIndex& read)
+{
+    const std::optional<fs::path> headers = FindPacketFile(inbox.parent_path(), kHeadersFileName);
+    if (!headers) {
+        return read;
+    }
+    if (DatabaseRef::OfSettings(program.settings).kind() == DatabaseType::inbox &&
+        program.extrasIndex.headersFile == *headers) {
+        return program.extrasIndex;
+    }
+    read = ReadExtrasIndex(headers, FindPacketFile(inbox.parent_path(), kVotingFileName)).index;
+    return read;
+}
+
+} // namespace
+
 std::vector<RoutedCount> RouteInboxMessages(Program& program)
 {
     const std::string board = CurrentBoardText(program);
@@ -171,6 +192,10 @@ std::vector<RoutedCount> RouteInboxMessages(Program& program)
     }
 
     const BlockFile source(*inbox);
+    // The whole names, ids and encoding of the routed messages go with them, as they do with a
+    // message kept by hand: without its section a UTF-8 message would read as code page 437.
+    ExtrasIndex read;
+    const ExtrasIndex& extras = InboxExtrasIndex(program, *inbox, read);
     std::map<std::string, std::unordered_set<std::string>> routedBefore; // by folder file
     std::vector<RoutedCount> counts;
     for (const RoutedRecord& found : collector.found) {
@@ -190,12 +215,25 @@ std::vector<RoutedCount> RouteInboxMessages(Program& program)
         if (known->second.contains(header)) {
             continue; // routed when this packet was opened before
         }
+        const fs::path folder = StartupFilePath(program, fileName);
+        std::error_code ec;
+        const auto offset = static_cast<int64_t>(fs::file_size(folder, ec));
         try {
-            AppendRecordBytes(StartupFilePath(program, fileName), bytes);
+            AppendRecordBytes(folder, bytes);
         } catch (const FatalFileError& error) {
             program.ports.prompter.tell("A message could not be routed to the folder " + rule.Folder + ": " +
                                         ReasonOf(error) + ". The messages not routed stay in the INBOX.");
             break;
+        }
+        if (!ec && !extras.empty()) {
+            try {
+                AppendFolderExtras(RecordExtras(extras, found.offset), folder, offset);
+            } catch (const FatalFileError& error) {
+                program.ports.prompter.tell("A message was routed to the folder " + rule.Folder +
+                                            ", but its long names and ids could not be kept beside it (" +
+                                            ReasonOf(error) +
+                                            "): the folder shows it with the 25-character fields only.");
+            }
         }
         known->second.insert(std::move(header));
         const auto count = std::find_if(counts.begin(), counts.end(),

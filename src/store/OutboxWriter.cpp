@@ -357,7 +357,13 @@ bool AppendMessageToDatabase(Program& program, std::string_view fileName)
         program.ports.prompter.tell(FailureMessage(name, "that is not a plain file name"));
         return false;
     }
-    const std::optional<BuiltRecord> record = BuildRecord(program, name);
+    // A UTF-8 message kept from a packet stays UTF-8, so that the characters code page 437
+    // lacks are kept whole in the folder too; its side-file section says so (AppendFolderExtras).
+    const bool fromPacket = program.run.RepliedNumber.empty();
+    ReplyExtras asUtf8;
+    asUtf8.Utf8 = true;
+    const bool utf8 = fromPacket && program.extras.Utf8 && program.extras.Kind == MessageKind::message;
+    const std::optional<BuiltRecord> record = BuildRecord(program, name, utf8 ? &asUtf8 : nullptr);
     if (!record) {
         return false;
     }
@@ -367,7 +373,7 @@ bool AppendMessageToDatabase(Program& program, std::string_view fileName)
         return FindEntry(dir, name).value_or(dir / name);
     });
     // The whole names and ids of a message kept from a packet stay with it (not a reply's).
-    if (written && program.run.RepliedNumber.empty()) {
+    if (written && fromPacket) {
         const fs::path folder = FindEntry(dir, name).value_or(dir / name);
         std::error_code ec;
         const auto size = static_cast<int64_t>(fs::file_size(folder, ec));

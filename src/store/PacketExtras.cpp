@@ -662,6 +662,11 @@ MessageExtras IndexedExtras(const ExtrasIndex& index, int64_t offset,
     return extras;
 }
 
+MessageExtras RecordExtras(const ExtrasIndex& index, int64_t offset)
+{
+    return IndexedExtras(index, offset, SideFileReader(index));
+}
+
 size_t TakeQwkeInto(MessageExtras& extras, std::string_view body)
 {
     const QwkeLines qwke = TakeQwkeLines(body, extras.Utf8);
@@ -845,10 +850,11 @@ void AppendFolderExtras(const MessageExtras& extras, const fs::path& folderFile,
         return;
     }
     MessageExtras kept = extras;
-    for (std::string* field : { &kept.ToFull, &kept.FromFull, &kept.SubjectFull }) {
-        *field = WholeFieldBytes(extras, *field);
+    if (!kept.Utf8) {
+        for (std::string* field : { &kept.ToFull, &kept.FromFull, &kept.SubjectFull }) {
+            *field = WholeFieldBytes(extras, *field);
+        }
     }
-    kept.Utf8 = false;
     fs::path side = folderFile;
     side.replace_extension(kFolderExtrasExtension);
     std::string text = ReadSideFile(side);

@@ -135,6 +135,10 @@ bool IsVotingStub(std::string_view headerBlock, int32_t blocks);
 MessageExtras IndexedExtras(const ExtrasIndex& index, int64_t offset,
                             const std::function<std::string(int64_t, uint32_t)>& readSection);
 
+/// IndexedExtras with the section read from the index's headers side file (a file gone or
+/// unreadable since the index was built gives the voting item only).
+MessageExtras RecordExtras(const ExtrasIndex& index, int64_t offset);
+
 /// Takes the QWKE lines at the top of `body` into the fields the extras do not have yet; gives
 /// where the text to show begins.
 size_t TakeQwkeInto(MessageExtras& extras, std::string_view body);
@@ -169,8 +173,9 @@ std::string WholeOr(const MessageExtras& extras, std::string_view whole, std::st
 
 /// Keeps the extras of the message in hand with the record just appended at `offset` to the
 /// folder database `folderFile`: one section added to its side file FOLDER.HDR (made when it is
-/// not there) through the safe-write path. The fields go in code page 437, as the record's text
-/// does. Nothing is written when the extras say nothing. Throws FatalFileError.
+/// not there) through the safe-write path. The fields go in the record's encoding: UTF-8 with
+/// Utf8 kept when the message is UTF-8 (the record's text was written as UTF-8 too), else code
+/// page 437. Nothing is written when the extras say nothing. Throws FatalFileError.
 void AppendFolderExtras(const MessageExtras& extras, const std::filesystem::path& folderFile, int64_t offset);
 
 /// A side file's text after the record at `removed` (`length` bytes) has left its database: the

@@ -4,6 +4,7 @@
 #include "filters/RecordFilters.h"
 #include "platform/Files.h"
 #include "program/BbsId.h"
+#include "reader/MessageView.h"
 #include "reader/Navigation.h"
 #include "support/QwkFixtures.h"
 #include "support/TestProgram.h"
@@ -74,6 +75,38 @@ TEST_F(MailRouterTest, ARoutedConferenceGoesIntoItsFolderOnceHoweverOftenThePack
     EXPECT_TRUE(RouteInboxMessages(p).empty());
     EXPECT_TRUE(t.prompter.asked().empty());
     EXPECT_EQ(ReadWholeFile(t.file("MY_TECH.DB")), folder);
+}
+
+TEST_F(MailRouterTest, ARoutedMessageTakesItsWholeFieldsAndItsEncodingIntoTheFolder)
+{
+    RecordParts parts;
+    parts.conference = 5;
+    parts.subject = "A subject much longer tha";
+    parts.rawBody = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xE2\x82\xAC\nLine two\n";
+    test::WriteFile(t.file("WORK") / "MESSAGES.DAT",
+                    MakeFile("Packet", { Record(0, "Mail"), MakeRecord(parts) }));
+    // The second record lies after the packet's first block and the first record (two blocks).
+    test::WriteFile(t.file("WORK") / "HEADERS.DAT",
+                    "[180]\nUtf8 = true\nSubject = A subject much longer than twenty-five characters\n"
+                    "Message-ID = <7@mybbs>\n");
+    test::WriteFile(t.file("iw.rte"), "MYBBS 5 N My Tech\r\n");
+    ASSERT_EQ(RouteInboxMessages(p).size(), 1u);
+    t.prompter.clear();
+    EXPECT_TRUE(RouteInboxMessages(p).empty()) << "routed when the packet opened before";
+    EXPECT_EQ(ReadWholeFile(t.file("MY_TECH.HDR")).find("[80]"), 0u);
+    EXPECT_EQ(ReadWholeFile(t.file("MY_TECH.HDR")).find("[80]", 1), std::string::npos);
+
+    p.settings.DatabaseKind = DatabaseType::folder;
+    p.settings.DatabaseFile = "MY_TECH.DB";
+    LoadCurrentDatabase(p);
+    ASSERT_EQ(p.run.MessageCount, 1);
+    p.settings.MessagePosition = 1;
+    ShowMessage(p);
+    EXPECT_TRUE(p.extras.Utf8);
+    EXPECT_EQ(p.extras.SubjectFull, "A subject much longer than twenty-five characters");
+    EXPECT_EQ(p.extras.MessageId, "<7@mybbs>");
+    EXPECT_EQ(t.area.unicodeText(),
+              "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xE2\x82\xAC\r\nLine two\r\n");
 }
 
 TEST_F(MailRouterTest, RoutedMessagesLeaveTheInboxListsUnlessTheyGoToTheInboxToo)

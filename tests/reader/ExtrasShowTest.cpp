@@ -247,6 +247,29 @@ TEST_F(ExtrasShowTest, AMessageKeptInAFolderKeepsItsWholeFields)
     EXPECT_EQ(t.program.extras.InReplyTo, "<1@test>");
 }
 
+TEST_F(ExtrasShowTest, AUtf8MessageKeptInAFolderKeepsTheCharactersCodePage437Lacks)
+{
+    Load();
+    Show(test::ext_utf8_reply);
+    // The area as it shows a UTF-8 message with Cyrillic and a euro sign (code page 437 has
+    // neither) beside the German letters it has.
+    t.area.setUnicodeText("Gr\xC3\xBC\xC3\x9F"
+                          "e, \xD0\x96\xD0\xB5\xD0\xBD\xD1\x8F \xE2\x82\xAC"
+                          "5\r\nZweite Zeile\r\n");
+    ASSERT_TRUE(AppendMessageToDatabase(t.program, "KEEP.DB"));
+    t.program.settings.DatabaseKind = DatabaseType::folder;
+    t.program.settings.DatabaseFile = "KEEP.DB";
+    LoadDatabase(t.program);
+    ASSERT_EQ(t.program.run.MessageCount, 1);
+    t.program.settings.MessagePosition = 1;
+    ShowMessage(t.program);
+    EXPECT_TRUE(t.program.extras.Utf8);
+    EXPECT_EQ(t.area.unicodeText(), "Gr\xC3\xBC\xC3\x9F"
+                                    "e, \xD0\x96\xD0\xB5\xD0\xBD\xD1\x8F \xE2\x82\xAC"
+                                    "5\r\nZweite Zeile\r\n");
+    EXPECT_EQ(t.program.extras.ToFull, "Alexander Maximilian Longname-Smithson");
+}
+
 TEST_F(ExtrasShowTest, TheSendDialogAnswersToTheWholeNameAndSubject)
 {
     Load();
