@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,40 @@ TEST(CellFont, LettersKeepTheirAscendersAndDescendersInsideTheCell)
     EXPECT_GT(last(g), last(x));
     EXPECT_LT(first(l), first(x));
     EXPECT_GT(first(l), 0); // the top row is left to the accents of capitals
+}
+
+// The cell's font is the largest size, from 13 pixels down to 7 (7 when none fits), in which the
+// widest letter fits the cell's width and the letters' ascenders and descenders its height. The
+// search starts at the cell's height rather than trying every size: that must not change the
+// size found, for fonts that fit at different sizes.
+TEST(CellFont, TheCellsFontIsTheLargestSizeThatFits)
+{
+    const auto tried = [](const QString& family) {
+        QFont font(family);
+        font.setStyleHint(QFont::Monospace);
+        font.setFixedPitch(true);
+        font.setHintingPreference(QFont::PreferFullHinting);
+        for (int pixels = 13; pixels > 6; --pixels) {
+            font.setPixelSize(pixels);
+            const QFontMetricsF metrics(font);
+            if (metrics.horizontalAdvance(QLatin1Char('M')) <= kW &&
+                metrics.tightBoundingRect(QStringLiteral("bdfhijklgjpqy|")).height() <= kH) {
+                return pixels;
+            }
+        }
+        return 7;
+    };
+    std::set<int> sizes;
+    for (const char* family : { "DejaVu Sans Mono", "Noto Mono", "Nimbus Mono PS", "DejaVu Serif",
+                                "DejaVu Sans Condensed", "Noto Sans Mono", "Liberation Mono" }) {
+        SCOPED_TRACE(family);
+        const QString name = QString::fromLatin1(family);
+        const int found = CellFont(name).font().pixelSize();
+        EXPECT_EQ(found, tried(name));
+        sizes.insert(found);
+    }
+    EXPECT_EQ(CellFont().font().pixelSize(), tried(QStringLiteral("DejaVu Sans Mono")));
+    EXPECT_GE(sizes.size(), 2u); // the fonts tried take the search both ways
 }
 
 TEST(CellFont, GlyphsAreKeptPerCharacterAndColour)

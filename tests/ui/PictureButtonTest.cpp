@@ -147,5 +147,40 @@ TEST(PictureButton, ABarButtonsLabelFollowsItsFont)
     EXPECT_EQ(Picture(button), before);
 }
 
+// Buttons that share their label fonts draw as buttons of their own do, each in the font its own
+// base font gives, also when the shared fonts were last asked for another base.
+TEST(PictureButton, SharedLabelFontsDrawAsEachButtonsOwn)
+{
+    QWidget parent;
+    const QFont serif(QStringLiteral("DejaVu Serif"));
+    const auto made = [&parent](int id, const QString& label, const QFont* font) {
+        auto* button = new PictureButton(id, label, &parent);
+        button->setGeometry(0, 0, 64, 30);
+        if (font != nullptr) {
+            button->setFont(*font);
+        }
+        return button;
+    };
+    PictureButton* ownNext = made(501, QStringLiteral("Next"), nullptr);
+    PictureButton* ownResults = made(512, QStringLiteral("Results"), nullptr);
+    PictureButton* ownSerif = made(502, QStringLiteral("Last"), &serif);
+    const auto shared = std::make_shared<BarLabelFonts>();
+    PictureButton* next = made(501, QStringLiteral("Next"), nullptr);
+    PictureButton* results = made(512, QStringLiteral("Results"), nullptr);
+    PictureButton* last = made(502, QStringLiteral("Last"), &serif);
+    for (PictureButton* button : { next, results, last }) {
+        button->shareLabelFonts(shared);
+    }
+    EXPECT_EQ(Picture(*next), Picture(*ownNext));
+    EXPECT_EQ(Picture(*results), Picture(*ownResults));
+    EXPECT_EQ(Picture(*last), Picture(*ownSerif));
+    EXPECT_EQ(Picture(*next), Picture(*ownNext)); // after the serif base was asked for
+    EXPECT_NE(Picture(*last), Picture(*made(502, QStringLiteral("Last"), nullptr)));
+
+    BarLabelFonts fonts;
+    EXPECT_EQ(fonts.fontFor(serif), BarLabelFont(serif));
+    EXPECT_EQ(fonts.fontFor(QFont()), BarLabelFont(QFont()));
+}
+
 } // namespace
 } // namespace iw

@@ -237,23 +237,41 @@ bool IsDrawnInCode(unsigned char byte)
     return byte >= 0xB0 && byte <= 0xDF;
 }
 
-CellFont::CellFont() : font_(QString::fromLatin1(kFixedFamily))
+CellFont::CellFont() : CellFont(QString::fromLatin1(kFixedFamily)) {}
+
+CellFont::CellFont(const QString& family) : font_(family)
 {
     font_.setStyleHint(QFont::Monospace);
     font_.setFixedPitch(true);
     font_.setHintingPreference(QFont::PreferFullHinting);
-    // The largest size whose characters, ascenders and descenders included, stay inside the
-    // cell; the descenders end on the cell's last row.
+    // The largest size from kHeight + 1 pixels down (the smallest tried when none fits) whose
+    // characters, ascenders and descenders included, stay inside the cell; the descenders end
+    // on the cell's last row. Each size measured is a font of its own to find and load, which
+    // the first paint waits for: so the search starts at the cell's height, where fixed-pitch
+    // fonts fit or nearly fit, and goes up or down from there; sizes only grow their glyphs.
     const QString reach = QStringLiteral("bdfhijklgjpqy|");
-    QRectF bounds;
-    for (int pixels = kHeight + 1; pixels > kLeastPixelSize; --pixels) {
+    const auto fits = [&](int pixels, QRectF& bounds) {
         font_.setPixelSize(pixels);
         const QFontMetricsF metrics(font_);
         bounds = metrics.tightBoundingRect(reach);
-        if (metrics.horizontalAdvance(QLatin1Char('M')) <= kWidth && bounds.height() <= kHeight) {
-            break;
+        return metrics.horizontalAdvance(QLatin1Char('M')) <= kWidth && bounds.height() <= kHeight;
+    };
+    constexpr int kLargest = kHeight + 1;
+    constexpr int kSmallest = kLeastPixelSize + 1;
+    QRectF bounds;
+    int pixels = kHeight;
+    if (fits(pixels, bounds)) {
+        QRectF larger;
+        if (fits(kLargest, larger)) {
+            pixels = kLargest;
+            bounds = larger;
         }
+    } else {
+        do {
+            --pixels;
+        } while (!fits(pixels, bounds) && pixels > kSmallest);
     }
+    font_.setPixelSize(pixels);
     baseline_ = std::max(kHeight - static_cast<int>(std::ceil(bounds.bottom())),
                          static_cast<int>(std::ceil(-bounds.top())));
 }

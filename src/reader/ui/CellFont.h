@@ -45,6 +45,9 @@ class CellFont {
 public:
     /// DejaVu Sans Mono, or the system's fixed-pitch font when it is missing, sized to the cell.
     CellFont();
+    /// The font of `family`, or the system's fixed-pitch font when it is missing, sized to the
+    /// cell.
+    explicit CellFont(const QString& family);
 
     /// The glyph of `byte` in `color`: an image of one cell, transparent where nothing is drawn.
     /// Made on first use and kept.

@@ -241,6 +241,8 @@ void MainWindow::buildMenus()
 
 void MainWindow::buildControls()
 {
+    // One label font for the whole bar, measured at its first paint.
+    const auto labelFonts = std::make_shared<BarLabelFonts>();
     for (const ControlDescription& control : MainWindowControls()) {
         QWidget* widget = nullptr;
         switch (control.kind) {
@@ -254,6 +256,7 @@ void MainWindow::buildControls()
         case ControlKind::bar_button:
         case ControlKind::small_button: {
             auto* button = new PictureButton(control.id, Utf8ToQString(control.label), client_);
+            button->shareLabelFonts(labelFonts);
             const int id = control.id;
             connect(button, &QAbstractButton::clicked, this, [this, id] { runCommand(Source::control, id); });
             buttons_[control.id] = button;

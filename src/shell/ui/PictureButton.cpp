@@ -315,6 +315,15 @@ QFont BarLabelFont(const QFont& base)
     return FittingFont(base, kWidestLabel, 64 - 3 - 1 - 16 - 2 - 3 - 2, 11);
 }
 
+const QFont& BarLabelFonts::fontFor(const QFont& base)
+{
+    if (!base_ || *base_ != base) {
+        found_ = BarLabelFont(base);
+        base_ = base;
+    }
+    return found_;
+}
+
 PictureButton::Icon PictureButton::IconFor(int id)
 {
     switch (id) {
@@ -356,14 +365,6 @@ PictureButton::PictureButton(int id, const QString& label, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void PictureButton::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::FontChange) {
-        barFont_.reset();
-    }
-    QAbstractButton::changeEvent(event);
-}
-
 QSize PictureButton::sizeHint() const
 {
     return icon_ == Icon::none ? QSize(22, 22) : QSize(64, 30);
@@ -401,10 +402,7 @@ void PictureButton::paintEvent(QPaintEvent*)
             p.drawImage(at, Silhouette(image, kShadow));
         }
         labelRect.setLeft(at.x() + side + 2);
-        if (!barFont_) {
-            barFont_ = BarLabelFont(this->font());
-        }
-        font = *barFont_;
+        font = labelFonts_->fontFor(this->font());
     }
 
     p.setFont(font);

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QFont>
 
+#include <memory>
 #include <optional>
 
 namespace iw {
@@ -13,6 +14,18 @@ namespace iw {
 /// The font of the bar buttons' labels over `base`: the largest bold one, at most 11 pixels high
 /// and at least 6, in which the widest label fits between the icon and the button's edge.
 QFont BarLabelFont(const QFont& base);
+
+/// BarLabelFont of the last base font asked for, kept: the bar's buttons share one, so that the
+/// fitting size is measured once for the whole bar rather than once by every button.
+class BarLabelFonts {
+public:
+    /// BarLabelFont(base), found anew only when `base` differs from the last one asked for.
+    const QFont& fontFor(const QFont& base);
+
+private:
+    std::optional<QFont> base_;
+    QFont found_;
+};
 
 class PictureButton final : public QAbstractButton {
     Q_OBJECT
@@ -39,6 +52,9 @@ public:
     PictureButton(int id, const QString& label, QWidget* parent = nullptr);
 
     int id() const { return id_; }
+
+    /// Takes the label fonts from `fonts` (not null), which other buttons may share.
+    void shareLabelFonts(std::shared_ptr<BarLabelFonts> fonts) { labelFonts_ = std::move(fonts); }
     Icon icon() const { return icon_; }
 
     QSize sizeHint() const override;
@@ -46,13 +62,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     int id_;
     Icon icon_;
-    /// BarLabelFont(font()), found at the first paint and kept until the font changes.
-    std::optional<QFont> barFont_;
+    /// Gives BarLabelFont(font()), found at the first paint and kept until the font changes.
+    std::shared_ptr<BarLabelFonts> labelFonts_ = std::make_shared<BarLabelFonts>();
 };
 
 } // namespace iw
