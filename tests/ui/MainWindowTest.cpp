@@ -66,10 +66,14 @@ public:
 /// port and its message area the message area port).
 template <typename DialogsT = test::RecordingDialogs>
 struct Fixture {
-    Fixture()
+    /// `fillMenus`: every menu's items are made at once, for the tests that use them unopened.
+    explicit Fixture(bool fillMenus = true)
     {
         program.settings.StartupDir = dir.path().string();
         window->setProgram(program);
+        if (fillMenus) {
+            window->fillAllMenus();
+        }
         window->onClosing = [this] { ++closings; };
         window->onFatal = [this] { ++fatals; };
     }
@@ -323,6 +327,7 @@ TEST(MainWindow, MenuBarHoldsTheMenusTextsSeparatorsAndGreyedItems)
         "&Help: &Index | &Write Help | - | &About...",
     };
     MainWindow window(MainCommandTable());
+    window.fillAllMenus();
     QList<QAction*> menus = window.menuBar()->actions();
     menus += qobject_cast<QMenuBar*>(window.menuBar()->cornerWidget(Qt::TopRightCorner))->actions();
     std::vector<std::string> shown;
@@ -347,6 +352,56 @@ TEST(MainWindow, MenuBarHoldsTheMenusTextsSeparatorsAndGreyedItems)
         shown.push_back(line);
     }
     EXPECT_EQ(shown, expected);
+}
+
+// A menu's items are made when it first opens (the View menu's, which have keys of their own,
+// with the window): opened, each menu holds what a window whose menus were all made at once
+// holds, in the same order and states, the Run menu's tooltips for the programs this desktop
+// lacks included; a second opening adds nothing.
+TEST(MainWindow, AMenusItemsAreMadeAtItsFirstOpeningInTheirStates)
+{
+    const auto menusOf = [](MainWindow& window) {
+        QList<QAction*> menus = window.menuBar()->actions();
+        menus += qobject_cast<QMenuBar*>(window.menuBar()->cornerWidget(Qt::TopRightCorner))->actions();
+        return menus;
+    };
+    const auto itemsOf = [](QMenu& menu) {
+        std::vector<std::string> items;
+        for (QAction* item : menu.actions()) {
+            items.push_back(item->isSeparator()
+                                ? std::string("-")
+                                : item->objectName().toStdString() + " " + item->text().toStdString() +
+                                      (item->isEnabled() ? "" : "~") +
+                                      (item->isChecked() ? " checked " : " ") +
+                                      item->toolTip().toStdString());
+        }
+        return items;
+    };
+    Fixture<> all;
+    all.program.view.WrapLines = true;
+    all.window->setProgram(all.program);
+    all.window->fillAllMenus();
+    Fixture<> f(false);
+    f.program.view.WrapLines = true;
+    f.window->setProgram(f.program);
+    const QList<QAction*> made = menusOf(*all.window);
+    const QList<QAction*> menus = menusOf(*f.window);
+    ASSERT_EQ(menus.size(), made.size());
+    for (qsizetype i = 0; i < menus.size(); ++i) {
+        QMenu& menu = *menus[i]->menu();
+        SCOPED_TRACE(menu.title().toStdString());
+        EXPECT_EQ(menu.actions().isEmpty(), menu.title() != "&View");
+        menu.popup(QPoint(0, 0));
+        menu.hide();
+        EXPECT_EQ(itemsOf(menu), itemsOf(*made[i]->menu()));
+        menu.popup(QPoint(0, 0));
+        menu.hide();
+        EXPECT_EQ(itemsOf(menu), itemsOf(*made[i]->menu()));
+    }
+    ASSERT_NE(f.action(801), nullptr);
+    EXPECT_FALSE(f.action(801)->isEnabled());
+    EXPECT_TRUE(f.action(801)->toolTip().startsWith("Not on this desktop: install "));
+    EXPECT_TRUE(f.action(command::WrapLines)->isChecked());
 }
 
 /// What a test sees of a command's start: the boxes asked (message texts; "open MASK" and
@@ -534,6 +589,7 @@ TEST(MainWindow, CarriesTheWagonAsItsIcon)
 TEST(MainWindow, WithoutAProgramOnlyTheEditAndExitCommandsAreEnabled)
 {
     MainWindow window(MainCommandTable());
+    window.fillAllMenus();
     for (int command : { 105, 204, 205, 206 }) {
         EXPECT_TRUE(window.findChild<QAction*>(QStringLiteral("menu%1").arg(command))->isEnabled())
             << command;

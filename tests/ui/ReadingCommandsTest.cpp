@@ -51,6 +51,7 @@ struct Reading {
     {
         program.settings.StartupDir = dir.path().string();
         window->setProgram(program);
+        window->fillAllMenus(); // the commands are triggered from menus not opened
         for (const char* name : { "bigcukoo.wav", "fatman.wav" }) {
             test::WriteFile(dir.path() / name, "RIFF");
         }

@@ -221,22 +221,73 @@ void MainWindow::buildMenus()
         }
         QMenu* qmenu = holder->addMenu(Utf8ToQString(menu.title));
         qmenu->setToolTipsVisible(true);
-        for (const MenuItem& item : menu.items) {
-            if (item.isSeparator()) {
-                qmenu->addSeparator();
-                continue;
-            }
-            QAction* action = qmenu->addAction(Utf8ToQString(item.text));
-            action->setObjectName(QStringLiteral("menu%1").arg(item.command));
-            action->setData(item.command);
-            const int command = item.command;
-            action->setShortcuts(ShortcutsOf(command));
-            action->setCheckable(command == command::WrapLines);
-            connect(action, &QAction::triggered, this,
-                    [this, command] { runCommand(Source::menu, command); });
-            actions_[item.command] = action;
+        // A menu's items are made when it first opens, except where an item has keys of its own,
+        // which must work before then.
+        const bool hasKeys = std::any_of(menu.items.begin(), menu.items.end(), [](const MenuItem& item) {
+            return !item.isSeparator() && !ShortcutsOf(item.command).isEmpty();
+        });
+        if (hasKeys) {
+            fillMenu(*qmenu, menu);
+            continue;
+        }
+        unfilledMenus_.emplace_back(qmenu, &menu);
+        connect(qmenu, &QMenu::aboutToShow, this, [this, qmenu] { fillMenu(*qmenu); });
+    }
+}
+
+void MainWindow::fillMenu(QMenu& qmenu)
+{
+    const auto it = std::find_if(unfilledMenus_.begin(), unfilledMenus_.end(),
+                                 [&qmenu](const auto& pending) { return pending.first == &qmenu; });
+    if (it == unfilledMenus_.end()) {
+        return;
+    }
+    const Menu& menu = *it->second;
+    unfilledMenus_.erase(it);
+    fillMenu(qmenu, menu);
+    updateCommandStates();
+}
+
+void MainWindow::fillMenu(QMenu& qmenu, const Menu& menu)
+{
+    for (const MenuItem& item : menu.items) {
+        if (item.isSeparator()) {
+            qmenu.addSeparator();
+            continue;
+        }
+        QAction* action = qmenu.addAction(Utf8ToQString(item.text));
+        action->setObjectName(QStringLiteral("menu%1").arg(item.command));
+        action->setData(item.command);
+        const int command = item.command;
+        action->setShortcuts(ShortcutsOf(command));
+        action->setCheckable(command == command::WrapLines);
+        if (command == command::WrapLines && program_ != nullptr) {
+            action->setChecked(program_->view.WrapLines);
+        }
+        connect(action, &QAction::triggered, this, [this, command] { runCommand(Source::menu, command); });
+        actions_[item.command] = action;
+        followMissing(command, *action);
+    }
+}
+
+void MainWindow::fillAllMenus()
+{
+    while (!unfilledMenus_.empty()) {
+        fillMenu(*unfilledMenus_.front().first);
+    }
+}
+
+void MainWindow::followMissing(int command, QAction& action)
+{
+    missing_.erase(command);
+    const CommandBinding* row = FindCommand(commands_, CommandSource::menu, command);
+    if (program_ != nullptr && row != nullptr && row->missing != nullptr) {
+        if (std::optional<std::string> why = row->missing(*program_, row->number)) {
+            missing_[command] = QString::fromStdString(*why);
         }
     }
+    const auto it = missing_.find(command);
+    action.setToolTip(it != missing_.end() ? it->second : QString());
 }
 
 void MainWindow::buildControls()
@@ -300,18 +351,11 @@ void MainWindow::setProgram(Program& program)
         models_[id] = model;
         lists_.at(id)->setListModel(model);
     }
-    // Commands whose program this desktop lacks stay greyed, their tooltip saying what to install.
+    // Commands whose program this desktop lacks stay greyed, their tooltip saying what to install;
+    // the items of menus not opened yet are looked at when they are made.
     missing_.clear();
-    for (const CommandBinding& row : commands_) {
-        if (row.missing != nullptr && row.source == CommandSource::menu) {
-            if (std::optional<std::string> why = row.missing(program, row.number)) {
-                missing_[row.number] = QString::fromStdString(*why);
-            }
-        }
-    }
     for (auto& [number, action] : actions_) {
-        const auto it = missing_.find(number);
-        action->setToolTip(it != missing_.end() ? it->second : QString());
+        followMissing(number, *action);
     }
     applyViewChoices();
     if (edit_ != nullptr) {

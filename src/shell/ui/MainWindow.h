@@ -21,14 +21,18 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QAction;
+class QMenu;
 class QPainter;
 class QScrollBar;
 
 namespace iw {
 
 struct Program;
+struct Menu;
 class MessageEdit;
 class QtMessageArea;
 class DropDownList;
@@ -89,6 +93,9 @@ public:
     void runCommand(Source source, int number);
     /// Enables exactly the menu items and buttons that have an operation.
     void updateCommandStates();
+    /// Makes the items of every menu now, as their first opening would (a menu's items are made
+    /// when it first opens): for callers that read the menus' actions before the user opens them.
+    void fillAllMenus();
 
     /// Called once when the window closes, by any way, unless a fatal error came first: store
     /// the window rectangle, save the settings, run the exit steps. Runs guarded.
@@ -130,6 +137,11 @@ private:
     friend class ClientArea;
 
     void buildMenus();
+    /// Makes the items of `qmenu` when it has none yet, with their states.
+    void fillMenu(QMenu& qmenu);
+    void fillMenu(QMenu& qmenu, const Menu& menu);
+    /// Whether the program this desktop lacks for `command`'s menu item: its greying and tooltip.
+    void followMissing(int command, QAction& action);
     void buildControls();
     void clientResized(QSize size);
     void applyPlacements(const MainWindowPlacements& placements);
@@ -162,6 +174,8 @@ private:
     std::map<int, PictureButton*> buttons_;
     std::map<int, DropDownList*> lists_;
     std::map<int, QAction*> actions_;
+    /// The menus whose items are made at their first opening, with what they hold.
+    std::vector<std::pair<QMenu*, const Menu*>> unfilledMenus_;
     /// Menu commands that cannot run on this desktop, with the tooltip that says why.
     std::map<int, QString> missing_;
     std::map<int, StringListModel*> models_;
