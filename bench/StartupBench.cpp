@@ -21,6 +21,7 @@
 #include "shell/ui/MainWindow.h"
 #include "startup/CommandTable.h"
 #include "startup/SetUp.h"
+#include "startup/ui/ApplicationObject.h"
 #include "startup/ui/QtDialogs.h"
 #include "support/FakePorts.h"
 #include "support/ScriptedPrompter.h"
@@ -98,8 +99,7 @@ std::string LoadAverage()
 [[noreturn]] void RunReal(int argc, char** argv, bool firstStart)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Inkwagon");
-    QApplication::setQuitOnLastWindowClosed(false);
+    iw::SetUpApplicationObject();
     iw::MainWindow window(iw::MainCommandTable());
     iw::test::ScriptedPrompter prompter;
     iw::test::RecordingSoundDevice sound;

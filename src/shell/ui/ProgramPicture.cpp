@@ -1,5 +1,7 @@
 #include "shell/ui/ProgramPicture.h"
 
+#include "platform/ui/DeferredIcon.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -52,11 +54,14 @@ QPixmap WagonPicture(int size)
 
 QIcon ProgramIcon()
 {
-    QIcon icon;
-    for (int size : { 16, 32, 48, 64 }) {
-        icon.addPixmap(WagonPicture(size));
-    }
-    return icon;
+    // Drawn when the window system or a box first asks for it, which offscreen is never.
+    return DeferredIcon([] {
+        QIcon icon;
+        for (int size : { 16, 32, 48, 64 }) {
+            icon.addPixmap(WagonPicture(size));
+        }
+        return icon;
+    });
 }
 
 } // namespace iw

@@ -10,7 +10,7 @@ namespace iw {
 /// The wagon drawn at `size` pixels square on a transparent ground.
 QPixmap WagonPicture(int size);
 
-/// The program's icon: the wagon at 16, 32, 48 and 64 pixels.
+/// The program's icon: the wagon at 16, 32, 48 and 64 pixels, drawn at the icon's first use.
 QIcon ProgramIcon();
 
 } // namespace iw

@@ -9,11 +9,11 @@
 #include "program/Program.h"
 #include "shell/CommandGuard.h"
 #include "shell/ui/MainWindow.h"
-#include "shell/ui/ProgramPicture.h"
 #include "shell/ui/QtPrompter.h"
 #include "startup/CommandLine.h"
 #include "startup/CommandTable.h"
 #include "startup/SetUp.h"
+#include "startup/ui/ApplicationObject.h"
 #include "startup/ui/QtDialogs.h"
 #include "startup/ui/TerminationSignals.h"
 #include "writer/TaglineStealing.h"
@@ -102,13 +102,7 @@ int RunApplication(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Inkwagon");
-    QApplication::setApplicationVersion(IW_VERSION_TEXT);
-    QApplication::setDesktopFileName("inkwagon");
-    // Every window and box of the program carries the wagon.
-    QApplication::setWindowIcon(ProgramIcon());
-    // The window's close ends the program (below), whatever other windows are still open.
-    QApplication::setQuitOnLastWindowClosed(false);
+    SetUpApplicationObject();
 
     std::error_code ec;
     const fs::path startupDir = fs::current_path(ec);
