@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QImage>
 #include <QListView>
 #include <QTest>
 #include <QWidget>
@@ -171,6 +172,43 @@ TEST(DropDownList, ListHeightSetsHowManyEntriesShow)
     EXPECT_EQ(box.maxVisibleItems(), (430 - 24) / row);
     box.setListHeight(10);
     EXPECT_EQ(box.maxVisibleItems(), 1);
+}
+
+// The popup's list view is made at the first opening, once: of uniform item sizes, cutting long
+// entries at their end, dropping down below the box (not over it, as a menu), the selected entry
+// current; the box looks as it did before.
+TEST(DropDownList, ThePopupIsMadeAtTheFirstOpening)
+{
+    QWidget parent;
+    parent.resize(640, 480);
+    StringList list;
+    list.assign({ "INBOX", "OUTBOX", "Tutorial on Inkwagon" });
+    list.select(1);
+    StringListModel model(list);
+    DropDownList box(539, &parent);
+    box.setGeometry(0, 100, 175, 24);
+    box.setListHeight(200);
+    box.setListModel(&model);
+    parent.show();
+    QApplication::processEvents();
+    const QImage closed = box.grab().toImage();
+
+    box.showPopup();
+    QApplication::processEvents();
+    auto* view = qobject_cast<QListView*>(box.view());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_TRUE(view->uniformItemSizes());
+    EXPECT_EQ(view->textElideMode(), Qt::ElideRight);
+    EXPECT_EQ(view->currentIndex().row(), 1);
+    EXPECT_GE(view->mapToGlobal(QPoint(0, 0)).y(), box.mapToGlobal(QPoint(0, box.height())).y());
+    box.hidePopup();
+    QApplication::processEvents();
+    EXPECT_EQ(box.grab().toImage(), closed);
+
+    box.showPopup();
+    EXPECT_EQ(box.view(), view);
+    box.hidePopup();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/ui/QtText.h"
 
+#include <QEvent>
 #include <QListView>
 #include <QProxyStyle>
 
@@ -91,19 +92,46 @@ void StringListModel::selectionChanged(int index)
 DropDownList::DropDownList(int id, QWidget* parent) : QComboBox(parent), id_(id)
 {
     setObjectName(QString::number(id));
-    // The list view first: a change of style makes the box build its popup, and that would
-    // otherwise be a default list view, made only to be replaced.
-    auto* popupList = new QListView(this);
-    popupList->setUniformItemSizes(true);
-    popupList->setTextElideMode(Qt::ElideRight);
-    setView(popupList);
+    // The popup's list view is made when the list first opens (most lists are never opened in a
+    // run); the popup takes the box's style when the view is set.
     auto* style = new DropDownStyle;
     style->setParent(this);
+    styling_ = true;
     setStyle(style);
+    styling_ = false;
     // Sizing to the contents would measure every entry.
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(1);
     connect(this, &QComboBox::activated, this, &DropDownList::chosen);
+}
+
+void DropDownList::changeEvent(QEvent* event)
+{
+    // The box's own change of style would give the popup's first view, made only to be replaced,
+    // the style's delegate; the view set at the first opening gets it then.
+    if (styling_ && event->type() == QEvent::StyleChange) {
+        QWidget::changeEvent(event);
+        return;
+    }
+    QComboBox::changeEvent(event);
+}
+
+void DropDownList::makePopupList()
+{
+    if (popupMade_) {
+        return;
+    }
+    popupMade_ = true;
+    auto* popupList = new QListView(this);
+    popupList->setUniformItemSizes(true);
+    popupList->setTextElideMode(Qt::ElideRight);
+    setView(popupList);
+}
+
+void DropDownList::showPopup()
+{
+    makePopupList();
+    QComboBox::showPopup();
 }
 
 void DropDownList::setListModel(StringListModel* model)

@@ -65,13 +65,23 @@ public:
     /// entry already selected, nor for selections the program makes.
     std::function<void(int id, int index)> onChosen;
 
+    /// Opens the list; the first opening makes its popup.
+    void showPopup() override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void showListSelection();
     void chosen(int index);
+    /// The popup's list view (uniform item sizes, long entries cut at their end), made once.
+    void makePopupList();
 
     int id_;
     StringListModel* model_ = nullptr;
     bool following_ = false; ///< the box is being set to the list's selection
+    bool styling_ = false;   ///< the constructor is setting the box's style
+    bool popupMade_ = false;
 };
 
 } // namespace iw
