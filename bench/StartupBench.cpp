@@ -141,7 +141,9 @@ int main(int argc, char** argv)
     }
     const fs::path dir = pattern;
     fs::copy_file(fs::path(IW_BENCH_DEMO_DIR) / "iw.spl", dir / "iw.spl");
-    const int runs = iw::bench::Smoke() ? 1 : 15;
+    // A start takes some 30 ms, so a few starts slowed by other work on the machine move a median
+    // of 15 by several per cent; the medians of 41 stay put (the whole run still takes seconds).
+    const int runs = iw::bench::Smoke() ? 1 : 41;
     const std::string loadBefore = LoadAverage();
     int status = 0;
     // One start of each before the timed ones: the first start in the folder writes its
