@@ -20,11 +20,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -261,124 +263,167 @@ void ReplacePacketFiles(const fs::path& work, const fs::path& staging, const std
 }
 
 /// Watches the built-in unpack for the INBOX's load: keeps the control file's bytes, and when
-/// the message file comes after it, walks it into a StreamedLoad as it is inflated. A packet
-/// whose message file comes first, or that holds either file twice in other spellings, or
-/// whose archive gives no size for it, is loaded after the unpack as before.
+/// the message file comes after it, walks it into a StreamedLoad as it is inflated; indexes
+/// HEADERS.DAT as it is inflated. A packet whose message file comes before its control file,
+/// or that holds any of these files twice in other spellings, or whose archive gives no size
+/// for its message file, is loaded after the unpack as before.
+///
+/// Each file is read by a reader of its own, which only that file's calls touch: a large file
+/// may be read on a thread of the archive layer's, beside the files after it. The counts are
+/// kept by begins(), on the extraction's thread; what the readers made is taken only after the
+/// extraction has returned.
 class PacketWatcher final : public UnpackWatcher {
 public:
     explicit PacketWatcher(const Program& program) : program_(program) {}
 
-    bool begins(std::string_view name, std::int64_t claimedSize) override
+    File* begins(std::string_view name, std::int64_t claimedSize) override
     {
-        watching_ = Watching::nothing;
         try {
             if (CompareNoCase(name, kControlFile) == 0) {
                 ++controlFiles_;
-                control_.clear();
-                controlWhole_ = false;
-                watching_ = Watching::control;
+                if (controlFiles_ == 1) {
+                    control_ = std::make_unique<ControlReader>();
+                    return control_.get();
+                }
             } else if (CompareNoCase(name, kHeadersFileName) == 0) {
                 // Its index is built as it comes, beside the decoder that works ahead.
                 ++headersFiles_;
-                headers_.reset();
                 if (headersFiles_ == 1) {
-                    headers_.emplace();
-                    headers_->fileName = std::string(name);
-                    headers_->fileSize = 0;
-                    headers_->work = std::make_unique<PreparedHeadersIndex>(
-                        static_cast<uint64_t>(std::max<std::int64_t>(claimedSize, 0)));
-                    headersWhole_ = false;
-                    watching_ = Watching::headers;
+                    headers_ = std::make_unique<HeadersReader>(name, claimedSize);
+                    return headers_.get();
                 }
             } else if (CompareNoCase(name, kMessagesFile) == 0) {
                 ++messageFiles_;
-                load_.reset();
-                prepared_.reset();
-                if (messageFiles_ == 1 && controlFiles_ == 1 && controlWhole_ && claimedSize >= 0) {
-                    ControlFileContents contents = ParseControlFile(control_);
-                    load_.emplace(program_, std::string(name), claimedSize, std::move(contents.userName),
-                                  std::move(contents.conferences));
-                    watching_ = Watching::messages;
+                // The control file has come whole before: it was read on this thread, or its
+                // reader has said so.
+                if (messageFiles_ == 1 && controlFiles_ == 1 && control_ && control_->whole() &&
+                    claimedSize >= 0) {
+                    ControlFileContents contents = ParseControlFile(control_->text);
+                    messages_ = std::make_unique<MessagesReader>(program_, name, claimedSize,
+                                                                 std::move(contents));
+                    return messages_.get();
                 }
             }
         } catch (...) {
-            load_.reset(); // out of memory: the load comes after the unpack
+            // out of memory: the load comes after the unpack
         }
-        return watching_ != Watching::nothing;
-    }
-
-    void bytes(std::string_view data) override
-    {
-        try {
-            if (watching_ == Watching::control) {
-                if (control_.size() + data.size() > kMaxControlFileBytes) {
-                    watching_ = Watching::nothing; // refused when it is read
-                    control_.clear();
-                    return;
-                }
-                control_.append(data);
-            } else if (watching_ == Watching::messages && load_) {
-                load_->push(data);
-            } else if (watching_ == Watching::headers && headers_) {
-                static_cast<PreparedHeadersIndex&>(*headers_->work).builder.push(data);
-                headers_->fileSize += static_cast<std::int64_t>(data.size());
-            }
-        } catch (...) {
-            load_.reset();
-            headers_.reset();
-        }
-    }
-
-    void ends() override
-    {
-        try {
-            if (watching_ == Watching::control) {
-                controlWhole_ = true;
-            } else if (watching_ == Watching::messages && load_) {
-                prepared_ = load_->finish();
-                load_.reset();
-            } else if (watching_ == Watching::headers) {
-                headersWhole_ = true;
-            }
-        } catch (...) {
-            load_.reset();
-        }
-        watching_ = Watching::nothing;
+        return nullptr;
     }
 
     /// The load made, none when the packet's files were not as it needs.
     std::optional<PreparedLoad> take()
     {
-        if (controlFiles_ != 1 || messageFiles_ != 1) {
+        if (controlFiles_ != 1 || messageFiles_ != 1 || !messages_) {
             return std::nullopt;
         }
-        return std::exchange(prepared_, std::nullopt);
+        return std::exchange(messages_->prepared, std::nullopt);
     }
 
     /// The reading of HEADERS.DAT made, none when the packet held none, or two, or the file did
     /// not come whole.
     std::optional<PreparedSideFile> takeHeaders()
     {
-        if (headersFiles_ != 1 || !headersWhole_) {
+        if (headersFiles_ != 1 || !headers_ || !headers_->whole) {
             return std::nullopt;
         }
-        return std::exchange(headers_, std::nullopt);
+        return std::exchange(headers_->side, std::nullopt);
     }
 
 private:
-    enum class Watching { nothing, control, messages, headers };
+    /// The control file's bytes, up to the most a control file may hold (a longer one is
+    /// refused when it is read).
+    struct ControlReader final : File {
+        void bytes(std::string_view data) override
+        {
+            try {
+                if (!tooLong && text.size() + data.size() <= kMaxControlFileBytes) {
+                    text.append(data);
+                    return;
+                }
+            } catch (...) {
+            }
+            tooLong = true;
+            text.clear();
+        }
+        void ends() override { whole_.store(!tooLong, std::memory_order_release); }
+        /// The text has come whole (and may be read).
+        bool whole() const { return whole_.load(std::memory_order_acquire); }
+
+        std::string text;
+        bool tooLong = false;
+
+    private:
+        std::atomic<bool> whole_ { false };
+    };
+
+    /// The message file walked into the lists as it comes.
+    struct MessagesReader final : File {
+        MessagesReader(const Program& program, std::string_view name, std::int64_t claimedSize,
+                       ControlFileContents contents)
+        {
+            load.emplace(program, std::string(name), claimedSize, std::move(contents.userName),
+                         std::move(contents.conferences));
+        }
+        void bytes(std::string_view data) override
+        {
+            try {
+                if (load) {
+                    load->push(data);
+                }
+            } catch (...) {
+                load.reset();
+            }
+        }
+        void ends() override
+        {
+            try {
+                if (load) {
+                    prepared = load->finish();
+                }
+            } catch (...) {
+                prepared.reset();
+            }
+            load.reset();
+        }
+
+        std::optional<StreamedLoad> load;
+        std::optional<PreparedLoad> prepared;
+    };
+
+    /// HEADERS.DAT indexed as it comes.
+    struct HeadersReader final : File {
+        HeadersReader(std::string_view name, std::int64_t claimedSize)
+        {
+            side.emplace();
+            side->fileName = std::string(name);
+            side->fileSize = 0;
+            side->work = std::make_unique<PreparedHeadersIndex>(
+                static_cast<uint64_t>(std::max<std::int64_t>(claimedSize, 0)));
+        }
+        void bytes(std::string_view data) override
+        {
+            try {
+                if (side) {
+                    static_cast<PreparedHeadersIndex&>(*side->work).builder.push(data);
+                    side->fileSize += static_cast<std::int64_t>(data.size());
+                }
+            } catch (...) {
+                side.reset();
+            }
+        }
+        void ends() override { whole = side.has_value(); }
+
+        std::optional<PreparedSideFile> side;
+        bool whole = false;
+    };
 
     const Program& program_;
-    Watching watching_ = Watching::nothing;
     int controlFiles_ = 0;
     int messageFiles_ = 0;
-    std::string control_;
-    bool controlWhole_ = false;
-    std::optional<StreamedLoad> load_;
-    std::optional<PreparedLoad> prepared_;
     int headersFiles_ = 0;
-    bool headersWhole_ = false;
-    std::optional<PreparedSideFile> headers_;
+    std::unique_ptr<ControlReader> control_;
+    std::unique_ptr<MessagesReader> messages_;
+    std::unique_ptr<HeadersReader> headers_;
 };
 
 /// The built-in archive layer: unpacks into a private folder of WORK, checks the packet there,

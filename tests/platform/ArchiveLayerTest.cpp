@@ -99,26 +99,26 @@ protected:
 class RecordingWatcher final : public UnpackWatcher {
 public:
     explicit RecordingWatcher(std::string wanted) : wanted_(std::move(wanted)) {}
-    bool begins(std::string_view name, std::int64_t claimedSize) override
+    File* begins(std::string_view name, std::int64_t claimedSize) override
     {
         begun.push_back(std::string(name) + " " + std::to_string(claimedSize));
-        watching_ = name == wanted_;
-        return watching_;
+        return name == wanted_ ? &file_ : nullptr;
     }
-    void bytes(std::string_view data) override
-    {
-        EXPECT_TRUE(watching_);
-        seen.append(data);
-    }
-    void ends() override { ended.push_back(watching_); }
+
+    const std::string& seen() const { return file_.seen; }
+    const std::vector<bool>& ended() const { return file_.ended; }
 
     Names begun;
-    std::string seen;
-    std::vector<bool> ended;
 
 private:
+    struct Recording final : File {
+        void bytes(std::string_view data) override { seen.append(data); }
+        void ends() override { ended.push_back(true); }
+        std::string seen;
+        std::vector<bool> ended;
+    };
     std::string wanted_;
-    bool watching_ = false;
+    Recording file_;
 };
 
 // A large file comes in pieces inflated ahead of their writing: the watcher is told of every
@@ -142,8 +142,8 @@ TEST_F(ArchiveLayerTest, AWatcherSeesTheBytesOfTheFilesItAsksForAsTheyAreWritten
         ASSERT_TRUE(r.ok) << r.reason;
         EXPECT_EQ(watcher.begun, (Names { "CONTROL.DAT " + std::to_string(kControl.size()),
                                           "MESSAGES.DAT " + std::to_string(large.size()) }));
-        EXPECT_EQ(watcher.seen, wanted == "CONTROL.DAT" ? kControl : large);
-        EXPECT_EQ(watcher.ended, (std::vector<bool> { true })); // only the file it asked for
+        EXPECT_EQ(watcher.seen(), wanted == "CONTROL.DAT" ? kControl : large);
+        EXPECT_EQ(watcher.ended(), (std::vector<bool> { true })); // only the file it asked for
         EXPECT_EQ(Slurp(work / "MESSAGES.DAT"), large);
     }
 }

@@ -88,17 +88,25 @@ struct ExtractResult {
 /// when the extraction succeeds: after a failure the caller drops it.
 class UnpackWatcher {
 public:
+    /// What reads one file's bytes. A large ZIP member is unpacked on a thread of its own, beside
+    /// the files after it: a file's calls may come on another thread than the extraction's, and
+    /// at the same time as another file's. Each file's calls come in order, from one thread.
+    class File {
+    public:
+        virtual ~File() = default;
+        /// The next bytes of the file, valid until the call returns.
+        virtual void bytes(std::string_view data) = 0;
+        /// The file has been written whole.
+        virtual void ends() = 0;
+    };
+
     virtual ~UnpackWatcher() = default;
 
     /// A file `name` (as it will be written) begins; `claimedSize` is the size the archive gives
-    /// for it, -1 when it gives none. True when the watcher wants its bytes.
-    virtual bool begins(std::string_view name, std::int64_t claimedSize) = 0;
-
-    /// The next bytes of the file begun, valid until the call returns.
-    virtual void bytes(std::string_view data) = 0;
-
-    /// The file begun has been written whole.
-    virtual void ends() = 0;
+    /// for it, -1 when it gives none. Called on the extraction's thread, in archive order. Gives
+    /// the reader of its bytes, owned by the watcher and kept until the extraction has
+    /// returned, or nullptr when the watcher does not want them.
+    virtual File* begins(std::string_view name, std::int64_t claimedSize) = 0;
 };
 
 /// Whether `result` passed over a file named `name` (at the archive's top level, letters
@@ -128,6 +136,13 @@ bool WasEncrypted(const ExtractResult& result, std::string_view name);
 /// file has passed every check, the files' bytes are written out and waited for, their folder
 /// is synced once, and then they are moved into the destination, which is synced once. An
 /// archive refused half-way waits for nothing.
+///
+/// The deflated members of a ZIP that are inflated straight from the file, when large, are each
+/// unpacked on a thread of its own beside the members after them (a few at once), so that the
+/// packet's large files are inflated together. The limits are counted as if the members came
+/// one after another, each counted at the size its directory gives from its start on: an
+/// extraction is refused exactly when the same archive unpacked one member at a time would be,
+/// for the same first reason in archive order. Every thread has ended when this returns.
 ExtractResult ExtractArchive(const std::filesystem::path& archive, const std::filesystem::path& destination,
                              ProgramRunner& runner, const ExtractLimits& limits = {},
                              UnpackWatcher* watcher = nullptr);

@@ -8,9 +8,15 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <deque>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,8 +25,11 @@ namespace iw::unpacking {
 namespace {
 
 // Files from this size on are inflated and written on threads of their own (DecodeAhead.h); a
-// smaller one is not worth the threads.
+// smaller one is not worth the threads. A deflated ZIP member of that size inflated straight
+// from the file, when another such member follows it, is unpacked beside the entries after it,
+// at most this many at once.
 constexpr std::uint64_t kDecodeAheadFrom = std::uint64_t { 4 } << 20;
+constexpr std::size_t kBesideAtOnce = 2;
 
 // The formats a packet may come in. Not archive_read_support_format_all(): its "empty" format
 // would take an empty file for an archive without files, and mtree and warc would read text.
@@ -73,49 +82,36 @@ std::vector<DeflatedMember> DirectMembers(int archive_fd, std::uint64_t archive_
     return FindDeflatedMembers(read, archive_size);
 }
 
-// Unpacks one regular entry into the staging folder as `plain`: from libarchive, or, when
-// `direct` is given, by inflating that member straight from the file `archive_fd`.
-// Staged::stop (with `reason` set) when the whole extraction must end; Staged::skipped (with
-// `skip_reason` set) for a name already unpacked from this archive or too long for the system.
-Staged StageEntry(archive* a, archive_entry* entry, const DeflatedMember* direct, int archive_fd,
-                  const std::string& plain, int staging_fd, std::uint64_t archive_size,
-                  const ExtractLimits& limits, const std::string& archive_name, std::uint64_t& total,
-                  SkipReason& skip_reason, std::string& reason, UnpackWatcher* watcher)
+// One regular entry on its way into the staging folder: what its copy needs, taken while the
+// entry is the archive's current one.
+struct EntryCopy {
+    int out = -1;             // the staged file, open for writing; closed by the copy
+    std::int64_t claimed = -1; // the size the archive gives, -1 for none
+    std::uint64_t base = 0;   // the bytes unpacked before the entry, in archive order
+    std::optional<std::pair<std::int64_t, long>> mtime; // seconds and nanoseconds, when given
+    UnpackWatcher::File* reader = nullptr;
+};
+
+// Copies the entry's bytes from `decoded` into its staged file, showing them to its reader, and
+// counts them against the limits from copy.base on. A large entry is inflated a few pieces
+// ahead, and written on a thread of its own, while the reader reads the pieces before; the
+// limits are checked as the pieces are inflated, before any is written. `produced` is the
+// count of bytes decoded. False, with `reason` set, when the extraction must end.
+bool CopyEntry(const DecodeAhead::Source& decoded, EntryCopy& copy, std::uint64_t archive_size,
+               const ExtractLimits& limits, const std::string& archive_name, std::uint64_t& produced,
+               std::string& reason)
 {
-    UniqueFd out(
-        ::openat(staging_fd, plain.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (!out.valid()) {
-        const int e = errno;
-        if (e == EEXIST || e == ENAMETOOLONG) {
-            skip_reason = e == EEXIST ? SkipReason::duplicate : SkipReason::bad_name;
-            return Staged::skipped;
-        }
-        reason = archive_name + " could not be unpacked: " + ErrorText(e) + ".";
-        return Staged::stop;
-    }
-    const std::int64_t claimed = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
-    const bool watched = watcher != nullptr && watcher->begins(plain, claimed);
+    UniqueFd out(copy.out);
+    copy.out = -1;
     {
-        // A large file is inflated a few pieces ahead, and written on a thread of its own,
-        // while the watcher reads the pieces before. The limits are checked as the pieces are
-        // inflated, before any is written.
-        const bool ahead = claimed < 0 || static_cast<std::uint64_t>(claimed) >= kDecodeAheadFrom;
-        std::optional<ZipInflate> inflate;
-        if (direct != nullptr) {
-            inflate.emplace(archive_fd, *direct);
-        }
-        DecodeAhead::Source decoded =
-            inflate ? DecodeAhead::Source([&inflate](char* into, std::size_t room, std::string& error) {
-                return inflate->read(into, room, error);
-            })
-                    : DecodeAhead::Libarchive(a);
+        const bool ahead = copy.claimed < 0 || static_cast<std::uint64_t>(copy.claimed) >= kDecodeAheadFrom;
         std::optional<std::string> passed; // the limit passed, set on the reading thread
         DecodeAhead data(
             [&](char* into, std::size_t room, std::string& error) -> std::ptrdiff_t {
                 const std::ptrdiff_t got = decoded(into, room, error);
                 if (got > 0) {
-                    total += static_cast<std::uint64_t>(got);
-                    passed = LimitPassed(total, archive_size, archive_name, limits);
+                    produced += static_cast<std::uint64_t>(got);
+                    passed = LimitPassed(copy.base + produced, archive_size, archive_name, limits);
                     if (passed) {
                         return -1;
                     }
@@ -133,30 +129,128 @@ Staged StageEntry(archive* a, archive_entry* entry, const DeflatedMember* direct
                          : piece.writeError
                              ? archive_name + " could not be unpacked: " + ErrorText(piece.writeError) + "."
                              : archive_name + " is damaged and could not be unpacked (" + piece.error + ").";
-                return Staged::stop;
+                return false;
             }
-            if (watched) {
-                watcher->bytes(piece.bytes);
+            if (copy.reader != nullptr) {
+                copy.reader->bytes(piece.bytes);
             }
         }
         if (const int error = data.finishWriting(); error != 0) {
             reason = archive_name + " could not be unpacked: " + ErrorText(error) + ".";
-            return Staged::stop;
+            return false;
         }
     }
-    if (archive_entry_mtime_is_set(entry)) {
+    if (copy.mtime) {
         const timespec times[2] = { { 0, UTIME_OMIT },
-                                    { static_cast<time_t>(archive_entry_mtime(entry)),
-                                      archive_entry_mtime_nsec(entry) } };
+                                    { static_cast<time_t>(copy.mtime->first), copy.mtime->second } };
         ::futimens(out.get(), times); // the date is a courtesy; a failure changes nothing
     }
-    if (out.close() != 0) {
-        reason = archive_name + " could not be unpacked: " + ErrorText(errno) + ".";
+    if (const int error = out.close(); error != 0) {
+        reason = archive_name + " could not be unpacked: " + ErrorText(error) + ".";
+        return false;
+    }
+    if (copy.reader != nullptr) {
+        copy.reader->ends();
+    }
+    return true;
+}
+
+// A large member inflated straight from the file on a thread of its own, beside the entries
+// that follow it. Its limits are counted from the bytes before it in archive order; the entries
+// after it count it at the size its directory gives (more, and it fails by itself).
+class BesideEntry {
+public:
+    BesideEntry(int archive_fd, const DeflatedMember& member, EntryCopy copy, std::uint64_t archive_size,
+                const ExtractLimits& limits, const std::string& archive_name)
+        : copy_(copy), thread_([this, archive_fd, member, archive_size, &limits, archive_name] {
+              std::uint64_t produced = 0;
+              std::string reason;
+              bool ok = false;
+              try {
+                  ZipInflate inflate(archive_fd, member);
+                  const DecodeAhead::Source decoded = [&inflate](char* into, std::size_t room,
+                                                                 std::string& error) {
+                      return inflate.read(into, room, error);
+                  };
+                  ok = CopyEntry(decoded, copy_, archive_size, limits, archive_name, produced, reason);
+              } catch (...) {
+                  reason = archive_name + " could not be unpacked: " + ErrorText(ENOMEM) + ".";
+              }
+              const std::lock_guard lock(mutex_);
+              if (!ok) {
+                  failure_ = std::move(reason);
+              }
+              done_ = true;
+          })
+    {}
+    BesideEntry(const BesideEntry&) = delete;
+    BesideEntry& operator=(const BesideEntry&) = delete;
+    ~BesideEntry()
+    {
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+
+    /// Whether it has failed already (the extraction need not go on).
+    bool failed()
+    {
+        const std::lock_guard lock(mutex_);
+        return done_ && failure_.has_value();
+    }
+
+    /// Waits for its end: none when it was written whole, else why the extraction ends.
+    const std::optional<std::string>& finish()
+    {
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        return failure_;
+    }
+
+private:
+    EntryCopy copy_;
+    std::mutex mutex_;
+    bool done_ = false;
+    std::optional<std::string> failure_;
+    std::thread thread_; // last: it starts once the rest is made
+};
+
+// Whether a member of `direct` of kDecodeAheadFrom bytes or more lies after `member` in the
+// file: only then is `member` worth a thread of its own.
+bool LargeMemberAfter(const std::vector<DeflatedMember>& direct, const DeflatedMember& member)
+{
+    return std::any_of(direct.begin(), direct.end(), [&member](const DeflatedMember& other) {
+        return other.size >= kDecodeAheadFrom && other.dataOffset > member.dataOffset;
+    });
+}
+
+// Opens the staged file of one regular entry named `plain` and takes what its copy needs.
+// Staged::skipped (with `skip_reason` set) for a name already unpacked from this archive or too
+// long for the system; Staged::stop (with `reason` set) when the whole extraction must end.
+Staged OpenEntry(archive_entry* entry, const std::string& plain, int staging_fd, std::uint64_t base,
+                 const std::string& archive_name, SkipReason& skip_reason, std::string& reason,
+                 UnpackWatcher* watcher, EntryCopy& copy)
+{
+    UniqueFd out(
+        ::openat(staging_fd, plain.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!out.valid()) {
+        const int e = errno;
+        if (e == EEXIST || e == ENAMETOOLONG) {
+            skip_reason = e == EEXIST ? SkipReason::duplicate : SkipReason::bad_name;
+            return Staged::skipped;
+        }
+        reason = archive_name + " could not be unpacked: " + ErrorText(e) + ".";
         return Staged::stop;
     }
-    if (watched) {
-        watcher->ends();
+    copy.claimed = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
+    copy.base = base;
+    if (archive_entry_mtime_is_set(entry)) {
+        copy.mtime.emplace(static_cast<std::int64_t>(archive_entry_mtime(entry)),
+                           archive_entry_mtime_nsec(entry));
     }
+    copy.reader = watcher != nullptr ? watcher->begins(plain, copy.claimed) : nullptr;
+    copy.out = out.release();
     return Staged::written;
 }
 
@@ -174,9 +268,27 @@ bool ExtractWithLibarchive(int archive_fd, std::uint64_t archive_size, const std
         result.reason = archive_name + " is not an archive that Inkwagon can read.";
         return false;
     }
+    // The bytes unpacked before the entry in hand, in archive order, each member beside counted
+    // at its directory's size.
     std::uint64_t total = 0;
     size_t entries = 0;
+    std::deque<std::unique_ptr<BesideEntry>> beside;
+    // The extraction ends at an entry: the members beside before it end first, and the first of
+    // them that failed gives the reason in place of the entry's, as it comes earlier.
+    const auto failed = [&] {
+        for (const std::unique_ptr<BesideEntry>& entry : beside) {
+            if (const std::optional<std::string>& failure = entry->finish()) {
+                result.reason = *failure;
+                break;
+            }
+        }
+        beside.clear();
+        return false;
+    };
     for (bool first = true;; first = false) {
+        if (std::any_of(beside.begin(), beside.end(), [](const auto& entry) { return entry->failed(); })) {
+            return failed(); // a member beside has failed: the rest need not be read
+        }
         archive_entry* entry = nullptr;
         const int r = archive_read_next_header(a, &entry);
         if (r == ARCHIVE_EOF) {
@@ -189,11 +301,11 @@ bool ExtractWithLibarchive(int archive_fd, std::uint64_t archive_size, const std
                 result.reason =
                     archive_name + " is damaged and could not be unpacked (" + ArchiveError(a) + ").";
             }
-            return false;
+            return failed();
         }
         if (++entries > limits.maxFiles) {
             result.reason = TooManyFiles(archive_name, limits);
-            return false;
+            return failed();
         }
         const char* raw_path = archive_entry_pathname(entry);
         const std::string path = raw_path != nullptr ? raw_path : "";
@@ -225,7 +337,7 @@ bool ExtractWithLibarchive(int archive_fd, std::uint64_t archive_size, const std
             const auto claimed = static_cast<std::uint64_t>(archive_entry_size(entry));
             if (auto passed = LimitPassed(total + claimed, archive_size, archive_name, limits)) {
                 result.reason = *passed;
-                return false;
+                return failed();
             }
         }
         // A deflated ZIP member that its directory describes plainly is inflated straight from
@@ -238,16 +350,56 @@ bool ExtractWithLibarchive(int archive_fd, std::uint64_t archive_size, const std
             member = nullptr;
         }
         SkipReason why = SkipReason::duplicate;
-        switch (StageEntry(a, entry, member, archive_fd, name.plain, staging.fd(), archive_size, limits,
-                           archive_name, total, why, result.reason, watcher)) {
-        case Staged::written:
-            staged.push_back(name.plain);
-            break;
+        EntryCopy copy;
+        switch (OpenEntry(entry, name.plain, staging.fd(), total, archive_name, why, result.reason, watcher,
+                          copy)) {
         case Staged::skipped:
             skip(why);
-            break;
+            continue;
         case Staged::stop:
-            return false;
+            return failed();
+        case Staged::written:
+            break;
+        }
+        staged.push_back(name.plain);
+        if (member != nullptr && member->size >= kDecodeAheadFrom && LargeMemberAfter(direct, *member)) {
+            if (beside.size() == kBesideAtOnce) {
+                if (beside.front()->finish()) {
+                    return failed();
+                }
+                beside.pop_front();
+            }
+            try {
+                beside.push_back(std::make_unique<BesideEntry>(archive_fd, *member, copy, archive_size, limits,
+                                                               archive_name));
+            } catch (...) {
+                ::close(copy.out); // its thread could not be started
+                result.reason = archive_name + " could not be unpacked: " + ErrorText(ENOMEM) + ".";
+                return failed();
+            }
+            total += member->size;
+            continue;
+        }
+        std::optional<ZipInflate> inflate;
+        if (member != nullptr) {
+            inflate.emplace(archive_fd, *member);
+        }
+        const DecodeAhead::Source decoded =
+            inflate ? DecodeAhead::Source([&inflate](char* into, std::size_t room, std::string& error) {
+                return inflate->read(into, room, error);
+            })
+                    : DecodeAhead::Libarchive(a);
+        std::uint64_t produced = 0;
+        const bool copied = CopyEntry(decoded, copy, archive_size, limits, archive_name, produced, result.reason);
+        total += produced;
+        if (!copied) {
+            return failed();
+        }
+    }
+    // The members beside end in archive order; the first that failed gives the reason.
+    for (const std::unique_ptr<BesideEntry>& entry : beside) {
+        if (entry->finish()) {
+            return failed();
         }
     }
     return true;
