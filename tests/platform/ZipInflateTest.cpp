@@ -569,5 +569,158 @@ TEST(DirectZipInflate, AFailedWriteIsReportedAndLeavesNothing)
     EXPECT_EQ(outcome.files.at("CONTROL.DAT").first, "the earlier packet");
 }
 
+// ---- large members beside each other ------------------------------------------------------------
+
+/// The outcome of unpacking `image` with the large members beside each other, which must be the
+/// outcome of unpacking them in turn.
+Outcome BesideAsInTurn(const std::string& image, ExtractLimits limits = {})
+{
+    limits.unpackBeside = false;
+    const Outcome inTurn = Extract(image, true, limits);
+    limits.unpackBeside = true;
+    const Outcome beside = Extract(image, true, limits);
+    EXPECT_EQ(beside.ok, inTurn.ok);
+    EXPECT_EQ(beside.reason, inTurn.reason);
+    EXPECT_EQ(beside.written, inTurn.written);
+    EXPECT_EQ(beside.skipped, inTurn.skipped);
+    EXPECT_TRUE(beside.files == inTurn.files);
+    if (!beside.ok) {
+        EXPECT_EQ(beside.files.size(), 1u); // nothing of the packet, nothing left half-written
+        EXPECT_EQ(beside.files.at("CONTROL.DAT").first, "the earlier packet");
+    }
+    return beside;
+}
+
+ZipPart Lying(ZipPart part)
+{
+    part.crc = Crc32(part.data) ^ 1;
+    return part;
+}
+
+struct BesideCase {
+    const char* label;
+    std::vector<ZipPart> (*parts)();
+    const char* reason; ///< how the reason begins; empty: the packet is unpacked; null: any reason
+};
+
+// Members of 5 MiB and more are unpacked beside the ones after them (two at once): a packet
+// unpacks to the same files, and fails for the same first reason in archive order, as when its
+// members are unpacked in turn.
+const BesideCase kBesideCases[] = {
+    { "two_large_members_with_small_ones_between",
+      [] {
+          return std::vector<ZipPart> { Part("CONTROL.DAT", kControl), Part("MESSAGES.DAT", Text(6 * kMiB)),
+                                        Part("WELCOME.TXT", "hello"), Part("HEADERS.DAT", Text(5 * kMiB, 3)),
+                                        Part("GOODBYE.TXT", "bye") };
+      },
+      "" },
+    { "more_large_members_than_are_unpacked_at_once",
+      [] {
+          return std::vector<ZipPart> { Part("A.DAT", Text(5 * kMiB, 1)), Part("B.DAT", Text(5 * kMiB, 2)),
+                                        Part("C.DAT", Text(5 * kMiB, 3)), Part("D.DAT", Text(5 * kMiB, 4)) };
+      },
+      "" },
+    { "the_first_large_member_lies",
+      [] {
+          return std::vector<ZipPart> { Lying(Part("MESSAGES.DAT", Text(6 * kMiB))),
+                                        Part("HEADERS.DAT", Text(5 * kMiB, 3)), Part("CONTROL.DAT", kControl) };
+      },
+      "BOARD.QWK is damaged and could not be unpacked (ZIP bad CRC" },
+    { "the_second_large_member_lies",
+      [] {
+          return std::vector<ZipPart> { Part("MESSAGES.DAT", Text(6 * kMiB)),
+                                        Lying(Part("HEADERS.DAT", Text(5 * kMiB, 3))), Part("CONTROL.DAT", kControl) };
+      },
+      "BOARD.QWK is damaged and could not be unpacked (ZIP bad CRC" },
+    { "both_lie_and_the_first_is_told",
+      [] {
+          ZipPart second = Part("HEADERS.DAT", Text(5 * kMiB, 3));
+          second.size = 5 * kMiB + 1;
+          return std::vector<ZipPart> { Lying(Part("MESSAGES.DAT", Text(6 * kMiB))), second };
+      },
+      "BOARD.QWK is damaged and could not be unpacked (ZIP bad CRC" },
+    { "a_small_member_after_them_lies",
+      [] {
+          return std::vector<ZipPart> { Part("MESSAGES.DAT", Text(6 * kMiB)), Part("HEADERS.DAT", Text(5 * kMiB, 3)),
+                                        Lying(Part("NEWFILES.DAT", Text(3000))) };
+      },
+      "BOARD.QWK is damaged and could not be unpacked (ZIP bad CRC" },
+    { "a_member_libarchive_reads_after_them_lies",
+      [] {
+          return std::vector<ZipPart> { Part("MESSAGES.DAT", Text(6 * kMiB)), Part("HEADERS.DAT", Text(5 * kMiB, 3)),
+                                        With(Lying(Part("NEWFILES.DAT", Text(3000))),
+                                             [](ZipPart& p) { p.method = 0; }) };
+      },
+      nullptr },
+};
+
+class BesideEachOther : public testing::TestWithParam<BesideCase> {};
+
+TEST_P(BesideEachOther, UnpackAsInTurn)
+{
+    const std::vector<ZipPart> parts = GetParam().parts();
+    const Outcome outcome = BesideAsInTurn(ZipImage(parts));
+    if (GetParam().reason == nullptr) {
+        EXPECT_FALSE(outcome.ok);
+    } else if (std::string_view(GetParam().reason).empty()) {
+        ASSERT_TRUE(outcome.ok) << outcome.reason;
+        for (const ZipPart& part : parts) {
+            EXPECT_TRUE(outcome.files.at(part.name).first == part.data) << part.name;
+        }
+    } else {
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.reason.rfind(GetParam().reason, 0), 0u) << outcome.reason;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Packets, BesideEachOther, testing::ValuesIn(kBesideCases),
+                         [](const testing::TestParamInfo<BesideCase>& info) {
+                             return std::string(info.param.label);
+                         });
+
+// The limits count the members as if they came in turn: each large member from the bytes of
+// the members before it, the members after it counting it whole. A packet each of whose
+// members is within the limit but not all together is refused, whether its headers tell the
+// truth or claim less than the data gives; so is one whose member unpacked beside the next
+// claims less and passes the limit with the bytes before it.
+TEST(BesideEachOther, TheLimitsCountTheMembersAsInTurn)
+{
+    const std::string first = Text(6 * kMiB);
+    const std::string second = Text(5 * kMiB, 3);
+    constexpr auto kWhole = static_cast<std::uint32_t>(6 * kMiB);
+    struct Case {
+        std::uint32_t first, second; ///< the sizes the headers give
+        std::uint64_t limit; ///< bytes
+        bool third = false; ///< a third large member after them, so that the second is beside it
+    };
+    for (const Case c : { Case { kWhole, 5 * kMiB, 10 * kMiB }, Case { kWhole, 4 * kMiB + 1, 10 * kMiB },
+                          Case { 4 * kMiB + 1, 5 * kMiB, 5 * kMiB },
+                          Case { kWhole, 4 * kMiB, 10 * kMiB + kMiB / 2, true } }) {
+        SCOPED_TRACE(std::to_string(c.first) + " " + std::to_string(c.second));
+        ZipPart a = Part("MESSAGES.DAT", first);
+        a.size = c.first;
+        ZipPart b = Part("HEADERS.DAT", second);
+        b.size = c.second;
+        std::vector<ZipPart> parts { Part("CONTROL.DAT", kControl), a, b, Part("WELCOME.TXT", "hi") };
+        if (c.third) {
+            parts.push_back(Part("VOTING.DAT", Text(5 * kMiB, 5)));
+        }
+        const std::string image = ZipImage(parts);
+        ASSERT_EQ(MemberNames(image).size(), parts.size());
+        ExtractLimits size;
+        size.maxTotalBytes = c.limit;
+        Outcome outcome = BesideAsInTurn(image, size);
+        const std::string limitText =
+            c.limit % kMiB == 0 ? std::to_string(c.limit / kMiB) + " MiB" : std::to_string(c.limit) + " bytes";
+        EXPECT_EQ(outcome.reason, "BOARD.QWK would unpack to more than " + limitText + "; it was not unpacked.");
+        ExtractLimits ratio;
+        ratio.maxRatio = c.limit / image.size();
+        ratio.ratioAllowanceBytes = kMiB;
+        outcome = BesideAsInTurn(image, ratio);
+        EXPECT_EQ(outcome.reason, "BOARD.QWK would unpack to more than " + std::to_string(ratio.maxRatio) +
+                                      " times its own size; it was not unpacked.");
+    }
+}
+
 } // namespace
 } // namespace iw

@@ -41,6 +41,10 @@ struct ExtractLimits {
     /// from the file with ISA-L, several times faster than libarchive's zlib; false reads every
     /// member through libarchive (so that the two can be compared). The files are the same.
     bool directZipInflate = true;
+    /// A large member inflated straight from the file, with another after it, is unpacked on a
+    /// thread of its own beside the members after it (see ExtractArchive); false unpacks every
+    /// member in turn (so that the two can be compared). The result and the files are the same.
+    bool unpackBeside = true;
 };
 
 /// Why an entry of an archive was not written.

@@ -362,7 +362,8 @@ bool ExtractWithLibarchive(int archive_fd, std::uint64_t archive_size, const std
             break;
         }
         staged.push_back(name.plain);
-        if (member != nullptr && member->size >= kDecodeAheadFrom && LargeMemberAfter(direct, *member)) {
+        if (limits.unpackBeside && member != nullptr && member->size >= kDecodeAheadFrom &&
+            LargeMemberAfter(direct, *member)) {
             if (beside.size() == kBesideAtOnce) {
                 if (beside.front()->finish()) {
                     return failed();
