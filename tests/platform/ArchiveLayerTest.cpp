@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -145,6 +146,62 @@ TEST_F(ArchiveLayerTest, AWatcherSeesTheBytesOfTheFilesItAsksForAsTheyAreWritten
         EXPECT_EQ(watcher.seen(), wanted == "CONTROL.DAT" ? kControl : large);
         EXPECT_EQ(watcher.ended(), (std::vector<bool> { true })); // only the file it asked for
         EXPECT_EQ(Slurp(work / "MESSAGES.DAT"), large);
+    }
+}
+
+/// Keeps what it is shown of every file, each by a reader of its own.
+class EveryFileWatcher final : public UnpackWatcher {
+public:
+    struct Reading final : File {
+        void bytes(std::string_view data) override { seen.append(data); }
+        void ends() override { ++ended; }
+        std::string name;
+        std::string seen;
+        int ended = 0;
+    };
+
+    File* begins(std::string_view name, std::int64_t) override
+    {
+        files.push_back(std::make_unique<Reading>());
+        files.back()->name = std::string(name);
+        return files.back().get();
+    }
+
+    std::vector<std::unique_ptr<Reading>> files;
+};
+
+// Large members are unpacked beside the ones after them: the watcher is still told of every file
+// in archive order, and each reader sees its file's every byte in order, and its end once.
+TEST_F(ArchiveLayerTest, AWatcherReadsEachFileWholeWhenLargeOnesAreUnpackedBesideEachOther)
+{
+    std::vector<std::string> large;
+    for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+        std::string text;
+        for (std::uint32_t x = seed; text.size() < 5 * kMiB;) {
+            x = x * 1103515245u + 12345u;
+            text += static_cast<char>('a' + (x >> 24) % 26);
+        }
+        large.push_back(std::move(text));
+    }
+    const std::vector<std::pair<std::string, std::string>> files {
+        { "CONTROL.DAT", kControl },  { "MESSAGES.DAT", large[0] }, { "WELCOME.TXT", "hello" },
+        { "HEADERS.DAT", large[1] },  { "EMPTY.TXT", "" },          { "VOTING.DAT", large[2] },
+        { "GOODBYE.TXT", "good bye" },
+    };
+    std::vector<Member> members;
+    for (const auto& [name, data] : files) {
+        members.push_back(FileMember(name, data));
+    }
+    EveryFileWatcher watcher;
+    const ExtractResult r = ExtractArchive(packet(WriteImage(ARCHIVE_FORMAT_ZIP, members)), work, runner, {}, &watcher);
+    ASSERT_TRUE(r.ok) << r.reason;
+    ASSERT_EQ(watcher.files.size(), files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i].first);
+        EXPECT_EQ(watcher.files[i]->name, files[i].first);
+        EXPECT_TRUE(watcher.files[i]->seen == files[i].second);
+        EXPECT_EQ(watcher.files[i]->ended, 1);
+        EXPECT_TRUE(Slurp(work / files[i].first) == files[i].second);
     }
 }
 

@@ -728,6 +728,126 @@ TEST(StreamedLoad, HeadersDatReadWhileUnpackedIsTheIndexOfItsFileUnlessTheFileCh
     }
 }
 
+/// A packet of a current board large enough that its MESSAGES.DAT and HEADERS.DAT are each
+/// unpacked on a thread of their own, beside each other: 12,000 records and their sections, some
+/// with whole fields longer than the header's, some as UTF-8, every third answering the one
+/// before, with CR LF line ends in one section of three.
+struct LargeBoardPacket {
+    std::string messages;
+    std::string headers;
+};
+
+LargeBoardPacket MakeLargeBoardPacket()
+{
+    LargeBoardPacket packet;
+    std::vector<std::string> records;
+    int64_t offset = 128;
+    for (int i = 0; i < 12000; ++i) {
+        test::RecordParts parts;
+        parts.to = i % 4 == 0 ? "ALL" : "JOHN DOE";
+        parts.from = "SENDER " + std::to_string(i % 97);
+        parts.subject = "Topic " + std::to_string(i % 500);
+        parts.conference = i % 2 == 0 ? 0 : 7;
+        parts.lines = { std::string(200, static_cast<char>('a' + i % 26)), "More text of the message" };
+        records.push_back(test::MakeRecord(parts));
+        const char* end = i % 3 == 0 ? "\r\n" : "\n";
+        std::string& h = packet.headers;
+        h += "[" + HexOffsetName(offset) + "]" + end;
+        h += "WhenWritten: 20260102030405-0500 40ec" + std::string(end);
+        h += "Sender: " + (i % 5 == 0 ? "Bartholomew Fitzgerald-Montgomery " + std::to_string(i) : parts.from) + end;
+        h += "To: " + parts.to + end;
+        h += "Subject: " + parts.subject + (i % 7 == 0 ? " and all that the thread has come to since" : "") + end;
+        if (i % 11 == 0) {
+            h += "Utf8: true" + std::string(end) + "Subject: Z\xC3\xBCrich " + std::to_string(i) + end;
+        }
+        h += "Message-ID: <" + std::to_string(i) + "@large.test>" + end;
+        if (i % 3 == 2) {
+            h += "In-Reply-To: <" + std::to_string(i - 1) + "@large.test>" + end;
+        }
+        h += "X-Route: " + std::string(200, 'r') + end + std::string(end);
+        offset += static_cast<int64_t>(records.back().size());
+    }
+    packet.messages = test::MakeFile("Produced by NEWBBS", records);
+    return packet;
+}
+
+// Large files of a packet are unpacked beside each other, on threads of their own; wherever
+// HEADERS.DAT lies in the archive, the load takes the lists walked on the way and the index of
+// HEADERS.DAT read on the way, and they are what the walk and the reading of the files give.
+TEST(StreamedLoad, LargeFilesReadBesideEachOtherAreTheWalkAndTheIndexOfTheirFiles)
+{
+    const LargeBoardPacket packet = MakeLargeBoardPacket();
+    ASSERT_GT(packet.messages.size(), std::size_t { 4 } << 20); // past the size unpacked beside
+    ASSERT_GT(packet.headers.size(), std::size_t { 4 } << 20);
+    using test::images::FileMember;
+    const std::vector<std::vector<test::images::Member>> orders {
+        { FileMember("CONTROL.DAT", kTwoConferences), FileMember("MESSAGES.DAT", packet.messages),
+          FileMember("WELCOME.TXT", "hi"), FileMember("HEADERS.DAT", packet.headers) },
+        { FileMember("HEADERS.DAT", packet.headers), FileMember("CONTROL.DAT", kTwoConferences),
+          FileMember("MESSAGES.DAT", packet.messages) },
+    };
+    const Loaded walked = WalkedLoad(kTwoConferences, packet.messages);
+    for (size_t order = 0; order < orders.size(); ++order) {
+        SCOPED_TRACE(order);
+        StartupProgram t;
+        WriteFile(t.qwk("NEWBBS.QWK"), test::images::WriteImage(ARCHIVE_FORMAT_ZIP, orders[order]));
+        ASSERT_TRUE(RunUnarchiver(t.program, t.qwk("NEWBBS.QWK")));
+        ASSERT_TRUE(t.program.preparedLoad.has_value());
+        ASSERT_TRUE(t.program.preparedHeaders.has_value());
+        const ExtrasBuild read = ReadExtrasIndex(t.work("HEADERS.DAT"), std::nullopt);
+        ASSERT_EQ(read.index.entries.size(), 12000u);
+        ASSERT_FALSE(read.longFields.empty());
+
+        LoadUnpacked(t);
+
+        EXPECT_FALSE(t.program.preparedLoad.has_value());
+        EXPECT_FALSE(t.program.preparedHeaders.has_value());
+        EXPECT_EQ(EntriesOf(t.program.extrasIndex), EntriesOf(read.index));
+        for (const LongFields& fields : read.longFields) {
+            EXPECT_NE(t.program.extrasIndex.longEntry(fields.offset), nullptr) << fields.offset;
+        }
+        Loaded loaded = LoadedOf(t);
+        loaded.messages = walked.messages; // the entries show the whole fields; compared above
+        EXPECT_EQ(loaded, walked);
+    }
+}
+
+// A packet found damaged after its HEADERS.DAT began to be read (in it, in the message file
+// read beside it, or after both): nothing of it is used, nothing of its reading is kept.
+TEST(StreamedLoad, APacketDamagedAfterHeadersDatBeganLeavesNoReadingOfIt)
+{
+    const LargeBoardPacket packet = MakeLargeBoardPacket();
+    using test::images::MakeZipPart;
+    using test::images::ZipPart;
+    const auto lying = [](ZipPart part) {
+        part.crc = test::images::Crc32(part.data) ^ 1;
+        return part;
+    };
+    const std::vector<std::vector<ZipPart>> packets {
+        { MakeZipPart("CONTROL.DAT", kTwoConferences), MakeZipPart("MESSAGES.DAT", packet.messages),
+          lying(MakeZipPart("HEADERS.DAT", packet.headers)) },
+        { MakeZipPart("CONTROL.DAT", kTwoConferences), MakeZipPart("HEADERS.DAT", packet.headers),
+          lying(MakeZipPart("MESSAGES.DAT", packet.messages)) },
+        { MakeZipPart("CONTROL.DAT", kTwoConferences), MakeZipPart("MESSAGES.DAT", packet.messages),
+          MakeZipPart("HEADERS.DAT", packet.headers), lying(MakeZipPart("BLT-0.1", "a bulletin")) },
+    };
+    for (size_t damaged = 0; damaged < packets.size(); ++damaged) {
+        SCOPED_TRACE(damaged);
+        OpenFixture t;
+        Fill(t.work(), OldWork());
+        WriteFile(t.qwk("NEWBBS.QWK"), test::images::ZipImage(packets[damaged]));
+
+        EXPECT_FALSE(RunUnarchiver(t.program, t.qwk("NEWBBS.QWK")));
+
+        EXPECT_EQ(t.prompter.messages().size(), 1u);
+        EXPECT_FALSE(t.program.preparedLoad.has_value());
+        EXPECT_FALSE(t.program.preparedHeaders.has_value());
+        EXPECT_EQ(Contents(t.work()), OldWork());
+        EXPECT_EQ(Names(t.work()).size(), OldWork().size()); // no private folder is left
+        t.expectNothingOpened();
+    }
+}
+
 /// A packet of a current board with votes: counted ones (the first record of a conference, the
 /// only ones of another, one whose sender no message has, the last record) and one for a message
 /// it does not hold; ten more messages, so that a walk of the file shows its progress once.
