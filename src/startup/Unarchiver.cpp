@@ -299,8 +299,8 @@ public:
                 if (messageFiles_ == 1 && controlFiles_ == 1 && control_ && control_->whole() &&
                     claimedSize >= 0) {
                     ControlFileContents contents = ParseControlFile(control_->text);
-                    messages_ = std::make_unique<MessagesReader>(program_, name, claimedSize,
-                                                                 std::move(contents));
+                    messages_ =
+                        std::make_unique<MessagesReader>(program_, name, claimedSize, std::move(contents));
                     return messages_.get();
                 }
             }

@@ -184,8 +184,8 @@ TEST_F(ArchiveLayerTest, AWatcherReadsEachFileWholeWhenLargeOnesAreUnpackedBesid
         large.push_back(std::move(text));
     }
     const std::vector<std::pair<std::string, std::string>> files {
-        { "CONTROL.DAT", kControl },  { "MESSAGES.DAT", large[0] }, { "WELCOME.TXT", "hello" },
-        { "HEADERS.DAT", large[1] },  { "EMPTY.TXT", "" },          { "VOTING.DAT", large[2] },
+        { "CONTROL.DAT", kControl },   { "MESSAGES.DAT", large[0] }, { "WELCOME.TXT", "hello" },
+        { "HEADERS.DAT", large[1] },   { "EMPTY.TXT", "" },          { "VOTING.DAT", large[2] },
         { "GOODBYE.TXT", "good bye" },
     };
     std::vector<Member> members;
@@ -193,7 +193,8 @@ TEST_F(ArchiveLayerTest, AWatcherReadsEachFileWholeWhenLargeOnesAreUnpackedBesid
         members.push_back(FileMember(name, data));
     }
     EveryFileWatcher watcher;
-    const ExtractResult r = ExtractArchive(packet(WriteImage(ARCHIVE_FORMAT_ZIP, members)), work, runner, {}, &watcher);
+    const ExtractResult r =
+        ExtractArchive(packet(WriteImage(ARCHIVE_FORMAT_ZIP, members)), work, runner, {}, &watcher);
     ASSERT_TRUE(r.ok) << r.reason;
     ASSERT_EQ(watcher.files.size(), files.size());
     for (size_t i = 0; i < files.size(); ++i) {

@@ -623,13 +623,15 @@ const BesideCase kBesideCases[] = {
     { "the_first_large_member_lies",
       [] {
           return std::vector<ZipPart> { Lying(Part("MESSAGES.DAT", Text(6 * kMiB))),
-                                        Part("HEADERS.DAT", Text(5 * kMiB, 3)), Part("CONTROL.DAT", kControl) };
+                                        Part("HEADERS.DAT", Text(5 * kMiB, 3)),
+                                        Part("CONTROL.DAT", kControl) };
       },
       "BOARD.QWK is damaged and could not be unpacked (ZIP bad CRC" },
     { "the_second_large_member_lies",
       [] {
           return std::vector<ZipPart> { Part("MESSAGES.DAT", Text(6 * kMiB)),
-                                        Lying(Part("HEADERS.DAT", Text(5 * kMiB, 3))), Part("CONTROL.DAT", kControl) };
+                                        Lying(Part("HEADERS.DAT", Text(5 * kMiB, 3))),
+                                        Part("CONTROL.DAT", kControl) };
       },
       "BOARD.QWK is damaged and could not be unpacked (ZIP bad CRC" },
     { "both_lie_and_the_first_is_told",
@@ -641,15 +643,17 @@ const BesideCase kBesideCases[] = {
       "BOARD.QWK is damaged and could not be unpacked (ZIP bad CRC" },
     { "a_small_member_after_them_lies",
       [] {
-          return std::vector<ZipPart> { Part("MESSAGES.DAT", Text(6 * kMiB)), Part("HEADERS.DAT", Text(5 * kMiB, 3)),
+          return std::vector<ZipPart> { Part("MESSAGES.DAT", Text(6 * kMiB)),
+                                        Part("HEADERS.DAT", Text(5 * kMiB, 3)),
                                         Lying(Part("NEWFILES.DAT", Text(3000))) };
       },
       "BOARD.QWK is damaged and could not be unpacked (ZIP bad CRC" },
     { "a_member_libarchive_reads_after_them_lies",
       [] {
-          return std::vector<ZipPart> { Part("MESSAGES.DAT", Text(6 * kMiB)), Part("HEADERS.DAT", Text(5 * kMiB, 3)),
-                                        With(Lying(Part("NEWFILES.DAT", Text(3000))),
-                                             [](ZipPart& p) { p.method = 0; }) };
+          return std::vector<ZipPart> {
+              Part("MESSAGES.DAT", Text(6 * kMiB)), Part("HEADERS.DAT", Text(5 * kMiB, 3)),
+              With(Lying(Part("NEWFILES.DAT", Text(3000))), [](ZipPart& p) { p.method = 0; })
+          };
       },
       nullptr },
 };
@@ -690,8 +694,8 @@ TEST(BesideEachOther, TheLimitsCountTheMembersAsInTurn)
     constexpr auto kWhole = static_cast<std::uint32_t>(6 * kMiB);
     struct Case {
         std::uint32_t first, second; ///< the sizes the headers give
-        std::uint64_t limit; ///< bytes
-        bool third = false; ///< a third large member after them, so that the second is beside it
+        std::uint64_t limit;         ///< bytes
+        bool third = false;          ///< a third large member after them, so that the second is beside it
     };
     for (const Case c : { Case { kWhole, 5 * kMiB, 10 * kMiB }, Case { kWhole, 4 * kMiB + 1, 10 * kMiB },
                           Case { 4 * kMiB + 1, 5 * kMiB, 5 * kMiB },
@@ -710,9 +714,10 @@ TEST(BesideEachOther, TheLimitsCountTheMembersAsInTurn)
         ExtractLimits size;
         size.maxTotalBytes = c.limit;
         Outcome outcome = BesideAsInTurn(image, size);
-        const std::string limitText =
-            c.limit % kMiB == 0 ? std::to_string(c.limit / kMiB) + " MiB" : std::to_string(c.limit) + " bytes";
-        EXPECT_EQ(outcome.reason, "BOARD.QWK would unpack to more than " + limitText + "; it was not unpacked.");
+        const std::string limitText = c.limit % kMiB == 0 ? std::to_string(c.limit / kMiB) + " MiB"
+                                                          : std::to_string(c.limit) + " bytes";
+        EXPECT_EQ(outcome.reason,
+                  "BOARD.QWK would unpack to more than " + limitText + "; it was not unpacked.");
         ExtractLimits ratio;
         ratio.maxRatio = c.limit / image.size();
         ratio.ratioAllowanceBytes = kMiB;

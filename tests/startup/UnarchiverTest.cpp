@@ -754,9 +754,11 @@ LargeBoardPacket MakeLargeBoardPacket()
         std::string& h = packet.headers;
         h += "[" + HexOffsetName(offset) + "]" + end;
         h += "WhenWritten: 20260102030405-0500 40ec" + std::string(end);
-        h += "Sender: " + (i % 5 == 0 ? "Bartholomew Fitzgerald-Montgomery " + std::to_string(i) : parts.from) + end;
+        h += "Sender: " +
+             (i % 5 == 0 ? "Bartholomew Fitzgerald-Montgomery " + std::to_string(i) : parts.from) + end;
         h += "To: " + parts.to + end;
-        h += "Subject: " + parts.subject + (i % 7 == 0 ? " and all that the thread has come to since" : "") + end;
+        h += "Subject: " + parts.subject + (i % 7 == 0 ? " and all that the thread has come to since" : "") +
+             end;
         if (i % 11 == 0) {
             h += "Utf8: true" + std::string(end) + "Subject: Z\xC3\xBCrich " + std::to_string(i) + end;
         }

@@ -15,10 +15,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
-#include <utility>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace iw::unpacking {
 
@@ -85,9 +85,9 @@ std::vector<DeflatedMember> DirectMembers(int archive_fd, std::uint64_t archive_
 // One regular entry on its way into the staging folder: what its copy needs, taken while the
 // entry is the archive's current one.
 struct EntryCopy {
-    int out = -1;             // the staged file, open for writing; closed by the copy
+    UniqueFd out;              // the staged file, open for writing; closed by the copy
     std::int64_t claimed = -1; // the size the archive gives, -1 for none
-    std::uint64_t base = 0;   // the bytes unpacked before the entry, in archive order
+    std::uint64_t base = 0;    // the bytes unpacked before the entry, in archive order
     std::optional<std::pair<std::int64_t, long>> mtime; // seconds and nanoseconds, when given
     UnpackWatcher::File* reader = nullptr;
 };
@@ -101,8 +101,7 @@ bool CopyEntry(const DecodeAhead::Source& decoded, EntryCopy& copy, std::uint64_
                const ExtractLimits& limits, const std::string& archive_name, std::uint64_t& produced,
                std::string& reason)
 {
-    UniqueFd out(copy.out);
-    copy.out = -1;
+    UniqueFd out = std::move(copy.out);
     {
         const bool ahead = copy.claimed < 0 || static_cast<std::uint64_t>(copy.claimed) >= kDecodeAheadFrom;
         std::optional<std::string> passed; // the limit passed, set on the reading thread
@@ -160,9 +159,9 @@ bool CopyEntry(const DecodeAhead::Source& decoded, EntryCopy& copy, std::uint64_
 // after it count it at the size its directory gives (more, and it fails by itself).
 class BesideEntry {
 public:
-    BesideEntry(int archive_fd, const DeflatedMember& member, EntryCopy copy, std::uint64_t archive_size,
+    BesideEntry(int archive_fd, const DeflatedMember& member, EntryCopy&& copy, std::uint64_t archive_size,
                 const ExtractLimits& limits, const std::string& archive_name)
-        : copy_(copy), thread_([this, archive_fd, member, archive_size, &limits, archive_name] {
+        : copy_(std::move(copy)), thread_([this, archive_fd, member, archive_size, &limits, archive_name] {
               std::uint64_t produced = 0;
               std::string reason;
               bool ok = false;
@@ -250,7 +249,7 @@ Staged OpenEntry(archive_entry* entry, const std::string& plain, int staging_fd,
                            archive_entry_mtime_nsec(entry));
     }
     copy.reader = watcher != nullptr ? watcher->begins(plain, copy.claimed) : nullptr;
-    copy.out = out.release();
+    copy.out = std::move(out);
     return Staged::written;
 }
 
@@ -371,10 +370,10 @@ bool ExtractWithLibarchive(int archive_fd, std::uint64_t archive_size, const std
                 beside.pop_front();
             }
             try {
-                beside.push_back(std::make_unique<BesideEntry>(archive_fd, *member, copy, archive_size, limits,
-                                                               archive_name));
+                beside.push_back(std::make_unique<BesideEntry>(archive_fd, *member, std::move(copy),
+                                                               archive_size, limits, archive_name));
             } catch (...) {
-                ::close(copy.out); // its thread could not be started
+                // its thread could not be started; its staged file is closed
                 result.reason = archive_name + " could not be unpacked: " + ErrorText(ENOMEM) + ".";
                 return failed();
             }
@@ -391,7 +390,8 @@ bool ExtractWithLibarchive(int archive_fd, std::uint64_t archive_size, const std
             })
                     : DecodeAhead::Libarchive(a);
         std::uint64_t produced = 0;
-        const bool copied = CopyEntry(decoded, copy, archive_size, limits, archive_name, produced, result.reason);
+        const bool copied =
+            CopyEntry(decoded, copy, archive_size, limits, archive_name, produced, result.reason);
         total += produced;
         if (!copied) {
             return failed();
