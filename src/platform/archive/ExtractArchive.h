@@ -141,12 +141,13 @@ bool WasEncrypted(const ExtractResult& result, std::string_view name);
 /// is synced once, and then they are moved into the destination, which is synced once. An
 /// archive refused half-way waits for nothing.
 ///
-/// The deflated members of a ZIP that are inflated straight from the file, when large, are each
-/// unpacked on a thread of its own beside the members after them (a few at once), so that the
-/// packet's large files are inflated together. The limits are counted as if the members came
-/// one after another, each counted at the size its directory gives from its start on: an
-/// extraction is refused exactly when the same archive unpacked one member at a time would be,
-/// for the same first reason in archive order. Every thread has ended when this returns.
+/// A large deflated ZIP member inflated straight from the file, when another such member comes
+/// after it, is unpacked on a thread of its own beside the members after it (two at once), so
+/// that a packet's large files are inflated together. The limits count the members as if they
+/// came in turn: such a member from the bytes of the members before it, the members after it
+/// counting it at the size its directory gives (it fails by itself if it gives more). So an
+/// extraction is refused exactly when the same archive unpacked one member at a time is, for
+/// the same first reason in archive order. Every thread has ended when this returns.
 ExtractResult ExtractArchive(const std::filesystem::path& archive, const std::filesystem::path& destination,
                              ProgramRunner& runner, const ExtractLimits& limits = {},
                              UnpackWatcher* watcher = nullptr);
