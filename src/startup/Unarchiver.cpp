@@ -341,6 +341,7 @@ private:
                     return;
                 }
             } catch (...) {
+                // out of memory: the control file is read after the unpack
             }
             tooLong = true;
             text.clear();
