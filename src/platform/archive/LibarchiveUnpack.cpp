@@ -225,8 +225,9 @@ bool LargeMemberAfter(const std::vector<DeflatedMember>& direct, const DeflatedM
 }
 
 // Opens the staged file of one regular entry named `plain` and takes what its copy needs into
-// `copy` (Staged::written: the file is made, its bytes are still to come). Staged::skipped (with `skip_reason` set) for a name already unpacked from this archive or too
-// long for the system; Staged::stop (with `reason` set) when the whole extraction must end.
+// `copy` (Staged::written: the file is made, its bytes are still to come). Staged::skipped
+// (with `skip_reason` set) for a name already unpacked from this archive or too long for the
+// system; Staged::stop (with `reason` set) when the whole extraction must end.
 Staged OpenEntry(archive_entry* entry, const std::string& plain, int staging_fd, std::uint64_t base,
                  const std::string& archive_name, SkipReason& skip_reason, std::string& reason,
                  UnpackWatcher* watcher, EntryCopy& copy)
