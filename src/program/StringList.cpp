@@ -431,6 +431,18 @@ struct SortedPrefixFill::Collected {
         return static_cast<uint32_t>(hash ^ (hash >> 32));
     }
 
+    /// Puts the folded letters of `text`, the next text offered, into `folding`; throws
+    /// std::length_error when the fill holds as many texts as its indexes can name.
+    void fold(std::string_view text)
+    {
+        if (texts.size() == std::numeric_limits<uint32_t>::max() - 1) {
+            throw std::length_error("a fill holds fewer than 4 G texts");
+        }
+        folding.resize(text.size());
+        std::transform(text.begin(), text.end(), folding.begin(),
+                       [](char ch) { return static_cast<char>(Fold(ch)); });
+    }
+
     /// Doubles the table (or makes its first one) and moves every slot in use to its place there.
     void grow()
     {
@@ -507,24 +519,14 @@ SortedPrefixFill::~SortedPrefixFill() = default;
 void SortedPrefixFill::add(std::string_view text)
 {
     Collected& c = *collected_;
-    if (c.texts.size() == std::numeric_limits<uint32_t>::max() - 1) {
-        throw std::length_error("a fill holds fewer than 4 G texts");
-    }
-    c.folding.resize(text.size());
-    std::transform(text.begin(), text.end(), c.folding.begin(),
-                   [](char ch) { return static_cast<char>(Fold(ch)); });
+    c.fold(text);
     c.addOnce(text);
 }
 
 void SortedPrefixFill::addWithdrawable(std::string_view text, int64_t tag)
 {
     Collected& c = *collected_;
-    if (c.texts.size() == std::numeric_limits<uint32_t>::max() - 1) {
-        throw std::length_error("a fill holds fewer than 4 G texts");
-    }
-    c.folding.resize(text.size());
-    std::transform(text.begin(), text.end(), c.folding.begin(),
-                   [](char ch) { return static_cast<char>(Fold(ch)); });
+    c.fold(text);
     if (c.tabledAlready()) {
         return; // an equal text offered before for good: this one changes nothing either way
     }
