@@ -159,6 +159,15 @@ std::string RoutedText(const std::vector<RoutedCount>& counts)
 
 namespace {
 
+/// A folder that messages are routed to in this run.
+struct RoutedFolder {
+    fs::path file;
+    std::string name;                        ///< as the rule names it
+    std::unordered_set<std::string> headers; ///< the header blocks of its records
+    int64_t size = -1;                       ///< the file's size, -1 when it is not known
+    std::string sections;                    ///< the side-file sections of the records routed into it
+};
+
 /// The index of the INBOX's side files: the loaded one when the INBOX is the current database,
 /// else the one read from WORK into `read` (empty when the packet has no HEADERS.DAT).
 const ExtrasIndex& InboxExtrasIndex(const Program& program, const fs::path& inbox, ExtrasIndex& read)
@@ -196,52 +205,64 @@ std::vector<RoutedCount> RouteInboxMessages(Program& program)
     // message kept by hand: without its section a UTF-8 message would read as code page 437.
     ExtrasIndex read;
     const ExtrasIndex& extras = InboxExtrasIndex(program, *inbox, read);
-    std::map<std::string, std::unordered_set<std::string>> routedBefore; // by folder file
+    std::map<std::string, RoutedFolder> folders; // by folder file
     std::vector<RoutedCount> counts;
     for (const RoutedRecord& found : collector.found) {
         const RouteRule& rule = *found.rule;
         const std::string fileName = DatabaseFileName(rule.Folder);
-        auto known = routedBefore.find(fileName);
-        if (known == routedBefore.end()) {
+        auto known = folders.find(fileName);
+        if (known == folders.end()) {
             if (!FindEntry(program.startupDir(), fileName)) {
                 CreateDatabase(program, fileName, rule.Folder);
             }
+            RoutedFolder folder;
+            folder.file = StartupFilePath(program, fileName);
+            folder.name = rule.Folder;
             HeaderCollector headers;
-            WalkRecordFile(StartupFilePath(program, fileName), headers);
-            known = routedBefore.emplace(fileName, std::move(headers.headers)).first;
+            WalkRecordFile(folder.file, headers);
+            folder.headers = std::move(headers.headers);
+            std::error_code ec;
+            const auto size = fs::file_size(folder.file, ec);
+            folder.size = ec ? -1 : static_cast<int64_t>(size);
+            known = folders.emplace(fileName, std::move(folder)).first;
         }
+        RoutedFolder& folder = known->second;
         std::string bytes = source.readExactly(found.offset, static_cast<size_t>(found.blocks) * kBlockSize);
         std::string header = bytes.substr(0, kBlockSize);
-        if (known->second.contains(header)) {
+        if (folder.headers.contains(header)) {
             continue; // routed when this packet was opened before
         }
-        const fs::path folder = StartupFilePath(program, fileName);
-        std::error_code ec;
-        const auto offset = static_cast<int64_t>(fs::file_size(folder, ec));
         try {
-            AppendRecordBytes(folder, bytes);
+            AppendRecordBytes(folder.file, bytes);
         } catch (const FatalFileError& error) {
             program.ports.prompter.tell("A message could not be routed to the folder " + rule.Folder + ": " +
                                         ReasonOf(error) + ". The messages not routed stay in the INBOX.");
             break;
         }
-        if (!ec && !extras.empty()) {
-            try {
-                AppendFolderExtras(RecordExtras(extras, found.offset), folder, offset);
-            } catch (const FatalFileError& error) {
-                program.ports.prompter.tell("A message was routed to the folder " + rule.Folder +
-                                            ", but its long names and ids could not be kept beside it (" +
-                                            ReasonOf(error) +
-                                            "): the folder shows it with the 25-character fields only.");
+        if (folder.size >= 0) {
+            if (!extras.empty()) {
+                folder.sections += FolderSectionText(RecordExtras(extras, found.offset), folder.size);
             }
+            folder.size += static_cast<int64_t>(bytes.size());
         }
-        known->second.insert(std::move(header));
+        folder.headers.insert(std::move(header));
         const auto count = std::find_if(counts.begin(), counts.end(),
                                         [&](const RoutedCount& c) { return c.Folder == rule.Folder; });
         if (count == counts.end()) {
             counts.push_back({ rule.Folder, 1 });
         } else {
             ++count->Count;
+        }
+    }
+    // Each folder's side file is written once, with the sections of all its routed messages.
+    for (const auto& [fileName, folder] : folders) {
+        try {
+            AppendFolderSections(folder.file, folder.sections);
+        } catch (const FatalFileError& error) {
+            program.ports.prompter.tell("Messages were routed to the folder " + folder.name +
+                                        ", but their long names and ids could not be kept beside them (" +
+                                        ReasonOf(error) +
+                                        "): the folder shows them with the 25-character fields only.");
         }
     }
     if (!counts.empty()) {

@@ -844,16 +844,18 @@ void RekeySideFiles(const Program& program, const fs::path& databaseFile, int64_
     }
 }
 
-void AppendFolderExtras(const MessageExtras& extras, const fs::path& folderFile, int64_t offset)
+std::string FolderSectionText(const MessageExtras& extras, int64_t offset)
 {
     if (!HasExtras(extras) || extras.Kind != MessageKind::message) {
-        return;
+        return {};
     }
-    MessageExtras kept = extras;
-    if (!kept.Utf8) {
-        for (std::string* field : { &kept.ToFull, &kept.FromFull, &kept.SubjectFull }) {
-            *field = WholeFieldBytes(extras, *field);
-        }
+    return HeaderSectionText(offset, extras);
+}
+
+void AppendFolderSections(const fs::path& folderFile, std::string_view sections)
+{
+    if (sections.empty()) {
+        return;
     }
     fs::path side = folderFile;
     side.replace_extension(kFolderExtrasExtension);
@@ -861,8 +863,13 @@ void AppendFolderExtras(const MessageExtras& extras, const fs::path& folderFile,
     if (!text.empty() && text.back() != '\n') {
         text += '\n';
     }
-    text += HeaderSectionText(offset, kept);
+    text += sections;
     WriteFileAtomically(side, text);
+}
+
+void AppendFolderExtras(const MessageExtras& extras, const fs::path& folderFile, int64_t offset)
+{
+    AppendFolderSections(folderFile, FolderSectionText(extras, offset));
 }
 
 } // namespace iw

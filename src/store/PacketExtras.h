@@ -171,11 +171,19 @@ std::string WholeFieldBytes(const MessageExtras& extras, std::string_view whole)
 /// extras that belong to another message from being shown.
 std::string WholeOr(const MessageExtras& extras, std::string_view whole, std::string_view field);
 
+/// The section of a folder database's side file that keeps `extras` with the record at
+/// `offset`; empty when the extras say nothing or are not a message's. The fields stay in the
+/// record's encoding (UTF-8 with Utf8 kept for a UTF-8 message, whose text the folder keeps as
+/// UTF-8 too; else code page 437).
+std::string FolderSectionText(const MessageExtras& extras, int64_t offset);
+
+/// Adds `sections` (FolderSectionText, one after another) to the side file FOLDER.HDR of the
+/// folder database `folderFile` (made when it is not there) through the safe-write path, in one
+/// write; nothing is written for none. Throws FatalFileError.
+void AppendFolderSections(const std::filesystem::path& folderFile, std::string_view sections);
+
 /// Keeps the extras of the message in hand with the record just appended at `offset` to the
-/// folder database `folderFile`: one section added to its side file FOLDER.HDR (made when it is
-/// not there) through the safe-write path. The fields go in the record's encoding: UTF-8 with
-/// Utf8 kept when the message is UTF-8 (the record's text was written as UTF-8 too), else code
-/// page 437. Nothing is written when the extras say nothing. Throws FatalFileError.
+/// folder database `folderFile`: AppendFolderSections of its FolderSectionText.
 void AppendFolderExtras(const MessageExtras& extras, const std::filesystem::path& folderFile, int64_t offset);
 
 /// A side file's text after the record at `removed` (`length` bytes) has left its database: the
