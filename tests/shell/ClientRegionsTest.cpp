@@ -2,6 +2,7 @@
 // place Setup System offers.
 
 #include "shell/ClientRegions.h"
+#include "support/LayoutCases.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +13,8 @@
 namespace iw {
 namespace {
 
-std::string NameOf(LayoutChoices c)
-{
-    const char* bar[] = { "bar left", "bar right", "bar hidden" };
-    const char* lists[] = { "lists top", "lists bottom", "lists hidden" };
-    return std::string(bar[static_cast<int>(c.bar)]) + ", " + lists[static_cast<int>(c.lists)];
-}
-
-std::vector<LayoutChoices> EveryChoice()
-{
-    std::vector<LayoutChoices> all;
-    for (BarPlace bar : { BarPlace::left, BarPlace::right, BarPlace::hidden }) {
-        for (ListsPlace lists : { ListsPlace::top, ListsPlace::bottom, ListsPlace::hidden }) {
-            all.push_back({ bar, lists });
-        }
-    }
-    return all;
-}
+using test::EveryChoice;
+using test::NameOf;
 
 int Area(const ControlRect& r)
 {

@@ -1,6 +1,7 @@
 // Where the main window's controls go as its client area changes size.
 
 #include "shell/MainWindowLayout.h"
+#include "support/LayoutCases.h"
 
 #include <gtest/gtest.h>
 
@@ -12,28 +13,13 @@
 namespace iw {
 namespace {
 
+using test::EveryChoice;
+using test::NameOf;
+
 struct Expected {
     int id;
     ControlRect rect;
 };
-
-std::vector<LayoutChoices> EveryChoice()
-{
-    std::vector<LayoutChoices> all;
-    for (BarPlace bar : { BarPlace::left, BarPlace::right, BarPlace::hidden }) {
-        for (ListsPlace lists : { ListsPlace::top, ListsPlace::bottom, ListsPlace::hidden }) {
-            all.push_back({ bar, lists });
-        }
-    }
-    return all;
-}
-
-std::string NameOf(LayoutChoices c)
-{
-    const char* bar[] = { "bar left", "bar right", "bar hidden" };
-    const char* lists[] = { "lists top", "lists bottom", "lists hidden" };
-    return std::string(bar[static_cast<int>(c.bar)]) + ", " + lists[static_cast<int>(c.lists)];
-}
 
 ControlRect Intersection(const ControlRect& a, const ControlRect& b)
 {

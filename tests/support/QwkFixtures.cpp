@@ -43,6 +43,15 @@ std::string MakeRecord(const RecordParts& parts)
     return header + body;
 }
 
+std::string NumberedBody(int count)
+{
+    std::string body;
+    for (int k = 1; k <= count; ++k) {
+        body += "Line " + std::to_string(k) + "\xE3";
+    }
+    return body;
+}
+
 std::string MakeFirstBlock(std::string_view text)
 {
     std::string block(kBlock, ' ');

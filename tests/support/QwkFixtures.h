@@ -34,6 +34,9 @@ std::string MakeRecord(const RecordParts& parts);
 /// The 128-byte first block of a file: `text` and blanks (a folder's name block, a BBS id).
 std::string MakeFirstBlock(std::string_view text);
 
+/// A body of `count` lines "Line 1", "Line 2", ... each ended by 0xE3.
+std::string NumberedBody(int count);
+
 /// A whole file: the first block, then the given records (or any blocks) in order.
 std::string MakeFile(std::string_view firstBlockText, const std::vector<std::string>& records);
 

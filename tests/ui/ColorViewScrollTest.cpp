@@ -11,6 +11,7 @@
 #include "shell/ui/MessageEdit.h"
 #include "startup/CommandTable.h"
 #include "support/FakePorts.h"
+#include "support/QwkFixtures.h"
 #include "support/RecordingProgramRunner.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestProgram.h"
@@ -29,19 +30,11 @@
 namespace iw {
 namespace {
 
+using test::NumberedBody;
+
 const QColor kWhite(255, 255, 255);
 const QColor kBlack(0, 0, 0);
 const QColor kBlue(0, 0, 128);
-
-/// A body of `count` lines "Line 1", "Line 2", ... each ended by 0xE3.
-std::string NumberedBody(int count)
-{
-    std::string body;
-    for (int k = 1; k <= count; ++k) {
-        body += "Line " + std::to_string(k) + "\xE3";
-    }
-    return body;
-}
 
 struct Viewing {
     Viewing()

@@ -13,6 +13,8 @@
 #include "shell/ui/MessageEdit.h"
 #include "startup/CommandTable.h"
 #include "support/FakePorts.h"
+#include "support/LayoutCases.h"
+#include "support/QwkFixtures.h"
 #include "support/RecordingProgramRunner.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestProgram.h"
@@ -31,6 +33,10 @@
 namespace iw {
 namespace {
 
+using test::EveryChoice;
+using test::NameOf;
+using test::NumberedBody;
+
 const QColor kWhite(255, 255, 255);
 const QColor kBlack(0, 0, 0);
 const QColor kStripBlue(0, 0, 128);
@@ -39,34 +45,6 @@ const QColor kBackground(64, 128, 64);
 QRect ToQRect(const ControlRect& r)
 {
     return { r.x, r.y, std::max(0, r.width), std::max(0, r.height) };
-}
-
-std::string NameOf(LayoutChoices c)
-{
-    const char* bar[] = { "bar left", "bar right", "bar hidden" };
-    const char* lists[] = { "lists top", "lists bottom", "lists hidden" };
-    return std::string(bar[static_cast<int>(c.bar)]) + ", " + lists[static_cast<int>(c.lists)];
-}
-
-std::vector<LayoutChoices> EveryChoice()
-{
-    std::vector<LayoutChoices> all;
-    for (BarPlace bar : { BarPlace::left, BarPlace::right, BarPlace::hidden }) {
-        for (ListsPlace lists : { ListsPlace::top, ListsPlace::bottom, ListsPlace::hidden }) {
-            all.push_back({ bar, lists });
-        }
-    }
-    return all;
-}
-
-/// A body of `count` lines "Line 1", "Line 2", ... each ended by 0xE3.
-std::string NumberedBody(int count)
-{
-    std::string body;
-    for (int k = 1; k <= count; ++k) {
-        body += "Line " + std::to_string(k) + "\xE3";
-    }
-    return body;
 }
 
 /// A main window over in-memory ports at a client of 712 x 474 (the default window on an
