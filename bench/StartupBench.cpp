@@ -1,8 +1,9 @@
-// How long the program takes to start to its idle main window, against the floor of any Qt
-// Widgets program: a bare window that shows one message box. Each start is a process of its own
-// (this program run again with --child=real or --child=bare), timed from its launch to its end;
-// the child ends at once when its window has been shown and painted. The two kinds alternate in
-// the same run, and the ratio of their medians is printed as `startup_vs_bare_qt`.
+// How long the program takes to start to its idle main window, against the least any Qt Widgets
+// program takes: a bare window that shows one message box. Each start is a process of its own
+// (this program run again with --child=real, --child=bare or --child=floor), timed from its
+// launch to its end; the child ends at once when its window has been shown and painted. The
+// kinds alternate in the same run, and the ratio of the real and bare medians is printed as
+// `startup_vs_bare_qt`.
 //
 // The real start is the program's own: the main window with its command table, the real
 // dialogs, the set-up (settings, start-up checks) in a start-up directory of its own made once
@@ -12,9 +13,13 @@
 // the program's counterpart of the bare window's message box. Only the prompter and the sound
 // device are the tests' doubles, so that no start can wait for the user or for a sound server; a
 // start that asks anything or opens another dialog is reported as a fault. Offscreen.
+//
+// A third kind, --child=floor (FloorChild.h), only draws what the idle window shows: its ratio
+// to the bare window, `floor_vs_bare_qt`, is a lower bound for the real start's on this machine.
 
 #include "BenchChild.h"
 #include "BenchProcess.h"
+#include "FloorChild.h"
 #include "platform/Clock.h"
 #include "platform/ProcessRunner.h"
 #include "program/Program.h"
@@ -130,6 +135,9 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--child=real") == 0) {
             RunReal(argc, argv, false);
         }
+        if (std::strcmp(argv[i], "--child=floor") == 0) {
+            iw::bench::RunFloor(argc, argv);
+        }
         if (std::strcmp(argv[i], "--child=first") == 0) {
             RunReal(argc, argv, true);
         }
@@ -149,20 +157,23 @@ int main(int argc, char** argv)
     // One start of each before the timed ones: the first start in the folder writes its
     // settings, and the libraries come into the page cache.
     if (iw::bench::TimeChild(self, "first", dir) < 0 || iw::bench::TimeChild(self, "real", dir) < 0 ||
-        iw::bench::TimeChild(self, "bare", dir) < 0) {
+        iw::bench::TimeChild(self, "bare", dir) < 0 || iw::bench::TimeChild(self, "floor", dir) < 0) {
         status = 1;
     }
     std::vector<double> real;
     std::vector<double> bare;
+    std::vector<double> floor;
     for (int i = 0; i < runs && status == 0; ++i) {
         const double r = iw::bench::TimeChild(self, "real", dir);
         const double b = iw::bench::TimeChild(self, "bare", dir);
-        if (r < 0 || b < 0) {
+        const double f = iw::bench::TimeChild(self, "floor", dir);
+        if (r < 0 || b < 0 || f < 0) {
             status = 1;
             break;
         }
         real.push_back(r);
         bare.push_back(b);
+        floor.push_back(f);
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
@@ -172,10 +183,13 @@ int main(int argc, char** argv)
     }
     const double realMs = iw::bench::Median(real);
     const double bareMs = iw::bench::Median(bare);
+    const double floorMs = iw::bench::Median(floor);
     std::printf("starts: %d of each, medians; load average %s at the start, %s at the end\n", runs,
                 loadBefore.c_str(), LoadAverage().c_str());
     std::printf("real_startup_ms      %8.1f\n", realMs);
     std::printf("bare_qt_startup_ms   %8.1f\n", bareMs);
+    std::printf("floor_startup_ms     %8.1f   (only drawing what the idle window shows)\n", floorMs);
     std::printf("startup_vs_bare_qt   %8.3f   (goal: at most 1.15)\n", realMs / bareMs);
+    std::printf("floor_vs_bare_qt     %8.3f   (a lower bound for startup_vs_bare_qt)\n", floorMs / bareMs);
     return 0;
 }
