@@ -90,7 +90,8 @@ protected:
                 label.setPixelSize(std::max(6, box.height() * 2 / 3));
             }
             p.setFont(label);
-            p.drawText(control.kind == ControlKind::bar_button ? box.adjusted(20, 0, 0, 0) : box, Qt::AlignCenter,
+            p.drawText(control.kind == ControlKind::bar_button ? box.adjusted(20, 0, 0, 0) : box,
+                       Qt::AlignCenter,
                        QString::fromUtf8(control.label.data(), static_cast<int>(control.label.size())));
         }
     }
