@@ -48,6 +48,17 @@ protected:
         ShowMessage(t.program);
     }
 
+    /// Loads the folder `file`, which must hold one message, and shows that message.
+    void ShowTheOneMessageOf(const std::string& file)
+    {
+        t.program.settings.DatabaseKind = DatabaseType::folder;
+        t.program.settings.DatabaseFile = file;
+        LoadDatabase(t.program);
+        ASSERT_EQ(t.program.run.MessageCount, 1);
+        t.program.settings.MessagePosition = 1;
+        ShowMessage(t.program);
+    }
+
     std::vector<std::string> StripTexts(int width = 1000) const
     {
         std::vector<std::string> texts;
@@ -236,12 +247,7 @@ TEST_F(ExtrasShowTest, AMessageKeptInAFolderKeepsItsWholeFields)
     Show(test::ext_utf8_reply);
     ASSERT_TRUE(AppendMessageToDatabase(t.program, "KEEP.DB"));
     ASSERT_TRUE(std::filesystem::exists(t.file("KEEP.HDR")));
-    t.program.settings.DatabaseKind = DatabaseType::folder;
-    t.program.settings.DatabaseFile = "KEEP.DB";
-    LoadDatabase(t.program);
-    ASSERT_EQ(t.program.run.MessageCount, 1);
-    t.program.settings.MessagePosition = 1;
-    ShowMessage(t.program);
+    ASSERT_NO_FATAL_FAILURE(ShowTheOneMessageOf("KEEP.DB"));
     EXPECT_EQ(t.program.extras.ToFull, "Alexander Maximilian Longname-Smithson");
     EXPECT_EQ(t.program.extras.MessageId, "<2@test>");
     EXPECT_EQ(t.program.extras.InReplyTo, "<1@test>");
@@ -257,12 +263,7 @@ TEST_F(ExtrasShowTest, AUtf8MessageKeptInAFolderKeepsTheCharactersCodePage437Lac
                           "e, \xD0\x96\xD0\xB5\xD0\xBD\xD1\x8F \xE2\x82\xAC"
                           "5\r\nZweite Zeile\r\n");
     ASSERT_TRUE(AppendMessageToDatabase(t.program, "KEEP.DB"));
-    t.program.settings.DatabaseKind = DatabaseType::folder;
-    t.program.settings.DatabaseFile = "KEEP.DB";
-    LoadDatabase(t.program);
-    ASSERT_EQ(t.program.run.MessageCount, 1);
-    t.program.settings.MessagePosition = 1;
-    ShowMessage(t.program);
+    ASSERT_NO_FATAL_FAILURE(ShowTheOneMessageOf("KEEP.DB"));
     EXPECT_TRUE(t.program.extras.Utf8);
     EXPECT_EQ(t.area.unicodeText(), "Gr\xC3\xBC\xC3\x9F"
                                     "e, \xD0\x96\xD0\xB5\xD0\xBD\xD1\x8F \xE2\x82\xAC"
